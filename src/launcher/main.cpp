@@ -1,0 +1,18 @@
+// start: asks the main program to start hidden in the notification area, and starts it.
+#include "kayit.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    dorvale::regYaz(dorvale::RegKok::CurrentUser, QString::fromUtf16(dorvale::kayitAnahtari), u"Hide"_s, u"Yes"_s);
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"Dorvale"_s);
+    // A failed start is ignored.
+    QProcess::startDetached(program, {}, QCoreApplication::applicationDirPath());
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "clock.hpp"
+
+namespace dorvale {
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+} // namespace dorvale

@@ -1,0 +1,112 @@
+#include "registry.hpp"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+
+// Values are stored as "sz:<text>" or "dw:<number>" so that a number is never read as
+// text or the reverse. Keys are stored folded to lower case: key paths and value names
+// compare without regard to case.
+const QString kText = QStringLiteral("sz:");
+const QString kDword = QStringLiteral("dw:");
+
+QString settingsKey(const QString& keyPath, const QString& name)
+{
+    QStringList parts;
+    for (const QString& part : keyPath.split(u'\\', Qt::SkipEmptyParts))
+        parts << part.trimmed().toLower();
+    // QSettings treats both slashes as separators inside a key; keep a name whole.
+    QString value = name.toLower();
+    value.replace(u'/', u'\x01').replace(u'\\', u'\x02');
+    parts << (value.isEmpty() ? u"@default"_s : value);
+    return parts.join(u'/');
+}
+
+QVariant readRaw(const QString& file, const QString& key)
+{
+    QSettings s(file, QSettings::IniFormat);
+    return s.value(key);
+}
+
+void writeRaw(const QString& file, const QString& key, const QString& value)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+} // namespace
+
+Registry::Registry() : file_(defaultFile()) {}
+
+Registry::Registry(QString iniFile) : file_(std::move(iniFile)) {}
+
+QString Registry::defaultFile()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + u"/.config"_s;
+    return base + u"/Vantoro/Dorvale.ini"_s;
+}
+
+QString Registry::readText(const QString& keyPath, const QString& name) const
+{
+    const QVariant raw = readRaw(file_, settingsKey(keyPath, name));
+    if (raw.typeId() != QMetaType::QString)
+        return {};
+    const QString stored = raw.toString();
+    if (!stored.startsWith(kText))
+        return {};
+    QString text = stored.mid(kText.size());
+    // A text value ends at its first NUL character, as the program always read it.
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+qint32 Registry::readDword(const QString& keyPath, const QString& name) const
+{
+    const QVariant raw = readRaw(file_, settingsKey(keyPath, name));
+    if (raw.typeId() != QMetaType::QString)
+        return 0;
+    const QString stored = raw.toString();
+    if (!stored.startsWith(kDword))
+        return 0;
+    bool ok = false;
+    const qint64 n = stored.mid(kDword.size()).toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<quint32>::max())
+        return 0;
+    return static_cast<qint32>(static_cast<quint32>(n));
+}
+
+void Registry::writeText(const QString& keyPath, const QString& name, const QString& value)
+{
+    writeRaw(file_, settingsKey(keyPath, name), kText + value);
+}
+
+void Registry::writeDword(const QString& keyPath, const QString& name, qint32 value)
+{
+    writeRaw(file_, settingsKey(keyPath, name), kDword + QString::number(value));
+}
+
+void Registry::remove(const QString& keyPath, const QString& name)
+{
+    if (!QFileInfo::exists(file_))
+        return;
+    QSettings s(file_, QSettings::IniFormat);
+    const QString key = settingsKey(keyPath, name);
+    if (!s.contains(key))
+        return;
+    s.remove(key);
+    s.sync();
+}
+
+} // namespace dorvale

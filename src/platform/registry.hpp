@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace dorvale {
+
+// The per-user key store. Each value keeps its type (text or 32-bit number), names of
+// keys and values compare without regard to case, and every call reads and writes the
+// file afresh, so the launcher, a second start and the running program never tear it.
+class Registry {
+public:
+    // Backed by $XDG_CONFIG_HOME/Vantoro/Dorvale.ini (default ~/.config).
+    Registry();
+    explicit Registry(QString iniFile);
+
+    static QString defaultFile();
+
+    // Empty text when the key or value is missing or is not text.
+    QString readText(const QString& keyPath, const QString& name) const;
+    // 0 when the key or value is missing or is not a number.
+    qint32 readDword(const QString& keyPath, const QString& name) const;
+    void writeText(const QString& keyPath, const QString& name, const QString& value);
+    void writeDword(const QString& keyPath, const QString& name, qint32 value);
+    // Deletes the value when it exists; creates nothing.
+    void remove(const QString& keyPath, const QString& name);
+
+    const QString& file() const { return file_; }
+
+private:
+    QString file_;
+};
+
+} // namespace dorvale

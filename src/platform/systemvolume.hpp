@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace dorvale {
+
+// The PC's sound output: the "wave-out" level of the first output device (left and right
+// channels, 0..65535 each) and the master volume moved by volume-key steps.
+class SystemVolume {
+public:
+    struct Caps {
+        int channels = 0;      // 1 mono, 2 stereo
+        bool volume = false;   // the level can be set
+        bool lrVolume = false; // left and right can be set apart
+    };
+
+    virtual ~SystemVolume() = default;
+
+    // Number of output devices; 0 = no sound card.
+    virtual int deviceCount() const = 0;
+    virtual Caps caps() const = 0;
+    // Low word left, high word right. 0 when there is no device.
+    virtual quint32 waveVolume() const = 0;
+    virtual void setWaveVolume(quint32 leftLowRightHigh) = 0;
+    // One press of the volume-up / volume-down key: the master volume moves by 2 of 100.
+    virtual void volumeKeyUp() = 0;
+    virtual void volumeKeyDown() = 0;
+};
+
+} // namespace dorvale

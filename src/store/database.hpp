@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+#include <vector>
+
+class QSqlDatabase;
+
+namespace dorvale {
+
+// A database failure that reaches the caller (a statement that cannot run, a missing file).
+class DbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The program database: data/zil.db in the program folder, one connection for the
+// process. The file is never created by the statement runners; `veritabaniHazirla`
+// creates it with the full schema at start-up when it is missing.
+namespace Database {
+
+QString dosyaYolu();
+// Creates data/zil.db with the full schema when it is missing. False (with `hata` filled)
+// when the file cannot be created or opened.
+bool veritabaniHazirla(QString* hata = nullptr);
+// The shared connection, opened on first use (read-write, never created). Throws DbError.
+QSqlDatabase baglanti();
+// Closes the shared connection (the next use opens it again); kept open inside a transaction.
+void kapat();
+bool islemVar();
+
+} // namespace Database
+
+// A transaction on the shared connection that rolls back unless committed.
+class Islem {
+public:
+    Islem(); // throws DbError when the connection cannot be opened or the transaction begun
+    ~Islem();
+    Islem(const Islem&) = delete;
+    Islem& operator=(const Islem&) = delete;
+    void commit(); // throws DbError
+private:
+    bool acik_ = false;
+};
+
+// The connection text of the program database (for messages and the report).
+QString baglantiCumlesi();
+
+// Runs one statement that returns no rows on the shared connection, which stays open.
+// User values always go in `parametreler`, bound to the statement's "?" places.
+// Reports nothing; the result says whether the statement ran, for callers that must not
+// lose data silently.
+bool sqlCalistir(const QString& sql, const QVariantList& parametreler = {});
+// As sqlCalistir, then closes the shared connection (unless a transaction is open).
+bool sqlCalistirKapat(const QString& sql, const QVariantList& parametreler = {});
+
+// Rows held in memory (a client-side record set): read and change fields by column name
+// (without regard to case), add rows, and write the changes back with update().
+class Recordset {
+public:
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    const QStringList& columns() const { return columns_; }
+    // Index of a column by name (case-insensitive), -1 when missing.
+    int columnIndex(const QString& name) const;
+    bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
+
+    // Throws DbError for a row or column that does not exist.
+    QVariant field(int row, const QString& column) const;
+    QVariant field(int row, int ordinal) const;
+    void setField(int row, const QString& column, const QVariant& value);
+    void setField(int row, int ordinal, const QVariant& value);
+    // Appends an empty row and returns its index.
+    int addNew();
+    // Writes every changed and new row back to the table the statement read. New rows
+    // get their ID. Throws DbError; rows written before a failure stay written unless the
+    // caller runs it inside an Islem.
+    void update();
+
+    const QString& table() const { return table_; }
+    void setTable(const QString& table) { table_ = table; }
+
+private:
+    friend void adoBagla(Recordset&, const QString&, const QVariantList&);
+    struct Row {
+        std::vector<QVariant> values;
+        std::vector<bool> changed;
+        bool isNew = false;
+    };
+    QStringList columns_;
+    std::vector<Row> rows_;
+    QString table_;
+    int keyColumn_ = -1;
+};
+
+// Runs a row-returning statement and holds its rows in `kayit`, replacing what it held.
+// The table written back by update() is the one named after "from". Throws DbError.
+void adoBagla(Recordset& kayit, const QString& sql, const QVariantList& parametreler = {});
+
+} // namespace dorvale

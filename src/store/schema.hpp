@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+namespace dorvale {
+
+// The statements that create a new program database with every table.
+QStringList semaKomutlari();
+
+} // namespace dorvale

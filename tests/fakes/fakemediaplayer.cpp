@@ -1,0 +1,119 @@
+#include "fakemediaplayer.hpp"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale::test {
+
+FakeMediaPlayer::FakeMediaPlayer(Teslim t, QObject* parent) : MediaPlayer(parent), teslim(t) {}
+
+void FakeMediaPlayer::gonder(std::function<void()> olay)
+{
+    if (teslim == Teslim::Icinde)
+        olay();
+    else
+        bekleyen_.emplace_back(token_, std::move(olay));
+}
+
+void FakeMediaPlayer::teslimEt()
+{
+    while (!bekleyen_.empty()) {
+        auto [token, olay] = bekleyen_.front();
+        bekleyen_.erase(bekleyen_.begin());
+        if (token == token_) // late events of a replaced source are dropped
+            olay();
+    }
+}
+
+void FakeMediaPlayer::durum(PlayState s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    const quint64 t = token_;
+    Q_UNUSED(t);
+    gonder([this, s] { emit playStateChange(s); });
+}
+
+void FakeMediaPlayer::hata()
+{
+    error_ = u"Dosya çalınamadı: "_s + url_;
+    state_ = Undefined;
+    gonder([this] { emit mediaError(); });
+}
+
+bool FakeMediaPlayer::oynatilamaz() const
+{
+    return hataliDosyalar.contains(url_) || (dosyaKontrol && !QFile::exists(url_));
+}
+
+void FakeMediaPlayer::setUrl(const QString& path)
+{
+    log << u"setUrl:"_s + path;
+    ++token_; // nothing more is heard of the old source
+    url_ = path;
+    position_ = 0;
+    error_.clear();
+    state_ = path.isEmpty() ? Undefined : Ready;
+    if (!path.isEmpty() && autoStart_)
+        play();
+}
+
+void FakeMediaPlayer::play()
+{
+    log << u"play"_s;
+    if (url_.isEmpty())
+        return;
+    if (oynatilamaz()) {
+        hata();
+        return;
+    }
+    durum(Playing);
+}
+
+void FakeMediaPlayer::pause()
+{
+    log << u"pause"_s;
+    if (state_ == Playing)
+        durum(Paused);
+}
+
+void FakeMediaPlayer::stop()
+{
+    log << u"stop"_s;
+    position_ = 0;
+    if (state_ == Stopped || state_ == Undefined || state_ == Ready) {
+        if (state_ != Undefined && state_ != Stopped) {
+            state_ = Stopped;
+            emit playStateChange(Stopped);
+        }
+        return;
+    }
+    // The contract: Stopped is emitted before stop() returns, whatever the delivery mode.
+    state_ = Stopped;
+    emit playStateChange(Stopped);
+}
+
+void FakeMediaPlayer::bitir()
+{
+    if (state_ != Playing)
+        return;
+    if (loop_) {
+        position_ = 0;
+        return;
+    }
+    position_ = sure;
+    state_ = MediaEnded;
+    gonder([this] { emit playStateChange(MediaEnded); });
+    state_ = Stopped;
+    gonder([this] { emit playStateChange(Stopped); });
+}
+
+void FakeMediaPlayer::hataVer()
+{
+    if (!url_.isEmpty())
+        hata();
+}
+
+} // namespace dorvale::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "systemvolume.hpp"
+
+#include <algorithm>
+
+namespace dorvale::test {
+
+// A sound card in memory: the wave-out level and a master volume moved by key steps of 2.
+class FakeSystemVolume final : public SystemVolume {
+public:
+    int cihazSayisi = 1;
+    Caps yetenek{2, true, true};
+    quint32 dalga = 0xFFFFFFFFu;
+    int ana = 50; // master volume 0..100
+    int artirSayisi = 0;
+    int azaltSayisi = 0;
+    int dalgaYazmaSayisi = 0;
+
+    int deviceCount() const override { return cihazSayisi; }
+    Caps caps() const override { return cihazSayisi > 0 ? yetenek : Caps{}; }
+    quint32 waveVolume() const override { return cihazSayisi > 0 ? dalga : 0; }
+    void setWaveVolume(quint32 v) override
+    {
+        if (cihazSayisi <= 0)
+            return;
+        dalga = v;
+        ++dalgaYazmaSayisi;
+    }
+    void volumeKeyUp() override
+    {
+        ++artirSayisi;
+        ana = std::min(100, ana + 2);
+    }
+    void volumeKeyDown() override
+    {
+        ++azaltSayisi;
+        ana = std::max(0, ana - 2);
+    }
+};
+
+} // namespace dorvale::test

@@ -1,0 +1,149 @@
+#include "database.hpp"
+#include "testortami.hpp"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+
+namespace {
+
+int sayi(const QString& sql)
+{
+    Recordset r;
+    adoBagla(r, sql);
+    return r.field(0, 0).toInt();
+}
+
+class DatabaseTest : public test::OrtamliTest {};
+
+TEST_F(DatabaseTest, RunnersKeepAndReopenTheConnection)
+{
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"A"_s}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"B"_s}));
+    EXPECT_TRUE(sqlCalistirKapat(u"UPDATE listeler SET aciklama='x'"_s));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"C"_s}));
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 3);
+}
+
+TEST_F(DatabaseTest, UserTextIsBoundNeverPasted)
+{
+    const QString kotu = u"x'); DROP TABLE listeler; --"_s;
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {kotu}));
+    Recordset r;
+    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, {kotu});
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.field(0, u"LISTEADI"_s).toString(), kotu); // names compare without case
+}
+
+TEST_F(DatabaseTest, MissingFileIsNeverCreatedByTheRunners)
+{
+    Database::kapat();
+    QFile::remove(Database::dosyaYolu());
+    EXPECT_FALSE(sqlCalistir(u"UPDATE ayarlar SET aktif=1"_s));
+    EXPECT_FALSE(sqlCalistirKapat(u"UPDATE ayarlar SET aktif=1"_s));
+    EXPECT_FALSE(QFile::exists(Database::dosyaYolu()));
+    Recordset r;
+    EXPECT_THROW(adoBagla(r, u"SELECT * FROM ayarlar"_s), DbError);
+    EXPECT_FALSE(QFile::exists(Database::dosyaYolu()));
+}
+
+TEST_F(DatabaseTest, FailingStatementReportsFalseAndChangesNothing)
+{
+    EXPECT_FALSE(sqlCalistir(u"UPDATE yokTablo SET a=1"_s));
+    EXPECT_FALSE(sqlCalistir(u"UPDATE ayarlar SET yokAlan=1"_s));
+    Recordset r;
+    EXPECT_THROW(adoBagla(r, u"SELECT * FROM yokTablo"_s), DbError);
+}
+
+TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
+{
+    Recordset r;
+    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, {7});
+    EXPECT_EQ(r.recordCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        const int row = r.addNew();
+        r.setField(row, u"listeId"_s, 7);
+        r.setField(row, u"saat"_s, u"08:3%1"_s.arg(i));
+        r.setField(row, u"ziltip"_s, 1);
+    }
+    r.update();
+    const int ilk = r.field(0, u"ID"_s).toInt();
+    EXPECT_GT(ilk, 0);
+    EXPECT_EQ(r.field(2, u"ID"_s).toInt(), ilk + 2);
+    EXPECT_EQ(r.field(1, u"silindi"_s).toInt(), 0); // the column's default, read back
+
+    r.setField(1, u"acik"_s, 1);
+    r.update();
+    Recordset again;
+    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, {7});
+    ASSERT_EQ(again.recordCount(), 3);
+    EXPECT_EQ(again.field(1, u"acik"_s).toInt(), 1);
+    EXPECT_EQ(again.field(0, u"acik"_s).toInt(), 0);
+    EXPECT_EQ(again.field(2, u"saat"_s).toString(), u"08:32"_s);
+    EXPECT_THROW(again.field(0, u"yok"_s), DbError);
+    EXPECT_THROW(again.field(3, u"ID"_s), DbError);
+}
+
+TEST_F(DatabaseTest, DeletedHighestIdIsNeverHandedOutAgain)
+{
+    sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('a', 1)"_s);
+    sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('b', 1)"_s);
+    const int eski = sayi(u"SELECT max(ID) FROM listeler"_s);
+    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, {eski});
+    sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('c', 1)"_s);
+    EXPECT_GT(sayi(u"SELECT max(ID) FROM listeler"_s), eski);
+}
+
+TEST_F(DatabaseTest, TransactionLandsWholeOrNotAtAll)
+{
+    {
+        Islem islem;
+        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('yarim', 1)"_s);
+        // sqlCalistirKapat inside a transaction must not close (and so commit or lose) it
+        sqlCalistirKapat(u"UPDATE listeler SET aciklama='x'"_s);
+        // no commit: rolled back
+    }
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 0);
+    {
+        Islem islem;
+        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('tam', 1)"_s);
+        islem.commit();
+    }
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 1);
+}
+
+TEST_F(DatabaseTest, ReadLockOfAFinishedSelectDoesNotBlockASecondConnection)
+{
+    Recordset r;
+    adoBagla(r, u"SELECT * FROM listeler"_s);
+    // Another process (a second connection) can write while our rows are held in memory.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+        other.setDatabaseName(Database::dosyaYolu());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('o', 1)"_s));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(u"other"_s);
+    EXPECT_TRUE(sqlCalistir(u"UPDATE listeler SET aciklama='y'"_s));
+}
+
+TEST_F(DatabaseTest, DamagedFileGivesAnErrorNotACrash)
+{
+    Database::kapat();
+    QFile f(Database::dosyaYolu());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_FALSE(sqlCalistir(u"UPDATE ayarlar SET aktif=1"_s));
+    Recordset r;
+    EXPECT_THROW(adoBagla(r, u"SELECT * FROM ayarlar"_s), DbError);
+    EXPECT_EQ(QFile(Database::dosyaYolu()).size(), 4096); // left as it was
+}
+
+} // namespace
