@@ -1,0 +1,120 @@
+#pragma once
+
+// What the subsystems of the main program offer each other. The main window creates the
+// real implementations and hands them around; every method has a do-nothing default, so a
+// subsystem that is not there yet (or a test) needs no code of its own to stand in.
+//
+// Rules: add a method when you need it (always with a do-nothing default body); never
+// change or remove one that others may call.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QtGlobal>
+#include <qnamespace.h>
+
+namespace dorvale {
+
+class MediaPlayer;
+
+// The bell engine: today's bell list, the tick, ringing, the sound gate.
+class ZilServisi {
+public:
+    virtual ~ZilServisi() = default;
+    // Rebuilds today's bell list (and starts the tick or the date watch). Throws DbError
+    // when the rows cannot be read.
+    virtual void uyari() {}
+    // Asks before a sound that would be heard in the classrooms; true = go on.
+    virtual bool sesCal() { return true; }
+    // Reads the PC's wave-out levels into sol/sag (start-up).
+    virtual void sesAl() {}
+    // Opens (bell level) or closes the PC's master volume.
+    virtual void sesAcDonanim(bool ac) { Q_UNUSED(ac); }
+    // Sets the PC's master volume to `seviye` of 100.
+    virtual void sesSeviyeAyarla(int seviye) { Q_UNUSED(seviye); }
+    // Starts the one-second sound gate (from the window's load to the end).
+    virtual void sesKapisiniBaslat() {}
+    // True while bells remain today (the tick runs).
+    virtual bool zilVar() const { return false; }
+    // The bell player (scheduled bells, announcements, bells rung by hand).
+    virtual MediaPlayer* zilCalar() { return nullptr; }
+};
+
+// The timetable page and its lists.
+class CizelgeServisi {
+public:
+    virtual ~CizelgeServisi() = default;
+    virtual void cizelgeHazirla() {}
+    virtual void saatyer(int index, bool timerCtrl) { Q_UNUSED(index); Q_UNUSED(timerCtrl); }
+    virtual void kapalilariAc() {}
+    virtual void hucreBoya(bool acik, int satir, int sutun, int mod)
+    {
+        Q_UNUSED(acik); Q_UNUSED(satir); Q_UNUSED(sutun); Q_UNUSED(mod);
+    }
+    virtual void ararenk(bool acik) { Q_UNUSED(acik); }
+    // Loads the active break-length list into tenefusSureleri.
+    virtual void TenefusAyar() {}
+    // Records dersListeId in the settings row. Throws DbError.
+    virtual void DersayarKaydet() {}
+    // Rebuilds the early-bell rows of the active timetable.
+    virtual void ders_baslangic() {}
+    // Saves the timetable (0 into the active one, 1 under a new name).
+    virtual void cmdDersKaydet_Click(int index) { Q_UNUSED(index); }
+    // The list finder for timetables, then uyari.
+    virtual void kayitliAyarAc() {}
+    // The timetable toolbar, by button key ("uygula", "Kaydet", "iptal", "yenile", "okuma").
+    virtual void tbarDersBtn_ButtonClick(const QString& key) { Q_UNUSED(key); }
+    // Full reload of the timetable part: start boxes, cells, closed hours from the active
+    // timetable (the full reload calls this after the settings load).
+    virtual void cizelgeYukle() {}
+    // The text of cell (lesson 1..20, weekday 1..7) and a start-time box (weekday 0..6).
+    virtual QString hucreMetni(int satir, int sutun) const { Q_UNUSED(satir); Q_UNUSED(sutun); return {}; }
+    virtual QString baslangicSaati(int gun) const { Q_UNUSED(gun); return {}; }
+    // The set-up wizard, the break-length editor, the reading-hour editor, the report.
+    virtual void sihirbaz() {}
+    virtual void tenefusDuzenleyici() {}
+    virtual void okumaDuzenleyici() {}
+    virtual void raporla() {}
+    // Keys of the timetable page (F2, F3, F12, Ctrl+...); true when handled.
+    virtual bool tus(int key, Qt::KeyboardModifiers mods) { Q_UNUSED(key); Q_UNUSED(mods); return false; }
+    // The page has changes not yet saved.
+    virtual bool degisiklikVar() const { return false; }
+};
+
+// The break music player.
+class MuzikServisi {
+public:
+    virtual ~MuzikServisi() = default;
+    // The playlists (name, ID) as lstPlay and cmbListe(0) list them, in their order.
+    virtual QList<QPair<QString, int>> calmaListeleri() const { return {}; }
+    virtual void calmaListeleriYukle() {}
+    virtual void muzikleriYukle(qint16 listeId) { Q_UNUSED(listeId); }
+    virtual void listeYukle() {}
+    virtual void ayarkaydet() {}
+    // The music toolbar by key: "play", "stop", "geri", "ileri", "ses".
+    virtual void barPlay_ButtonClick(const QString& key) { Q_UNUSED(key); }
+    virtual void mediaPlay() {}
+    // Saves the play queue as a playlist (0 into the active one).
+    virtual void cmdSave_Click(int index) { Q_UNUSED(index); }
+    // The break-music player, whose state the engine reads.
+    virtual MediaPlayer* mediaPlayer() { return nullptr; }
+    // Fade-out (Timer5): on, and whether it runs.
+    virtual void fadeOutBaslat() {}
+    virtual bool fadeOutAktif() const { return false; }
+    // Position selected in lstPlay (-1 none).
+    virtual int lstPlaySecili() const { return -1; }
+    // The music level slider sesBar.
+    virtual void sesBarAyarla(int seviye) { Q_UNUSED(seviye); }
+};
+
+// The clocks of the main window (current time, next bell, time left): "HH:mm:ss" texts.
+class SaatServisi {
+public:
+    virtual ~SaatServisi() = default;
+    virtual void simdikiSaat(const QString& saat) { Q_UNUSED(saat); }
+    // The next bell's time, or "Kapalı" text when no bell remains today.
+    virtual void sonrakiZil(const QString& saat) { Q_UNUSED(saat); }
+    virtual void kalanSure(const QString& saat) { Q_UNUSED(saat); }
+};
+
+} // namespace dorvale
