@@ -1,0 +1,4 @@
+// The digital clock control library.
+extern "C" {
+__attribute__((visibility("default"))) long DllCanUnloadNow() { return 1; }
+}
