@@ -38,6 +38,20 @@ public:
     virtual bool zilVar() const { return false; }
     // The bell player (scheduled bells, announcements, bells rung by hand).
     virtual MediaPlayer* zilCalar() { return nullptr; }
+    // Opens (saved left/right levels) or closes the PC's wave-out level.
+    virtual void sesAc(bool ac) { Q_UNUSED(ac); }
+    // The last build of today's bell list could not read the rows (the previous list
+    // stays in force, a message was shown once and the build is retried).
+    virtual bool zilListesiOkunamadi() const { return false; }
+    // The preview buttons of the settings page's bell rows (kind 0..3): pressed or released,
+    // the stop button, and whether the row's preview now plays (its button is down).
+    virtual void zilDinle(int tur, bool basili) { Q_UNUSED(tur); Q_UNUSED(basili); }
+    virtual void zilDinlemeyiDurdur(int tur) { Q_UNUSED(tur); }
+    virtual bool zilDinleniyor(int tur) const { Q_UNUSED(tur); return false; }
+    // Rings a sound kind (0..8) now (left toolbar drop-down, tray menu).
+    virtual void simdiCal(int zilIndex) { Q_UNUSED(zilIndex); }
+    // Opens the left/right volume dialog.
+    virtual void sesAyariAc() {}
 };
 
 // The timetable page and its lists.
@@ -79,6 +93,9 @@ public:
     virtual bool tus(int key, Qt::KeyboardModifiers mods) { Q_UNUSED(key); Q_UNUSED(mods); return false; }
     // The page has changes not yet saved.
     virtual bool degisiklikVar() const { return false; }
+    // The full reload's last step: the cell editor takes the reloaded text of the cell
+    // under it, and its next placement counts as the first after a reload.
+    virtual void yuklemeTamamlandi() {}
 };
 
 // The break music player.
@@ -105,6 +122,15 @@ public:
     virtual int lstPlaySecili() const { return -1; }
     // The music level slider sesBar.
     virtual void sesBarAyarla(int seviye) { Q_UNUSED(seviye); }
+    // The settings load or the factory defaults changed the music options in Baglam::ayar
+    // (hataKaldir, chkKarisik, chkYinele, chkSarki) and ran their handlers: show the new
+    // values on the music page without running the boxes' handlers again.
+    virtual void secenekleriGoster() {}
+    // The settings load found the player muted: the toolbar's "ses" button reads "Sesi Aç".
+    virtual void sesKapaliGoster() {}
+    // The caption of the music toolbar's "play" button ("Yürüt" or "Duraklat"), which the
+    // notification-area menu's first music item shows too.
+    virtual QString yurutBasligi() const { return QStringLiteral("Yürüt"); }
 };
 
 // The clocks of the main window (current time, next bell, time left): "HH:mm:ss" texts.
