@@ -1,0 +1,23 @@
+#pragma once
+
+namespace dorvale {
+
+// The dialogs that the timetable page opens: the break-length editor, the list finder for
+// timetables, the reading-hour editor and the weekly report. Each does nothing until the
+// dialog is there.
+class CizelgePencereleri {
+public:
+    virtual ~CizelgePencereleri() = default;
+    // frmZil, modal; a list saved or chosen there is active when it returns.
+    virtual void tenefusCizelgesiAc() { }
+    // frmAra for timetables (frmtip 1), modal.
+    virtual void listeBulucuAc() { }
+    // frmOkuma, modal; its save sets Baglam::yenilenecek.
+    virtual void okumaSaatleriAc() { }
+    // frmRapor, modeless.
+    virtual void raporAc() { }
+    // frmIlk, the set-up wizard, modal.
+    virtual void sihirbazAc() { }
+};
+
+} // namespace dorvale

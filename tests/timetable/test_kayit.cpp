@@ -1,0 +1,314 @@
+#include "cizelgedeposu.hpp"
+#include "cizelgefixture.hpp"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+using namespace dorvale::test;
+
+namespace {
+
+class KayitTesti : public CizelgeTesti {
+protected:
+    int dersZilSayisi(qint16 id)
+    {
+        return deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip IN (1,2)"_s, { id }).toInt();
+    }
+    int acikDersZili(qint16 id)
+    {
+        return deger(
+            u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip IN (1,2) AND acik=1 AND silindi=0"_s, { id })
+            .toInt();
+    }
+};
+
+TEST_F(KayitTesti, FirstSaveWithNoTimetableTakesTheOfferedName)
+{
+    // The active timetable was deleted: the name it had is offered and is a real answer.
+    baglam->dersListeAdi = u"Başlangıç Ayarları"_s;
+    haftaIciDagit();
+    prompts.inputAnswers.push_back(u"Başlangıç Ayarları"_s);
+    cizelge->cmdDersKaydet_Click(0);
+
+    ASSERT_NE(baglam->dersListeId, 0);
+    EXPECT_EQ(baglam->dersListeAdi, u"Başlangıç Ayarları"_s);
+    EXPECT_EQ(deger(u"SELECT listeAdi FROM listeler WHERE ID=?"_s, { baglam->dersListeId }).toString(),
+        u"Başlangıç Ayarları"_s);
+    EXPECT_EQ(deger(u"SELECT aciklama FROM listeler WHERE ID=?"_s, { baglam->dersListeId }).toString(),
+        QLocale(QLocale::Turkish, QLocale::Turkey).toString(saat.now().date(), QLocale::ShortFormat));
+    EXPECT_EQ(deger(u"SELECT dersayarId FROM ayarlar"_s).toInt(), baglam->dersListeId);
+    EXPECT_EQ(dersZilSayisi(baglam->dersListeId), 280);
+    EXPECT_EQ(acikDersZili(baglam->dersListeId), 5 * 20 * 2);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=?"_s, { baglam->dersListeId }).toInt(), 20);
+    EXPECT_EQ(deger(u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=2 AND ziltip=2"_s,
+                  { baglam->dersListeId })
+                  .toString(),
+        u"10:00"_s);
+    EXPECT_EQ(zil.uyariSayisi, 1);
+    EXPECT_FALSE(cizelge->degisiklikVar());
+}
+
+TEST_F(KayitTesti, CancelOrBlankNameSavesNothing)
+{
+    haftaIciDagit();
+    prompts.inputAnswers.push_back(std::nullopt);
+    cizelge->cmdDersKaydet_Click(0);
+    prompts.inputAnswers.push_back(u"   "_s);
+    cizelge->cmdDersKaydet_Click(1);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM listeler"_s).toInt(), 0);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersCzlg"_s).toInt(), 0);
+    EXPECT_EQ(zil.uyariSayisi, 0);
+    EXPECT_TRUE(cizelge->degisiklikVar());
+}
+
+TEST_F(KayitTesti, SaveAsFindsNamesByTurkishCaseAndAsksFirst)
+{
+    const qint16 aktif = zaman_tablosu_ekle(u"Yaz"_s);
+    const qint16 kis = zaman_tablosu_ekle(u"kış dönemi"_s);
+    baglam->dersListeId = aktif;
+    baglam->dersListeAdi = u"Yaz"_s;
+    haftaIciDagit();
+
+    // "KIŞ DÖNEMİ" folds to "kış dönemi" only under Turkish rules.
+    prompts.inputAnswers.push_back(u"KIŞ DÖNEMİ"_s);
+    prompts.messageAnswers.push_back(Prompts::No);
+    cizelge->cmdDersKaydet_Click(1);
+    ASSERT_EQ(prompts.kayitlar.size(), 2);
+    EXPECT_EQ(prompts.kayitlar[1].baslik, u"Uyarı"_s);
+    EXPECT_EQ(dersZilSayisi(kis), 0);
+    EXPECT_EQ(baglam->dersListeId, aktif);
+
+    prompts.inputAnswers.push_back(u"KIŞ DÖNEMİ"_s);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    cizelge->cmdDersKaydet_Click(1);
+    EXPECT_EQ(baglam->dersListeId, kis);
+    EXPECT_EQ(baglam->dersListeAdi, u"KIŞ DÖNEMİ"_s);
+    EXPECT_EQ(dersZilSayisi(kis), 280);
+    EXPECT_EQ(dersZilSayisi(aktif), 0);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM listeler"_s).toInt(), 2);
+
+    // Save-as keeping the active name: nothing happens.
+    const int once = zil.uyariSayisi;
+    prompts.inputAnswers.push_back(u"KIŞ DÖNEMİ"_s);
+    cizelge->cmdDersKaydet_Click(1);
+    EXPECT_EQ(zil.uyariSayisi, once);
+}
+
+// Lesson-bell rows reused from 0, 280 and 300 existing rows.
+class SatirYenidenKullanim : public KayitTesti, public ::testing::WithParamInterface<int> { };
+
+TEST_P(SatirYenidenKullanim, KeepsIdsMarksSurplusAndLeavesOtherKinds)
+{
+    const int mevcut = GetParam();
+    const qint16 id = zaman_tablosu_ekle(u"Okul"_s);
+    const qint16 baska = zaman_tablosu_ekle(u"Başka"_s);
+    baglam->dersListeId = id;
+    baglam->dersListeAdi = u"Okul"_s;
+    calistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (?, 3, 0, '10:00', 3, 1)"_s,
+        { id });
+    calistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (?, 1, 0, '09:00', 5, 1)"_s,
+        { id });
+    calistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (?, 2, 0, '11:00', 8, 1)"_s,
+        { id });
+    calistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (?, 1, 1, '08:00', 1, 1)"_s,
+        { baska });
+    for (int i = 0; i < mevcut; ++i)
+        calistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
+                 u"VALUES (?, 1, 1, '07:00', 1, 1, ?)"_s,
+            { id, i % 7 == 0 ? 1 : 0 });
+    // 25 cell rows where 20 belong.
+    for (int i = 0; i < (mevcut ? 25 : 0); ++i)
+        calistir(u"INSERT INTO DersTablo (listeId, derskodu, pzt) VALUES (?, ?, '01:00-02:00')"_s, { id, i % 20 });
+    const auto digerleri
+        = satirlar(u"SELECT * FROM DersCzlg WHERE NOT (listeId=? AND ziltip IN (1,2)) ORDER BY ID"_s, { id });
+    const auto eskiIdler
+        = satirlar(u"SELECT ID FROM DersCzlg WHERE listeId=? AND ziltip IN (1,2) ORDER BY ID"_s, { id });
+
+    haftaIciDagit();
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_EQ(prompts.kayitlar.size(), 0) << prompts.metinler().join(u'|').toStdString();
+
+    const auto yeni = satirlar(u"SELECT ID, gunkod, derskod, ziltip, acik, silindi FROM DersCzlg "
+                               u"WHERE listeId=? AND ziltip IN (1,2) ORDER BY ID"_s,
+        { id });
+    ASSERT_EQ(yeni.size(), std::max(280, mevcut));
+    for (int i = 0; i < std::min(280, mevcut); ++i)
+        EXPECT_EQ(yeni[i][0], eskiIdler[i][0]) << i;
+    // The fixed order: weekday, lesson, start before end.
+    EXPECT_EQ(yeni[0][1].toInt(), 1);
+    EXPECT_EQ(yeni[0][3].toInt(), 1);
+    EXPECT_EQ(yeni[1][3].toInt(), 2);
+    EXPECT_EQ(yeni[279][1].toInt(), 7);
+    EXPECT_EQ(yeni[279][2].toInt(), 20);
+    for (int i = 0; i < 280; ++i)
+        EXPECT_EQ(yeni[i][5].toInt(), 0) << i;
+    for (int i = 280; i < yeni.size(); ++i) {
+        EXPECT_EQ(yeni[i][4].toInt(), 0) << i;
+        EXPECT_EQ(yeni[i][5].toInt(), 1) << i;
+    }
+    EXPECT_EQ(acikDersZili(id), 200);
+    EXPECT_EQ(
+        satirlar(u"SELECT * FROM DersCzlg WHERE NOT (listeId=? AND ziltip IN (1,2)) ORDER BY ID"_s, { id }), digerleri);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=?"_s, { id }).toInt(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mevcut, SatirYenidenKullanim, ::testing::Values(0, 280, 300));
+
+TEST_F(KayitTesti, SaveThenReloadRestoresCellsStartsAndClosedHours)
+{
+    const qint16 id = zaman_tablosu_ekle(u"Okul"_s);
+    baglam->dersListeId = id;
+    baglam->dersListeAdi = u"Okul"_s;
+    haftaIciDagit();
+    s().mskBasla[5]->setText(u"09:00"_s); // Saturday start, never distributed
+    // Close Tuesday lessons 3..4 and empty Wednesday lesson 7.
+    s().liste->setCurrentCell(3, 2);
+    s().liste->setRangeSelected(QTableWidgetSelectionRange(3, 2, 4, 2), true);
+    cizelge->secilenleriAyarla(0);
+    s().liste->setCurrentCell(7, 3);
+    cizelge->secilenleriAyarla(2);
+    cizelge->cmdDersKaydet_Click(0);
+    const HucreTablosu kayitli = cizelge->hucreler();
+
+    // A stale removed row never closes a cell.
+    calistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
+             u"VALUES (?, 1, 1, '08:30', 1, 0, 1)"_s,
+        { id });
+
+    yeniCizelge();
+    baglam->dersListeId = id;
+    cizelge->cizelgeYukle();
+    for (auto& g : baglam->acikSaatler)
+        g.fill(true);
+    for (const auto& [g, d] : CizelgeDeposu::kapaliSaatler(id))
+        baglam->acikSaatler[g][d] = false;
+
+    for (int r = 1; r <= 20; ++r)
+        for (int c = 1; c <= 7; ++c)
+            EXPECT_EQ(cizelge->hucreMetni(r, c), kayitli[r][c]) << r << "," << c;
+    EXPECT_EQ(cizelge->baslangicSaati(0), u"08:30"_s);
+    EXPECT_EQ(cizelge->baslangicSaati(5), u"09:00"_s);
+    EXPECT_EQ(cizelge->baslangicSaati(6), u"__:__"_s);
+    EXPECT_FALSE(baglam->acikSaatler[2][3]);
+    EXPECT_FALSE(baglam->acikSaatler[2][4]);
+    EXPECT_TRUE(baglam->acikSaatler[2][5]);
+    EXPECT_TRUE(baglam->acikSaatler[1][1]);
+    EXPECT_FALSE(baglam->acikSaatler[3][7]); // an empty cell comes back closed
+    EXPECT_FALSE(baglam->acikSaatler[6][1]); // Saturday never got times
+    EXPECT_EQ(cizelge->hucreMetni(3, 2), u"10:10-10:50"_s); // closed keeps its times
+
+    // A start box left empty keeps the stored start.
+    s().mskBasla[5]->setText(u"__:__"_s);
+    cizelge->cmdDersKaydet_Click(0);
+    EXPECT_EQ(deger(u"SELECT cmt FROM DersBsl WHERE listeId=?"_s, { id }).toString(), u"09:00"_s);
+}
+
+TEST_F(KayitTesti, FailedSaveLandsNothingAndIsShown)
+{
+    const qint16 id = zaman_tablosu_ekle(u"Okul"_s);
+    baglam->dersListeId = id;
+    baglam->dersListeAdi = u"Okul"_s;
+    haftaIciDagit();
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_EQ(acikDersZili(id), 200);
+    const int uyari = zil.uyariSayisi;
+
+    // The cell rows cannot be written: by then every lesson bell was switched off.
+    calistir(u"CREATE TRIGGER bozuk BEFORE INSERT ON DersTablo BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"_s);
+    s().mskBasla[0]->setText(u"09:00"_s);
+    cizelge->btnDagit_Click();
+    prompts.inputAnswers.push_back(u"Yeni"_s);
+    cizelge->cmdDersKaydet_Click(1);
+
+    ASSERT_FALSE(prompts.kayitlar.isEmpty());
+    EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
+    EXPECT_EQ(acikDersZili(id), 200);
+    EXPECT_EQ(deger(u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=1 AND ziltip=1"_s, { id })
+                  .toString(),
+        u"08:30"_s);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM listeler"_s).toInt(), 1);
+    EXPECT_EQ(baglam->dersListeId, id);
+    EXPECT_EQ(zil.uyariSayisi, uyari);
+    EXPECT_TRUE(cizelge->degisiklikVar());
+    EXPECT_FALSE(Database::islemVar());
+
+    // In place: the switch-off of every lesson bell is rolled back with the rest.
+    calistir(u"CREATE TRIGGER bozuk2 BEFORE UPDATE ON DersTablo BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"_s);
+    const int mesaj = prompts.kayitlar.size();
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_EQ(prompts.kayitlar.size(), mesaj + 1);
+    EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
+    EXPECT_EQ(acikDersZili(id), 200);
+    EXPECT_EQ(deger(u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=1 AND ziltip=1"_s, { id })
+                  .toString(),
+        u"08:30"_s);
+    EXPECT_EQ(zil.uyariSayisi, uyari);
+}
+
+TEST_F(KayitTesti, EarlyBellsTellMorningFromAfternoon)
+{
+    const qint16 id = zaman_tablosu_ekle(u"Okul"_s);
+    baglam->dersListeId = id;
+    baglam->dersListeAdi = u"Okul"_s;
+    baglam->ayar.tekliOgretim = false;
+    baglam->ayar.txtDersSaat = { u"5"_s, u"5"_s };
+    baglam->ayar.chkOnce = { true, true };
+    baglam->ayar.txtOnce = { u"10"_s, u"5"_s };
+    haftaIciDagit();
+    cizelge->cmdDersKaydet_Click(0);
+
+    const auto r = satirlar(
+        u"SELECT gunkod, derskod, saat, acik FROM DersCzlg WHERE listeId=? AND ziltip=7 ORDER BY ID"_s, { id });
+    ASSERT_EQ(r.size(), 10);
+    EXPECT_EQ(r[0], (QVariantList { 1, 0, u"08:20"_s, 1 }));
+    // Lesson 6 starts at 08:30 + 5 * 50 = 12:40.
+    EXPECT_EQ(r[1], (QVariantList { 1, 6, u"12:35"_s, 1 }));
+
+    // Morning only now: the afternoon rows of the earlier save are switched off.
+    baglam->ayar.chkOnce = { true, false };
+    cizelge->ders_baslangic();
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip=7 AND acik=1"_s, { id }).toInt(), 5);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip=7 AND acik=1 AND derskod<>0"_s, { id })
+                  .toInt(),
+        0);
+    baglam->ayar.chkOnce = { false, false };
+    cizelge->ders_baslangic();
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip=7 AND acik=1"_s, { id }).toInt(), 0);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip=7"_s, { id }).toInt(), 10);
+}
+
+TEST_F(KayitTesti, BreakListLoadAndMissingListCountsAsNone)
+{
+    // A list id with no list behind it: the question is asked and the default break used.
+    baglam->tenefusListeId = 10;
+    baglam->ayar.txtDefDers[0] = u"40"_s;
+    baglam->ayar.txtDefSure[0] = u"15"_s;
+    s().mskBasla[0]->setText(u"08:00"_s);
+    prompts.messageAnswers.push_back(Prompts::No);
+    cizelge->btnDagit_Click();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_TRUE(prompts.kayitlar[0].metin.startsWith(u"Tenefüs Süreleri Girilmediği"_s));
+    EXPECT_EQ(regOku(RegKok::CurrentUser, ayarAnahtari(), u"CzlgDlg"_s), u"True"_s);
+    EXPECT_EQ(cizelge->hucreMetni(2, 1), u"08:55-09:35"_s);
+    // Asked once only.
+    cizelge->btnDagit_Click();
+    EXPECT_EQ(prompts.kayitlar.size(), 1);
+
+    // A real list: its minutes, no question.
+    calistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('T', 2)"_s);
+    const int tid = deger(u"SELECT max(ID) FROM listeler"_s).toInt();
+    for (int k = 0; k < 19; ++k)
+        calistir(u"INSERT INTO tenefus (listeId, tnfsKodu, pzt, sal, car, per, cum, cmt, paz) "
+                 u"VALUES (?, ?, 5, 5, 5, 5, 5, 5, 5)"_s,
+            { tid, k });
+    calistir(u"INSERT INTO tenefus (listeId, tnfsKodu, pzt) VALUES (?, 40, 7)"_s, { tid }); // out of range: skipped
+    baglam->tenefusListeId = static_cast<qint16>(tid);
+    cizelge->TenefusAyar();
+    EXPECT_EQ(baglam->tenefusSureleri[1][1], 5);
+    cizelge->btnDagit_Click();
+    EXPECT_EQ(cizelge->hucreMetni(2, 1), u"08:45-09:25"_s);
+}
+
+} // namespace
