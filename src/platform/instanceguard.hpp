@@ -27,6 +27,9 @@ signals:
     void gosterIstendi();
 
 private:
+    QString kilitYolu() const;
+    QString soketYolu() const;
+
     QString name_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;

@@ -90,7 +90,8 @@ QStringList semaKomutlari()
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   listeId INTEGER,
   derskodu INTEGER,
-  pzt TEXT, sal TEXT, car TEXT, per TEXT, cum TEXT, cmt TEXT, paz TEXT
+  pzt TEXT, sal TEXT, car TEXT, per TEXT, cum TEXT, cmt TEXT, paz TEXT,
+  silindi INTEGER NOT NULL DEFAULT 0
 ))"_s,
         uR"(CREATE TABLE tenefus (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -152,7 +152,7 @@ CizelgeDeposu::Yuk CizelgeDeposu::yukle(qint32 listeId)
     }
     {
         // The save keeps the timetable's 20 rows first in ID order.
-        QSqlQuery q = sorgu(u"SELECT * FROM DersTablo WHERE listeId=? ORDER BY ID LIMIT 20"_s, { listeId });
+        QSqlQuery q = sorgu(u"SELECT * FROM DersTablo WHERE listeId=? AND silindi=0 ORDER BY ID LIMIT 20"_s, { listeId });
         while (q.next()) {
             int k = 0;
             if (!sayiGecerli(q.value(u"derskodu"_s), 0, 19, &k))
@@ -294,11 +294,11 @@ CizelgeDeposu::KayitSonucu CizelgeDeposu::kaydet(const KayitIstegi& istek)
                 { id, ids[plan.size() - 1] });
     }
 
-    // Cell texts: 20 rows reused in ID order; surplus rows carry nothing and go.
+    // Cell texts: 20 rows reused in ID order; surplus rows are marked removed.
     {
         const auto ids = kimlikler(u"SELECT ID FROM DersTablo WHERE listeId=? ORDER BY ID"_s, { id });
         QSqlQuery guncelle = hazirla(u"UPDATE DersTablo SET listeId=?, derskodu=?, pzt=?, sal=?, car=?, per=?, cum=?, "
-                                     u"cmt=?, paz=? WHERE ID=?"_s);
+                                     u"cmt=?, paz=?, silindi=0 WHERE ID=?"_s);
         QSqlQuery ekle = hazirla(u"INSERT INTO DersTablo (listeId, derskodu, pzt, sal, car, per, cum, cmt, paz) "
                                  u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
         for (int r = 0; r < SaatMetni::kDersSayisi; ++r) {
@@ -315,7 +315,7 @@ CizelgeDeposu::KayitSonucu CizelgeDeposu::kaydet(const KayitIstegi& istek)
         guncelle.finish();
         ekle.finish();
         if (ids.size() > static_cast<size_t>(SaatMetni::kDersSayisi))
-            sorgu(u"DELETE FROM DersTablo WHERE listeId=? AND ID>?"_s, { id, ids[SaatMetni::kDersSayisi - 1] });
+            sorgu(u"UPDATE DersTablo SET silindi=1 WHERE listeId=? AND ID>?"_s, { id, ids[SaatMetni::kDersSayisi - 1] });
     }
 
     islem.commit();

@@ -151,7 +151,12 @@ TEST_P(SatirYenidenKullanim, KeepsIdsMarksSurplusAndLeavesOtherKinds)
     EXPECT_EQ(acikDersZili(id), 200);
     EXPECT_EQ(
         satirlar(u"SELECT * FROM DersCzlg WHERE NOT (listeId=? AND ziltip IN (1,2)) ORDER BY ID"_s, { id }), digerleri);
-    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=?"_s, { id }).toInt(), 20);
+    // Surplus cell rows stay in the file, marked removed; the 20 in use are the first by ID.
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=? AND silindi=0"_s, { id }).toInt(), 20);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=? AND silindi=1"_s, { id }).toInt(),
+        mevcut ? 5 : 0);
+    EXPECT_EQ(deger(u"SELECT max(ID) FROM DersTablo WHERE listeId=? AND silindi=0"_s, { id }).toInt(),
+        deger(u"SELECT min(ID) FROM DersTablo WHERE listeId=?"_s, { id }).toInt() + 19);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mevcut, SatirYenidenKullanim, ::testing::Values(0, 280, 300));

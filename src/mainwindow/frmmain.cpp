@@ -1,0 +1,1003 @@
+#include "frmmain.hpp"
+
+#include "baglam.hpp"
+#include "clock.hpp"
+#include "database.hpp"
+#include "frmnews.hpp"
+#include "frmsplash.hpp"
+#include "guncelleme.hpp"
+#include "hakkinda.hpp"
+#include "kayit.hpp"
+#include "mediaplayer.hpp"
+#include "programfolder.hpp"
+#include "prompts.hpp"
+#include "servisler.hpp"
+#include "simgeler.hpp"
+#include "surum.hpp"
+#include "systemvolume.hpp"
+#include "tamyukleme.hpp"
+#include "yardim.hpp"
+#include "yardimci.hpp"
+
+#if __has_include("ayarsayfasi.hpp")
+#include "ayarsayfasi.hpp"
+#define DORVALE_AYAR_SAYFASI 1
+#endif
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+
+QString taban()
+{
+    return QString::fromUtf16(kayitAnahtari);
+}
+
+// Index of the left toolbar's first five buttons (the page buttons count from 2).
+int dugmeIndeksi(const QString& key)
+{
+    static const QStringList ilkBes = { u"tabIlk"_s, u"tab1"_s, u"tab2"_s, u"tab3"_s, u"tab4"_s };
+    const int i = ilkBes.indexOf(key);
+    return i < 0 ? 0 : i + 1;
+}
+
+const QStringList kZilCesitleri = {
+    u"Öğrenci Derse Giriş Zili"_s,
+    u"Öğrenci Ders Çıkış Zili"_s,
+    u"Öğretmen Derse Giriş Zili"_s,
+    u"Okuma Saati Zili"_s,
+    u"Saygı Duruşu ve İstiklal Marşı"_s,
+    u"Onuncu Yıl Marşı"_s,
+    u"İstiklal Marşı(Sözlü)"_s,
+    u"İstiklal Marşı(Sözsüz)"_s,
+    u"Siren"_s,
+};
+
+} // namespace
+
+FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencereAyarlari ayarlar, QWidget* parent)
+    : QMainWindow(parent)
+    , s_(s)
+    , a_(std::move(ayarlar))
+{
+    setObjectName(u"frmMain"_s);
+    tepsiVar_ = a_.tepsiVar.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    if (!a_.cikis)
+        a_.cikis = [](int kod) { QCoreApplication::exit(kod); };
+
+    pencereKur(sayfalar);
+
+    yukleme_ = std::make_unique<TamYukleme>(s_.baglam, s_.prompts, s_.cizelge, s_.muzik,
+        TamYukleme::Baglantilar { [this] { ayarYukle(); }, [this](const QString& baslik) { setWindowTitle(baslik); },
+            [this](bool goster) { cerLoad_->setVisible(goster); },
+            [this](int deger, int azami, const QString& metin) {
+                barLoad_->setMaximum(qMax(1, azami));
+                barLoad_->setValue(qMin(deger, qMax(1, azami)));
+                barLoad_->setFormat(metin);
+            } });
+
+    guncelleme_ = new GuncellemeKontrolu(
+        s_.baglam, s_.prompts, s_.shell, a_.guncellemeZamanAsimiMs, [this] { cikisYap(0); }, this);
+
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { oturumKapaniyor(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        // A quit that the program did not decide itself comes from the session.
+        if (!cikiyor_)
+            oturumKapaniyor();
+    });
+}
+
+FrmMain::~FrmMain()
+{
+    qApp->removeEventFilter(this);
+    if (tepsi_)
+        tepsi_->hide();
+}
+
+// ---------------------------------------------------------------- window set-up
+
+QWidget* FrmMain::yerTutucu(const QString& baslik, const QStringList& cerceveler)
+{
+    auto* sayfa = new QWidget;
+    auto* duzen = new QVBoxLayout(sayfa);
+    auto* ust = new QHBoxLayout;
+    for (const QString& c : cerceveler) {
+        auto* kutu = new QGroupBox(c, sayfa);
+        auto* l = new QVBoxLayout(kutu);
+        auto* bos = new QLabel(u"—"_s, kutu);
+        bos->setAlignment(Qt::AlignCenter);
+        bos->setEnabled(false);
+        l->addWidget(bos);
+        ust->addWidget(kutu);
+    }
+    duzen->addLayout(ust, 1);
+    sayfa->setObjectName(baslik);
+    return sayfa;
+}
+
+void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
+{
+    setWindowTitle(u"Vantoro"_s);
+    setWindowIcon(programSimgesi());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* merkez = new QWidget(this);
+    auto* duzen = new QVBoxLayout(merkez);
+    duzen->setContentsMargins(4, 4, 4, 4);
+
+    // The digital clock at the top right: it runs on its own one-second timer.
+    auto* ustSatir = new QHBoxLayout;
+    ustSatir->addStretch(1);
+    dijitalSaat_ = new QLabel(merkez);
+    dijitalSaat_->setObjectName(u"UserControl11"_s);
+    QFont sf = dijitalSaat_->font();
+    sf.setPointSize(16);
+    sf.setBold(true);
+    sf.setFamily(u"Monospace"_s);
+    dijitalSaat_->setFont(sf);
+    dijitalSaat_->setStyleSheet(
+        u"QLabel { background: black; color: #33ff66; padding: 2px 8px; border-radius: 3px; }"_s);
+    ustSatir->addWidget(dijitalSaat_);
+    auto* saatZamanlayici = new QTimer(this);
+    auto saatGuncelle = [this] { dijitalSaat_->setText(s_.saat.now().toString(u"HH:mm:ss"_s)); };
+    connect(saatZamanlayici, &QTimer::timeout, this, saatGuncelle);
+    saatZamanlayici->start(1000);
+    saatGuncelle();
+    duzen->addLayout(ustSatir);
+
+    tabMenu_ = new QTabWidget(merkez);
+    tabMenu_->setObjectName(u"tabMenu"_s);
+    QWidget* ayar = sayfalar.ayar;
+#ifdef DORVALE_AYAR_SAYFASI
+    if (!ayar) {
+        auto* sayfa = new AyarSayfasi(s_.baglam, s_.prompts, s_.zil, s_.cizelge, s_.muzik);
+        sayfa->saatKaynagi(s_.saat);
+        connect(sayfa, &AyarSayfasi::uyariDugmesiYuklendi, this, &FrmMain::uyariDugmesiYuklendi, Qt::DirectConnection);
+        // A save may bring a new institution name for the caption.
+        connect(sayfa, &AyarSayfasi::kaydedildi, this, [this] {
+            if (windowTitle().startsWith(u"Vantoro Dorvale["_s))
+                setWindowTitle(u"Vantoro Dorvale["_s + s_.baglam.ayar.kurumAdi + u"]-"_s + s_.baglam.dersListeAdi);
+        });
+        ayar = sayfa;
+        ayarSayfasiBizim_ = true;
+    }
+#endif
+    if (!ayar)
+        ayar = yerTutucu(u"ayarYerTutucu"_s, { u"Zil"_s, u" Süreler"_s, u"İstiklal Marşı Saatleri"_s });
+    ayarSayfasi_ = ayar;
+    tabMenu_->addTab(ayar, u"Genel Ayarlar[F5]"_s);
+
+    // The timetable page carries the progress frame of the full reload.
+    auto* cizelgeSekmesi = new QWidget;
+    auto* cd = new QVBoxLayout(cizelgeSekmesi);
+    cd->setContentsMargins(0, 0, 0, 0);
+    cd->addWidget(sayfalar.cizelge
+            ? sayfalar.cizelge
+            : yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s }),
+        1);
+    cerLoad_ = new QWidget(cizelgeSekmesi);
+    cerLoad_->setObjectName(u"cerLoad"_s);
+    auto* cl = new QHBoxLayout(cerLoad_);
+    cl->setContentsMargins(4, 2, 4, 2);
+    barLoad_ = new QProgressBar(cerLoad_);
+    barLoad_->setObjectName(u"barLoad"_s);
+    barLoad_->setTextVisible(true);
+    barLoad_->setAlignment(Qt::AlignCenter);
+    cl->addWidget(barLoad_);
+    cerLoad_->hide();
+    cd->addWidget(cerLoad_);
+    tabMenu_->addTab(cizelgeSekmesi, u"Zaman Çizelgesi[F6]"_s);
+
+    tabMenu_->addTab(sayfalar.muzik
+            ? sayfalar.muzik
+            : yerTutucu(u"muzikYerTutucu"_s, { u"Yürütme Listesi"_s, u"Çalma Listeleri"_s, u"Ses Ayarı"_s }),
+        u"Zil Listeleri [F9]"_s);
+    tabMenu_->addTab(sayfalar.simdiCal ? sayfalar.simdiCal : yerTutucu(u"simdiCalYerTutucu"_s, { u"Şimdi Çal"_s }),
+        u"Şimdi Çal [F10]"_s);
+    connect(tabMenu_, &QTabWidget::currentChanged, this, [this](int) {
+        const int onceki = oncekiSekme_;
+        oncekiSekme_ = tabMenu_->currentIndex();
+        tabMenu_Click(onceki);
+    });
+    duzen->addWidget(tabMenu_, 1);
+    setCentralWidget(merkez);
+
+    cubukKur();
+    tepsiKur();
+
+    // Big enough for the settings page without scrolling where the screen allows it.
+    QSize boyut(1240, 800);
+    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        boyut = boyut.boundedTo(ekran->availableGeometry().size() - QSize(16, 48));
+        resize(boyut);
+        move(ekran->availableGeometry().center() - rect().center());
+    } else {
+        resize(boyut);
+    }
+}
+
+void FrmMain::sayfaKoy(int index, QWidget* sayfa)
+{
+    if (index < 0 || index >= tabMenu_->count() || !sayfa)
+        return;
+    const QString baslik = tabMenu_->tabText(index);
+    const bool secili = tabMenu_->currentIndex() == index;
+    QSignalBlocker engel(tabMenu_);
+    if (index == 1) {
+        // keep the progress frame under the timetable page
+        auto* d = static_cast<QVBoxLayout*>(tabMenu_->widget(1)->layout());
+        QLayoutItem* eski = d->takeAt(0);
+        if (eski && eski->widget())
+            eski->widget()->deleteLater();
+        delete eski;
+        d->insertWidget(0, sayfa, 1);
+        return;
+    }
+    QWidget* eski = tabMenu_->widget(index);
+    tabMenu_->removeTab(index);
+    tabMenu_->insertTab(index, sayfa, baslik);
+    if (eski)
+        eski->deleteLater();
+    if (index == 0)
+        ayarSayfasi_ = sayfa;
+    if (secili)
+        tabMenu_->setCurrentIndex(index);
+}
+
+void FrmMain::cubukKur()
+{
+    bar_ = new QToolBar(u"bar"_s, this);
+    bar_->setObjectName(u"bar"_s);
+    bar_->setMovable(false);
+    bar_->setFloatable(false);
+    bar_->setOrientation(Qt::Vertical);
+    bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar_->setIconSize(QSize(32, 32));
+    bar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::LeftToolBarArea, bar_);
+
+    struct Dugme {
+        QString key, baslik, ipucu;
+    };
+    const QList<Dugme> dugmeler = {
+        { u"tabIlk"_s, u"İlk Yapılacaklar[F4]"_s, {} },
+        { u"tab1"_s, u"Genel Ayarlar[F5]"_s, {} },
+        { u"tab2"_s, u"Zaman Çizelgesi[F6]"_s, {} },
+        { u"tab3"_s, u"Zil Listeleri[F9]"_s, {} },
+        { u"tab4"_s, u"Şimdi Çal[F10]"_s, {} },
+        { u"tenefus"_s, u"Tenefüs Çizelgesi[F11]"_s, {} },
+        { u"uyari"_s, u"Uyarı Sistemini Kapat[F7]"_s, u"Uyarı Sistemini Devre Dışı Bırakın"_s },
+        { u"bilgi"_s, u"&Bilgi"_s, {} },
+        { u"yardim"_s, u"Yardım[F1]"_s, {} },
+        { u"kapat"_s, u"Kapat [ESC]"_s, u"Programı Kapat"_s },
+        { u"Cikis"_s, u"Çıkış [Ctrl+E]"_s, u"Programı Kapatın"_s },
+    };
+    for (const Dugme& d : dugmeler) {
+        auto* a = new QAction(cubukSimgesi(d.key), d.baslik, this);
+        a->setObjectName(d.key);
+        a->setToolTip(d.ipucu.isEmpty() ? QString(d.baslik).remove(u'&') : d.ipucu);
+        if (d.key == u"uyari"_s)
+            a->setCheckable(true);
+        const QString key = d.key;
+        connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
+        bar_->addAction(a);
+        if (d.key == u"tab4"_s) {
+            auto* menu = new QMenu(this);
+            for (int i = 0; i < kZilCesitleri.size(); ++i)
+                connect(menu->addAction(kZilCesitleri.at(i)), &QAction::triggered, this,
+                    [this, i] { bar_ButtonMenuClick(i + 1); });
+            a->setMenu(menu);
+            if (auto* b = qobject_cast<QToolButton*>(bar_->widgetForAction(a)))
+                b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    // The note under the toolbar while the bell system is off.
+    auto* not_ = new QLabel(u"Uyarı Sisteminiz Devre Dışı Açmak için F8 tuşuna basınız"_s);
+    not_->setObjectName(u"fraUyarilar"_s);
+    not_->setWordWrap(true);
+    not_->setFixedWidth(120);
+    not_->setAlignment(Qt::AlignCenter);
+    not_->setStyleSheet(u"QLabel { color: #c00000; font-weight: bold; border: 1px solid #c00000; padding: 3px; }"_s);
+    fraUyarilar_ = bar_->addWidget(not_);
+    fraUyarilar_->setVisible(false);
+}
+
+void FrmMain::tepsiKur()
+{
+    mnuMenu_ = new QMenu(this);
+    mnuMenu_->setObjectName(u"mnuMenu"_s);
+    mnuMenu_->addAction(u"İptal"_s)->setObjectName(u"iptal"_s);
+    QMenu* simdi = mnuMenu_->addMenu(u"Şimdi Çal"_s);
+    simdi->menuAction()->setObjectName(u"mnuSimdi"_s);
+    const QStringList cal = { u"Öğrenci Ders Giriş Zili"_s, u"Öğrenci Ders Çıkış Zili"_s,
+        u"Öğretmeni Ders Giriş Zili"_s, u"Okuma Saati Zili"_s };
+    for (int i = 0; i < cal.size(); ++i)
+        connect(simdi->addAction(cal.at(i)), &QAction::triggered, this, [this, i] { mnuCal_Click(i); });
+    QMenu* play = mnuMenu_->addMenu(u"Müzik Oynatıcı"_s);
+    play->menuAction()->setObjectName(u"mnuPlay"_s);
+    const QStringList yurut = { u"Yürüt"_s, u"Durdur"_s, u"Önceki"_s, u"Sonraki"_s };
+    for (int i = 0; i < yurut.size(); ++i)
+        connect(play->addAction(yurut.at(i)), &QAction::triggered, this, [this, i] { mnuYurut_Click(i); });
+    QAction* ac = mnuMenu_->addAction(u"Programı Aç"_s);
+    ac->setObjectName(u"open"_s);
+    connect(ac, &QAction::triggered, this, &FrmMain::open_Click);
+    QAction* cikis = mnuMenu_->addAction(u"Çıkış"_s);
+    cikis->setObjectName(u"mnuExit"_s);
+    connect(cikis, &QAction::triggered, this, [this] { mnuExit_Click(); });
+
+    tepsi_ = new QSystemTrayIcon(programSimgesi(), this);
+    tepsi_->setToolTip(u"Vantoro Dorvale"_s);
+    tepsi_->setContextMenu(mnuMenu_);
+    connect(tepsi_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason neden) {
+        // A double click brings the window up; the right button opens the menu by itself;
+        // anything else does nothing.
+        if (neden == QSystemTrayIcon::DoubleClick)
+            traydenAc();
+    });
+}
+
+QAction* FrmMain::barDugmesi(const QString& key) const
+{
+    return findChild<QAction*>(key);
+}
+
+bool FrmMain::tepsideMi() const
+{
+    return tepsi_->isVisible();
+}
+
+bool FrmMain::uyariFrameGorunur() const
+{
+    return fraUyarilar_->isVisible();
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool FrmMain::Form_Initialize(QSize ekran, bool ilkKopya, const std::function<void()>& digerineGoster)
+{
+    const QString ayarlar = ayarAnahtari();
+    // Small-screen notice, once per user (before the single-copy rule).
+    if ((ekran.width() < 1024 || ekran.height() < 768)
+        && regOku(RegKok::CurrentUser, ayarlar, u"ScreenLow"_s).trimmed() != u"True"_s) {
+        regYaz(RegKok::CurrentUser, ayarlar, u"ScreenLow"_s, u"True"_s);
+        s_.prompts.ownMessage(u"Ekran çözünürlüğünüz çok düşük.("_s + QString::number(ekran.width()) + u"x"_s
+                + QString::number(ekran.height()) + u")"_s + satirSonu()
+                + u"Programınızı verimli bir şekilde kullanabilmek için"_s + satirSonu()
+                + u"ekran çözünürlüğünüz en az 1024x768 pixel olmalıdır"_s,
+            u"info"_s, QString(), 2);
+    }
+
+    // Single copy: a later start asks the running one to show its window and ends.
+    if (!ilkKopya) {
+        regYaz(RegKok::CurrentUser, ayarlar, u"Show"_s, u"True"_s);
+        if (digerineGoster)
+            digerineGoster();
+        return false;
+    }
+
+    // Auto-start entries that started the launcher now start the program itself.
+    const QString run = QString::fromUtf16(runAnahtari);
+    const QString klasor = programKlasoru();
+    if (regOku(RegKok::LocalMachine, run, u"Vantoro Dorvale"_s) == klasor + u"/start"_s)
+        regYaz(RegKok::LocalMachine, run, u"Vantoro Dorvale"_s, klasor + u"/Dorvale"_s);
+    if (!regOku(RegKok::LocalMachine, run, u"start"_s).isEmpty()) {
+        regSil(RegKok::LocalMachine, run, u"start"_s);
+        regYaz(RegKok::LocalMachine, run, u"Vantoro Dorvale"_s, klasor + u"/Dorvale"_s);
+    }
+
+    gizli_ = regOku(RegKok::CurrentUser, taban(), u"Hide"_s) == u"Yes"_s;
+    // The release notes are shown once per version; no version shown yet = first start.
+    ilkAcilis_ = regOku(RegKok::CurrentUser, ayarlar, u"news"_s).isEmpty();
+    return true;
+}
+
+void FrmMain::Form_Load()
+{
+    if (yuklemeBasladi_)
+        return;
+    yuklemeBasladi_ = true;
+
+    // The database first: without it nothing of the program can work.
+    QString hata;
+    if (!Database::veritabaniHazirla(&hata)) {
+        yuklemeHatasi(hata);
+        return;
+    }
+
+    if (a_.splash) {
+        splash_ = new FrmSplash;
+        splash_->show();
+    }
+
+    const bool kontrol = regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s) == 1;
+    ayarKutusu(u"chkCtrl"_s, kontrol);
+    s_.baglam.ayar.chkCtrl = kontrol;
+
+    if (kontrol) {
+        // The server address is a setting; at this point the settings are not loaded yet.
+        if (s_.baglam.ayar.guncellemeAdresi.isEmpty()) {
+            try {
+                Recordset r;
+                adoBagla(r, u"select guncellemeAdresi from ayarlar"_s);
+                if (!r.isEmpty())
+                    s_.baglam.ayar.guncellemeAdresi = r.field(0, u"guncellemeAdresi"_s).toString();
+            } catch (const DbError&) {
+                // the default address serves
+            }
+        }
+        // The check runs beside the load; its question comes when the server has answered.
+        guncelleme_->baslangicKontrolu();
+    }
+
+    if (a_.splashBeklemeMs > 0)
+        QTimer::singleShot(a_.splashBeklemeMs, this, &FrmMain::yuklemeDevam);
+    else
+        yuklemeDevam();
+}
+
+void FrmMain::yuklemeDevam()
+{
+    if (cikiyor_)
+        return;
+    try {
+        if (s_.ses && s_.ses->deviceCount() == 0)
+            s_.prompts.message(
+                u"Tanımlı ses kartı bulunamadı"_s, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+        if (splash_) {
+            splash_->close();
+            splash_->deleteLater();
+            splash_ = nullptr;
+        }
+        s_.zil.sesAl();
+        budyAyar();
+        saatayar();
+        s_.cizelge.cizelgeHazirla();
+        s_.cizelge.saatyer(0, true);
+        tabMenu_->setCurrentIndex(0);
+        ayarHazirla();
+        alanlar();
+        s_.baglam.calmaListesiDegisti = false;
+        s_.baglam.duzenlemeModu = false;
+        s_.zil.uyari();
+        s_.baglam.kullaniciDurdurdu = false;
+        s_.baglam.tiklamaAktif = true;
+        if (MediaPlayer* muzik = s_.muzik.mediaPlayer())
+            s_.muzik.sesBarAyarla(muzik->volume());
+        if (MediaPlayer* zil = s_.zil.zilCalar())
+            zil->setAutoStart(false);
+        if (regOku(RegKok::CurrentUser, ayarAnahtari(), u"AppPath"_s).isEmpty())
+            regYaz(RegKok::CurrentUser, ayarAnahtari(), u"AppPath"_s, programKlasoru());
+        s_.baglam.sesAcik = false;
+        s_.zil.sesKapisiniBaslat();
+
+        // Release notes, once per version; showing them switches the automatic save on.
+        const QString surum = surumMetni();
+        if (surum != regOku(RegKok::CurrentUser, ayarAnahtari(), u"news"_s)) {
+            regYaz(RegKok::CurrentUser, ayarAnahtari(), u"news"_s, surum);
+            haberleriGoster();
+            if (!ayarKutusu(u"chkOtoKayit"_s, true) && !s_.baglam.ayar.chkOtoKayit) {
+                s_.baglam.ayar.chkOtoKayit = true;
+                sqlCalistir(u"update ayarlar set otoKayit=1"_s);
+            }
+            regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"SoundControl"_s, s_.baglam.ayar.chkSesKontrol ? 1 : 0);
+        }
+    } catch (const std::exception& e) {
+        yuklemeHatasi(QString::fromUtf8(e.what()));
+        return;
+    }
+    yuklemeSonu();
+}
+
+void FrmMain::yuklemeSonu()
+{
+    if (cikiyor_)
+        return;
+    if (gizli_) {
+        trayeGonder();
+        regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"No"_s);
+    }
+    if (ilkAcilis_)
+        ilkAcilisAyarlari();
+    if (!gizli_) {
+        show();
+        raise();
+        activateWindow();
+    }
+    baslangicTamam_ = true;
+    emit baslangicBitti();
+}
+
+void FrmMain::yuklemeHatasi(const QString& neden)
+{
+    if (splash_) {
+        splash_->close();
+        splash_->deleteLater();
+        splash_ = nullptr;
+    }
+    // The real cause is shown: a database that cannot be opened is not an internet time-out,
+    // and the update check stays as the user set it.
+    s_.prompts.message(u"Program başlatılırken bir hata oluştu:"_s + satirSonu() + neden + satirSonu()
+            + u"Program kapatılacak.Lütfen Programınızı yeniden çalıştırınız"_s,
+        Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    cikisYap(1);
+}
+
+void FrmMain::ilkAcilisAyarlari()
+{
+#ifdef DORVALE_AYAR_SAYFASI
+    if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_)) {
+        sayfa->ilkAcilisAyarlari();
+        return;
+    }
+#endif
+    ayarKutusu(u"chkCtrl"_s, true);
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s, 1);
+    ayarKutusu(u"chkStart"_s, true);
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s, 1);
+}
+
+void FrmMain::digerKopyaGosterIstedi()
+{
+    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"Show"_s, u"false"_s);
+    if (baslangicTamam_)
+        traydenAc();
+    else
+        gizli_ = false; // the load is still running: show the window at its end
+}
+
+// ---------------------------------------------------------------- the settings page
+
+bool FrmMain::ayarKutusu(const QString& ad, bool deger)
+{
+    if (!ayarSayfasi_)
+        return false;
+    if (auto* k = ayarSayfasi_->findChild<QCheckBox*>(ad)) {
+        k->setChecked(deger); // its handler stores the value when it changes
+        return true;
+    }
+    return false;
+}
+
+bool FrmMain::otoKayit() const
+{
+    return s_.baglam.ayar.chkOtoKayit;
+}
+
+void FrmMain::ayarYukle()
+{
+#ifdef DORVALE_AYAR_SAYFASI
+    if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_)) {
+        sayfa->ayarYukle();
+        return;
+    }
+#endif
+    // Without the settings page: what the rest of the program needs of the record.
+    Recordset r;
+    adoBagla(r, u"select * from ayarlar"_s);
+    s_.baglam.uyariAktif = true;
+    if (r.isEmpty())
+        return;
+    auto sayi = [&](const char16_t* ad) { return r.field(0, QString::fromUtf16(ad)).toInt(); };
+    s_.baglam.dersListeId = static_cast<qint16>(sayi(u"dersayarId"));
+    s_.baglam.tenefusListeId = static_cast<qint16>(sayi(u"tenefusayarId"));
+    s_.baglam.calmaListeId = static_cast<qint16>(sayi(u"calmaId"));
+    s_.baglam.ayar.chkOtoKayit = sayi(u"otoKayit") != 0;
+    s_.baglam.ayar.kurumAdi = r.field(0, u"kurumAdi"_s).toString();
+    uyariDugmesiYuklendi(sayi(u"aktif") == 0);
+}
+
+void FrmMain::ayarKaydet()
+{
+#ifdef DORVALE_AYAR_SAYFASI
+    if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_))
+        sayfa->cmdKaydet_Click();
+#endif
+}
+
+void FrmMain::varsayilanaDon()
+{
+#ifdef DORVALE_AYAR_SAYFASI
+    if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_))
+        sayfa->cmdVarsayilan_Click();
+#endif
+}
+
+void FrmMain::uyariDugmesiYuklendi(bool basili)
+{
+    QAction* a = barDugmesi(u"uyari"_s);
+    a->setChecked(basili);
+    bar_ButtonClick(u"uyari"_s);
+}
+
+// ---------------------------------------------------------------- full reload
+
+void FrmMain::alanlar()
+{
+    yukleme_->alanlar();
+}
+
+void FrmMain::budyAyar()
+{
+    // The number boxes of the pages are spin boxes with their own ranges; nothing to tie.
+}
+
+void FrmMain::ayarHazirla()
+{
+    Recordset r;
+    adoBagla(r, u"select * from ayarlar"_s);
+    if (!r.isEmpty()) {
+        const QVariant t = r.field(0, u"tenefus"_s);
+        s_.baglam.ayar.txtDefSure[0] = t.isNull() ? u"10"_s : t.toString();
+    }
+}
+
+void FrmMain::saatayar()
+{
+    s_.saatler.simdikiSaat(s_.saat.now().toString(u"HH:mm:ss"_s));
+}
+
+// ---------------------------------------------------------------- window shell
+
+void FrmMain::trayeGonder()
+{
+    if (tepsiVar_) {
+        tepsi_->show();
+        hide();
+    } else {
+        // No notification area: the window stays reachable in the task bar.
+        showMinimized();
+    }
+    if (MediaPlayer* zil = s_.zil.zilCalar())
+        zil->stop();
+    s_.zil.sesKapisiniBaslat();
+}
+
+void FrmMain::traydenAc()
+{
+    showNormal();
+    tepsi_->hide();
+    raise();
+    activateWindow();
+}
+
+void FrmMain::gizle()
+{
+    if (s_.baglam.calmaListesiDegisti) {
+        const auto cevap = s_.prompts.message(u"Müzik Çalma Listesinde Değişiklikler Yaptınız"_s + satirSonu()
+                + u"Değişiklikleri Kaydetmek İstiyor musunuz?"_s,
+            Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s);
+        if (cevap == Prompts::Yes) {
+            s_.muzik.cmdSave_Click(0);
+            return;
+        }
+    }
+    if (otoKayit())
+        ayarKaydet();
+    tepsi_->hide();
+    trayeGonder();
+}
+
+void FrmMain::uyariGuvenli()
+{
+    try {
+        s_.zil.uyari();
+    } catch (const DbError& e) {
+        s_.prompts.message(QString::fromUtf8(e.what()), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+    }
+}
+
+void FrmMain::bar_ButtonClick(const QString& key)
+{
+    const int index = dugmeIndeksi(key);
+    if (index >= 2 && index <= 5) {
+        tabMenu_->setCurrentIndex(index - 2);
+        tabMenu_->currentWidget()->setFocus();
+    }
+    if (key == u"tabIlk"_s) {
+        s_.cizelge.sihirbaz();
+    } else if (key == u"tenefus"_s) {
+        s_.cizelge.tenefusDuzenleyici();
+    } else if (key == u"bilgi"_s) {
+        hakkindaGoster();
+    } else if (key == u"yardim"_s) {
+        yardimAc();
+    } else if (key == u"uyari"_s) {
+        QAction* a = barDugmesi(key);
+        const bool basili = a->isChecked();
+        s_.baglam.uyariAktif = !basili;
+        sqlCalistir(u"update ayarlar set aktif=?"_s, { s_.baglam.uyariAktif ? 1 : 0 });
+        a->setIcon(cubukSimgesi(basili ? u"uyariKapali"_s : u"uyari"_s));
+        a->setText(basili ? u"Uyarı Sistemini Aç   [F8]"_s : u"Uyarı Sistemini Kapat[F7]"_s);
+        a->setToolTip(basili ? u"Uyarı Sistemini Aktif Hale Getirin"_s : u"Uyarı Sistemini Devre Dışı Bırakın"_s);
+        fraUyarilar_->setVisible(basili);
+#ifdef DORVALE_AYAR_SAYFASI
+        if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_))
+            sayfa->uyariDurumu(basili);
+#endif
+    } else if (key == u"kapat"_s) {
+        gizle();
+    } else if (key == u"Cikis"_s) {
+        mnuExit_Click();
+    }
+}
+
+void FrmMain::bar_ButtonMenuClick(int item)
+{
+    if (item >= 1 && item <= 9)
+        s_.zil.simdiCal(item - 1);
+}
+
+void FrmMain::mnuCal_Click(int index)
+{
+    if (index >= 0 && index <= 3)
+        s_.zil.simdiCal(index);
+}
+
+void FrmMain::mnuYurut_Click(int index)
+{
+    static const QStringList tuslar = { u"play"_s, u"stop"_s, u"geri"_s, u"ileri"_s };
+    if (index >= 0 && index < tuslar.size())
+        s_.muzik.barPlay_ButtonClick(tuslar.at(index));
+}
+
+void FrmMain::tabMenu_Click(int previousTab)
+{
+    Q_UNUSED(previousTab);
+    if (tabMenu_->currentIndex() == 1)
+        uyariGuvenli();
+}
+
+bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    const int sekme = tabMenu_->currentIndex();
+    const Qt::KeyboardModifiers kip = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (kip == Qt::ControlModifier) {
+        if (key == Qt::Key_B) {
+            hakkindaGoster();
+            return true;
+        }
+        if (key == Qt::Key_E && mnuExit_Click())
+            return true;
+        if (sekme == 0) {
+            if (key == Qt::Key_D) {
+                varsayilanaDon();
+                return true;
+            }
+            if (key == Qt::Key_O) {
+                s_.cizelge.okumaDuzenleyici();
+                return true;
+            }
+        } else if (sekme == 1) {
+            switch (key) {
+            case Qt::Key_O:
+                s_.cizelge.okumaDuzenleyici();
+                return true;
+            case Qt::Key_F:
+                s_.cizelge.cmdDersKaydet_Click(1);
+                return true;
+            case Qt::Key_G:
+                s_.cizelge.kayitliAyarAc();
+                return true;
+            case Qt::Key_K:
+                s_.cizelge.tbarDersBtn_ButtonClick(u"uygula"_s);
+                return true;
+            case Qt::Key_P:
+                s_.cizelge.raporla();
+                return true;
+            case Qt::Key_A:
+            case Qt::Key_T:
+            case Qt::Key_L:
+                return s_.cizelge.tus(key, shift);
+            case Qt::Key_D:
+                if (!s_.cizelge.degisiklikVar())
+                    return false;
+                if (s_.prompts.message(u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s
+                            + satirSonu() + u"Devam etmek istiyormusunuz?"_s,
+                        Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s)
+                    != Prompts::Yes)
+                    return true;
+                try {
+                    alanlar();
+                } catch (const DbError& e) {
+                    cerLoad_->hide();
+                    s_.prompts.message(
+                        QString::fromUtf8(e.what()), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+                }
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+
+    QAction* uyari = barDugmesi(u"uyari"_s);
+    switch (key) {
+    case Qt::Key_F2:
+        if (sekme == 0) {
+            ayarKaydet();
+            return true;
+        }
+        if (sekme == 1) {
+            s_.cizelge.tbarDersBtn_ButtonClick(u"Kaydet"_s);
+            return true;
+        }
+        return false;
+    case Qt::Key_F3:
+    case Qt::Key_F12:
+        return sekme == 1 && s_.cizelge.tus(key, shift);
+    case Qt::Key_F4:
+        s_.cizelge.sihirbaz();
+        return true;
+    case Qt::Key_F5:
+        bar_ButtonClick(u"tab1"_s);
+        return true;
+    case Qt::Key_F6:
+        bar_ButtonClick(u"tab2"_s);
+        return true;
+    case Qt::Key_F7:
+        if (uyari->isChecked())
+            return false;
+        uyari->setChecked(true);
+        bar_ButtonClick(u"uyari"_s);
+        return true;
+    case Qt::Key_F8:
+        if (!uyari->isChecked())
+            return false;
+        uyari->setChecked(false);
+        bar_ButtonClick(u"uyari"_s);
+        return true;
+    case Qt::Key_F9:
+        bar_ButtonClick(u"tab3"_s);
+        return true;
+    case Qt::Key_F10:
+        bar_ButtonClick(u"tab4"_s);
+        return true;
+    case Qt::Key_F11:
+        bar_ButtonClick(u"tenefus"_s);
+        return true;
+    case Qt::Key_F1:
+        yardimAc();
+        return true;
+    case Qt::Key_Escape:
+        gizle();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FrmMain::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        // Each key once, where it is first delivered, and only for this window (not for
+        // the dialogs above it).
+        QWidget* odak = QApplication::focusWidget();
+        const bool ilkAlici = odak ? w == odak : w == this;
+        if (ilkAlici && w->window() == this) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!k->isAutoRepeat())
+                Form_KeyDown(k->key(), k->modifiers());
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- close and exit
+
+void FrmMain::cikisYap(int kod)
+{
+    cikiyor_ = true;
+    if (tepsi_)
+        tepsi_->hide();
+    a_.cikis(kod);
+}
+
+bool FrmMain::mnuExit_Click()
+{
+    if (s_.prompts.message(u"Programı Kapatmanız Halinde Tüm Uyarı Sistemi Devre Dışı Kalacaktır."_s + satirSonu()
+                + u"Çıkmak İstediğinize Emin Misiniz?"_s,
+            Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s)
+        != Prompts::Yes)
+        return false;
+    tepsi_->hide();
+    if (otoKayit())
+        ayarKaydet();
+    if (s_.baglam.ayar.chkkapaKontrol)
+        s_.zil.sesAcDonanim(true);
+    regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"No"_s);
+    cikisYap(0);
+    return true;
+}
+
+void FrmMain::oturumKapaniyor()
+{
+    if (oturumBitiyor_ || cikiyor_)
+        return;
+    oturumBitiyor_ = true;
+    tepsi_->hide();
+    if (otoKayit())
+        ayarKaydet();
+    // The program was ended with the session, not by the user: the next start (at the
+    // next log-on) keeps to the notification area.
+    regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"Yes"_s);
+}
+
+void FrmMain::closeEvent(QCloseEvent* e)
+{
+    if (oturumBitiyor_ || cikiyor_) {
+        e->accept();
+        return;
+    }
+    if (isVisible() && !isMinimized()) {
+        // Closing only puts the window away; the bells go on.
+        e->ignore();
+        tepsi_->hide();
+        trayeGonder();
+        regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"Yes"_s);
+        return;
+    }
+    if (isVisible() && isMinimized() && !tepsiVar_) {
+        // Minimised without a notification area: still the program's only window.
+        e->ignore();
+        regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"Yes"_s);
+        return;
+    }
+    // A close while hidden comes from the system: let it go, saved.
+    oturumKapaniyor();
+    e->accept();
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void FrmMain::hakkindaGoster()
+{
+    if (a_.hakkindaPenceresi) {
+        a_.hakkindaPenceresi();
+        return;
+    }
+    Hakkinda kutu(
+        s_.baglam, s_.prompts, s_.shell, [this] { cikisYap(0); }, this);
+    kutu.exec();
+}
+
+void FrmMain::haberleriGoster()
+{
+    if (a_.haberPenceresi) {
+        a_.haberPenceresi();
+        return;
+    }
+    FrmNews haber(s_.baglam.ayar, this);
+    haber.exec();
+}
+
+void FrmMain::yardimAc()
+{
+    showHelp(s_.shell, AnaPencereYardimi);
+}
+
+} // namespace dorvale

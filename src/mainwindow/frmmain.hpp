@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+
+namespace dorvale {
+
+struct Baglam;
+class Clock;
+class CizelgeServisi;
+class FrmSplash;
+class GuncellemeKontrolu;
+class MuzikServisi;
+class Prompts;
+class SaatServisi;
+class Shell;
+class SystemVolume;
+class TamYukleme;
+class ZilServisi;
+
+// What the main window works with; the composition root hands in the real parts, tests
+// the fakes.
+struct AnaPencereServisleri {
+    Baglam& baglam;
+    const Clock& saat;
+    Prompts& prompts;
+    Shell& shell;
+    ZilServisi& zil;
+    CizelgeServisi& cizelge;
+    MuzikServisi& muzik;
+    SaatServisi& saatler;
+    SystemVolume* ses = nullptr; // the sound-device check at start-up (none: no check)
+};
+
+// The pages of the tabs. A page left empty gets a plain stand-in; the settings page is
+// built by the window itself when none is given.
+struct AnaPencereSayfalari {
+    QWidget* ayar = nullptr; // 0 "Genel Ayarlar[F5]"
+    QWidget* cizelge = nullptr; // 1 "Zaman Çizelgesi[F6]"
+    QWidget* muzik = nullptr; // 2 "Zil Listeleri [F9]"
+    QWidget* simdiCal = nullptr; // 3 "Şimdi Çal [F10]"
+};
+
+struct AnaPencereAyarlari {
+    // Ends the process at once (exit command, accepted update, failed start-up); the
+    // window's close handling does not run. Default: QCoreApplication::exit(code).
+    std::function<void(int)> cikis;
+    // The release-notes window, shown modally; default: FrmNews.
+    std::function<void()> haberPenceresi;
+    // The about box, shown modally; default: Hakkinda.
+    std::function<void()> hakkindaPenceresi;
+    int guncellemeZamanAsimiMs = 30000;
+    int splashBeklemeMs = 500; // 0: the load runs straight through (tests)
+    bool splash = true;
+    // Whether a notification area exists; default: QSystemTrayIcon::isSystemTrayAvailable().
+    std::optional<bool> tepsiVar;
+};
+
+// The main window: start-up, the window shell (tabs, left toolbar, keys, notification-area
+// icon and menu), close and exit, and the full reload. It wires the subsystems together;
+// their logic lives in their own classes.
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar = {}, AnaPencereAyarlari ayarlar = {},
+        QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // ---- start-up
+    // The start checks, given the screen size and whether this is the only running copy.
+    // False: this copy must end now (a copy is running already and was asked to show).
+    bool Form_Initialize(QSize ekran, bool ilkKopya, const std::function<void()>& digerineGoster = {});
+    // The load sequence; at its end the window shows, or stays in the notification area
+    // after a hidden start. `baslangicBitti` follows.
+    void Form_Load();
+    bool gizliBaslangic() const { return gizli_; }
+    bool baslangicTamam() const { return baslangicTamam_; }
+    // A second start asked for the window: it comes up at once.
+    void digerKopyaGosterIstedi();
+
+    // ---- window shell
+    void trayeGonder();
+    void traydenAc();
+    void open_Click() { traydenAc(); }
+    void bar_ButtonClick(const QString& key);
+    void bar_ButtonMenuClick(int item); // the ring-now drop-down, items 1..9
+    void tabMenu_Click(int previousTab);
+    // The key map; observes, never swallows. True when the key did something.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers shift);
+    // Hide to the notification area (toolbar "kapat", Esc).
+    void gizle();
+    void mnuCal_Click(int index);
+    void mnuYurut_Click(int index);
+
+    // ---- close and exit
+    // The exit command (after its question). True when the program is ending.
+    bool mnuExit_Click();
+    // The user's session is ending: save as on a hidden close, keep the next start hidden,
+    // and never hold the shutdown up.
+    void oturumKapaniyor();
+
+    // ---- full reload and its set-up routines
+    void alanlar();
+    void budyAyar();
+    void ayarHazirla();
+    void saatayar();
+
+    // ---- dialogs
+    void hakkindaGoster();
+    void haberleriGoster();
+    void yardimAc();
+
+    // Puts a page into a tab (a page that arrives later, as the ring-now page).
+    void sayfaKoy(int index, QWidget* sayfa);
+
+    // State, for the pages and tests.
+    QTabWidget* tabMenu() const { return tabMenu_; }
+    QToolBar* bar() const { return bar_; }
+    QAction* barDugmesi(const QString& key) const;
+    QMenu* mnuMenu() const { return mnuMenu_; }
+    QSystemTrayIcon* tepsiSimgesi() const { return tepsi_; }
+    bool tepsideMi() const;
+    bool uyariFrameGorunur() const;
+    QProgressBar* barLoad() const { return barLoad_; }
+    QWidget* cerLoad() const { return cerLoad_; }
+    TamYukleme& yukleme() { return *yukleme_; }
+    QWidget* ayarSayfasi() const { return ayarSayfasi_; }
+    GuncellemeKontrolu& guncelleme() { return *guncelleme_; }
+    void setTepsiVar(bool var) { tepsiVar_ = var; }
+
+signals:
+    void baslangicBitti();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void pencereKur(const AnaPencereSayfalari& sayfalar);
+    void cubukKur();
+    void tepsiKur();
+    QWidget* yerTutucu(const QString& baslik, const QStringList& cerceveler);
+    void yuklemeDevam();
+    void yuklemeSonu();
+    void yuklemeHatasi(const QString& neden);
+    void uyariDugmesiYuklendi(bool basili);
+    void ayarYukle();
+    void ayarKaydet();
+    void varsayilanaDon();
+    void ilkAcilisAyarlari();
+    bool ayarKutusu(const QString& ad, bool deger);
+    bool otoKayit() const;
+    void cikisYap(int kod);
+    void uyariGuvenli();
+
+    AnaPencereServisleri s_;
+    AnaPencereAyarlari a_;
+    bool tepsiVar_ = true;
+
+    QTabWidget* tabMenu_ = nullptr;
+    int oncekiSekme_ = 0;
+    QToolBar* bar_ = nullptr;
+    QAction* fraUyarilar_ = nullptr;
+    QWidget* cerLoad_ = nullptr;
+    QProgressBar* barLoad_ = nullptr;
+    QLabel* dijitalSaat_ = nullptr;
+    QMenu* mnuMenu_ = nullptr;
+    QSystemTrayIcon* tepsi_ = nullptr;
+    QWidget* ayarSayfasi_ = nullptr;
+    bool ayarSayfasiBizim_ = false;
+    std::unique_ptr<TamYukleme> yukleme_;
+    GuncellemeKontrolu* guncelleme_ = nullptr;
+    FrmSplash* splash_ = nullptr;
+
+    bool gizli_ = false;
+    bool ilkAcilis_ = false;
+    bool baslangicTamam_ = false;
+    bool yuklemeBasladi_ = false;
+    bool cikiyor_ = false; // the program is ending by its own decision
+    bool oturumBitiyor_ = false; // the session is ending
+};
+
+} // namespace dorvale

@@ -1,0 +1,129 @@
+#include "guncelleme.hpp"
+
+#include "adresler.hpp"
+#include "baglam.hpp"
+#include "kayit.hpp"
+#include "programfolder.hpp"
+#include "prompts.hpp"
+#include "shell.hpp"
+#include "shellfolders.hpp"
+#include "surum.hpp"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+void geciciTemizle()
+{
+    const QDir klasor(ShellFolders::temp());
+    if (ShellFolders::temp().isEmpty() || !klasor.exists())
+        return;
+    const QStringList dosyalar = klasor.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& ad : dosyalar) {
+        if (ad.contains(u"hatamesaji"_s, Qt::CaseInsensitive) || ad.contains(u"zil"_s, Qt::CaseInsensitive))
+            QFile::remove(klasor.filePath(ad)); // a file that cannot be deleted stays
+    }
+}
+
+void guncelleyiciBaslat(Shell& shell)
+{
+    shell.startDetached(programKlasoru() + u"/Tivrel"_s, {});
+}
+
+GuncellemeKontrolu::GuncellemeKontrolu(const Baglam& baglam, Prompts& prompts, Shell& shell, int zamanAsimiMs,
+    std::function<void()> cikis, QObject* parent)
+    : QObject(parent)
+    , baglam_(baglam)
+    , prompts_(prompts)
+    , shell_(shell)
+    , okuyucu_(zamanAsimiMs, this)
+    , cikis_(std::move(cikis))
+{ }
+
+QString GuncellemeKontrolu::adres(const QString& dosya) const
+{
+    return guncellemeAdresi(baglam_.ayar) + u"/dorvale/"_s + dosya;
+}
+
+void GuncellemeKontrolu::guncelle()
+{
+    emit guncellemeBasladi();
+    guncelleyiciBaslat(shell_);
+    if (cikis_)
+        cikis_();
+}
+
+void GuncellemeKontrolu::baslangicKontrolu(std::function<void()> bitti)
+{
+    geciciTemizle();
+    okuyucu_.UrlOku(adres(u"surumZil2.txt"_s), [this, bitti](const QString& v, bool) {
+        // Only a well-formed version text that is strictly newer than ours is offered: an
+        // error page, an empty answer or an older version must never start the updater.
+        if (!v.contains(u"v."_s) || v.contains(u"html"_s) || !dahaYeniSurum(v)) {
+            if (bitti)
+                bitti();
+            return;
+        }
+        okuyucu_.UrlOku(adres(u"hatamesaji.txt"_s), [this, bitti](const QString& yanit, bool) {
+            const QString q = yanit.trimmed();
+            const QString soru = (q.isEmpty() || q == u"no"_s)
+                ? u"Programın yeni sürümü mevcut. Programınızı Şimdi Güncellemek istermisiniz?"_s
+                : q;
+            if (prompts_.ownMessage(soru, u"info"_s, u"Vantoro Dorvale"_s, 12) == 8) {
+                guncelle();
+                return;
+            }
+            if (bitti)
+                bitti();
+        });
+    });
+}
+
+void GuncellemeKontrolu::elleKontrol(std::function<void()> bitti)
+{
+    okuyucu_.UrlOku(adres(u"surumZil2.txt"_s), [this, bitti](const QString& yanit, bool) {
+        const QString t = yanit.trimmed();
+        auto son = [&bitti] {
+            if (bitti)
+                bitti();
+        };
+        if (t.isEmpty()) {
+            prompts_.message(u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s,
+                Prompts::Icon::Information, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+            son();
+            return;
+        }
+        if (t.contains(u"html"_s) || t == u"no"_s || !surumCoz(t)) {
+            prompts_.message(u"Güncelleme servisi ile bağlantı kurulamadı. Bu geçici bir hata olabilir. "_s
+                    + satirSonu() + u"Lütfen daha sonra tekrar deneyiniz veya "_s + webAdresi(baglam_.ayar)
+                    + u" web adresindeki Sıkça Sorulan Sorular bölümünü takip ediniz"_s,
+                Prompts::Icon::Information, Prompts::Buttons::Ok, QString());
+            son();
+            return;
+        }
+        if (!dahaYeniSurum(t)) {
+            prompts_.message(u"Program zaten Güncel Durumda."_s, Prompts::Icon::Information, Prompts::Buttons::Ok,
+                u"Vantoro Dorvale"_s);
+            son();
+            return;
+        }
+        const auto cevap
+            = prompts_.message(u"Güncelleme için programın kapatılması gerekmektedir. Devam etmek istiyor musunuz?"_s,
+                Prompts::Icon::Information, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s);
+        if (cevap != Prompts::Yes) {
+            son();
+            return;
+        }
+        // A leftover download of the program in our own cache folder would be taken for the
+        // new version.
+        const QString onbellek = regOku(RegKok::CurrentUser, QString::fromUtf16(shellFoldersAnahtari), u"Cache"_s);
+        if (!onbellek.isEmpty())
+            QFile::remove(onbellek + u"/Dorvale"_s);
+        guncelle();
+    });
+}
+
+} // namespace dorvale

@@ -1,0 +1,135 @@
+#include "tamyukleme.hpp"
+
+#include "baglam.hpp"
+#include "database.hpp"
+#include "servisler.hpp"
+#include "yardimci.hpp"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+// The name of the `listeler` row `id`, or nullopt when there is not exactly one such row.
+std::optional<QString> listeAdi(qint16 id)
+{
+    Recordset r;
+    adoBagla(r, u"select * from listeler where ID=?"_s, { int(id) });
+    if (r.recordCount() != 1)
+        return std::nullopt;
+    return r.field(0, u"listeAdi"_s).toString();
+}
+} // namespace
+
+TamYukleme::TamYukleme(Baglam& baglam, Prompts& prompts, CizelgeServisi& cizelge, MuzikServisi& muzik, Baglantilar b)
+    : baglam_(baglam)
+    , prompts_(prompts)
+    , cizelge_(cizelge)
+    , muzik_(muzik)
+    , b_(std::move(b))
+{ }
+
+QString TamYukleme::yuzdeMetni(int deger, int azami)
+{
+    const qint64 yuzde = azami > 0 ? qint64(deger) * 100 / azami : 0;
+    return u"Ayarlarınız Yükleniyor.Lütfen bekleyiniz(%"_s + QString::number(yuzde) + u")"_s;
+}
+
+void TamYukleme::alanlar()
+{
+    if (b_.cerceveGoster)
+        b_.cerceveGoster(true);
+
+    muzik_.calmaListeleriYukle();
+    if (b_.ayarYukle)
+        b_.ayarYukle();
+
+    // Active playlist: a missing row is reported once and forgotten, so the next reload
+    // does not complain again.
+    if (baglam_.calmaListeId != 0) {
+        if (const auto ad = listeAdi(baglam_.calmaListeId)) {
+            baglam_.calmaListeAdi = *ad;
+        } else {
+            beklenmeyenHata(prompts_);
+            baglam_.calmaListeId = 0;
+            muzik_.ayarkaydet();
+        }
+        muzik_.listeYukle();
+    }
+
+    // Active timetable: start times and grid, caption, closed hours.
+    bool cizelgeTamam = true;
+    if (baglam_.dersListeId != 0) {
+        if (const auto ad = listeAdi(baglam_.dersListeId)) {
+            baglam_.dersListeAdi = *ad;
+            cizelge_.cizelgeYukle();
+        } else {
+            beklenmeyenHata(prompts_);
+            cizelgeTamam = false;
+        }
+    }
+    if (cizelgeTamam) {
+        if (b_.baslikAyarla)
+            b_.baslikAyarla(u"Vantoro Dorvale"_s + u"["_s + baglam_.ayar.kurumAdi + u"]-"_s + baglam_.dersListeAdi);
+        kapaliSaatler();
+    }
+
+    // Active break-length list.
+    if (baglam_.tenefusListeId != 0) {
+        if (const auto ad = listeAdi(baglam_.tenefusListeId)) {
+            baglam_.tenefusListeAdi = *ad;
+            cizelge_.TenefusAyar();
+        } else {
+            beklenmeyenHata(prompts_);
+        }
+    }
+
+    muzik_.muzikleriYukle(baglam_.calmaListeId);
+
+    if (b_.cerceveGoster)
+        b_.cerceveGoster(false);
+    yeniYuklendi = true;
+}
+
+void TamYukleme::kapaliSaatler()
+{
+    Recordset r;
+    adoBagla(r, u"select listeId,gunkod,derskod,acik from DersCzlg where acik=0 and ziltip<3 and listeId=?"_s,
+        { int(baglam_.dersListeId) });
+    const int adet = r.recordCount();
+    const int azami = adet + 140;
+    int deger = 0;
+    auto ilerle = [&](const QString& metin) {
+        if (b_.ilerleme)
+            b_.ilerleme(deger, azami, metin);
+    };
+    ilerle(yuzdeMetni(deger, azami));
+
+    // Cells closed so far are painted open again, one step of the bar per cell.
+    cizelge_.kapalilariAc();
+    deger = 140;
+    ilerle(yuzdeMetni(deger, azami));
+
+    for (auto& gun : baglam_.acikSaatler)
+        gun.fill(true);
+    if (adet == 0)
+        return;
+
+    for (int i = 0; i < adet; ++i) {
+        const int g = r.field(i, u"gunkod"_s).toInt();
+        const int k = r.field(i, u"derskod"_s).toInt();
+        // A row outside the grid (weekday 1..7, lesson 1..20) closes nothing.
+        if (g >= 1 && g <= 7 && k >= 1 && k <= 20) {
+            baglam_.acikSaatler[g][k] = false;
+            cizelge_.hucreBoya(false, k, g, 0);
+        }
+        ++deger;
+        ilerle(yuzdeMetni(deger, azami));
+    }
+    ilerle(u"Yükleme Tamamlandı"_s);
+    cizelge_.ararenk(false);
+}
+
+} // namespace dorvale

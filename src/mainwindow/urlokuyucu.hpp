@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace dorvale {
+
+// A short text from the server: UTF-8 when the bytes are valid UTF-8, else the Turkish
+// Windows code page (1254).
+QString yanitCoz(const QByteArray& veri);
+// The visible text of an HTML page.
+QString htmlGovdeMetni(const QString& html);
+
+// Fetches a short text from an address without ever blocking the event loop. The answer
+// arrives through the callback: "" when the fetch failed (no connection, time-out, an
+// error status), the body text of the page when the answer was a web page (then
+// `browserokundu` is true), and "no" when even that still holds "html".
+class UrlOkuyucu : public QObject {
+    Q_OBJECT
+public:
+    using Sonuc = std::function<void(const QString& metin, bool browserokundu)>;
+
+    // `zamanAsimiMs`: the request gives up after this long without data.
+    explicit UrlOkuyucu(int zamanAsimiMs, QObject* parent = nullptr);
+    ~UrlOkuyucu() override;
+
+    void UrlOku(const QString& url, Sonuc sonuc);
+    // Drops every running fetch; their callbacks do not run.
+    void iptal();
+    int calisanSayisi() const { return calisan_; }
+
+signals:
+    void iptalEdildi();
+
+private:
+    QNetworkAccessManager* nam_;
+    int zamanAsimi_;
+    int calisan_ = 0;
+};
+
+} // namespace dorvale

@@ -1,0 +1,128 @@
+#include "widgetprompts.hpp"
+
+#include "frmmsg.hpp"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+QString baslikVeya(const QString& baslik)
+{
+    return baslik.isEmpty() ? u"Vantoro Dorvale"_s : baslik;
+}
+} // namespace
+
+WidgetPrompts::WidgetPrompts(const Clock& saat, QWidget* sahip)
+    : saat_(saat)
+    , sahip_(sahip)
+{ }
+
+WidgetPrompts::~WidgetPrompts() = default;
+
+void WidgetPrompts::setSahip(QWidget* sahip)
+{
+    sahip_ = sahip;
+    kutu_.reset();
+}
+
+FrmMsg& WidgetPrompts::msgKutusu()
+{
+    if (!kutu_)
+        kutu_ = std::make_unique<FrmMsg>(saat_, sahip_.data());
+    return *kutu_;
+}
+
+Prompts::Answer WidgetPrompts::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
+{
+    QMessageBox kutu(sahip_.data());
+    kutu.setWindowTitle(baslikVeya(title));
+    kutu.setText(QString(text).replace(u"\r\n"_s, u"\n"_s));
+    switch (icon) {
+    case Icon::Information:
+        kutu.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Exclamation:
+        kutu.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Question:
+        kutu.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Critical:
+        kutu.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::None:
+        kutu.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    QList<std::pair<QAbstractButton*, Answer>> dugmeler;
+    auto ekle = [&](const QString& yazi, QMessageBox::ButtonRole rol, Answer cevap) {
+        dugmeler.append({ kutu.addButton(yazi, rol), cevap });
+    };
+    switch (buttons) {
+    case Buttons::Ok:
+        ekle(u"Tamam"_s, QMessageBox::AcceptRole, Ok);
+        break;
+    case Buttons::OkCancel:
+        ekle(u"Tamam"_s, QMessageBox::AcceptRole, Ok);
+        ekle(u"İptal"_s, QMessageBox::RejectRole, Cancel);
+        break;
+    case Buttons::YesNo:
+        ekle(u"&Evet"_s, QMessageBox::YesRole, Yes);
+        ekle(u"&Hayır"_s, QMessageBox::NoRole, No);
+        break;
+    case Buttons::YesNoCancel:
+        ekle(u"&Evet"_s, QMessageBox::YesRole, Yes);
+        ekle(u"&Hayır"_s, QMessageBox::NoRole, No);
+        ekle(u"İptal"_s, QMessageBox::RejectRole, Cancel);
+        break;
+    }
+    if (!dugmeler.isEmpty())
+        kutu.setDefaultButton(static_cast<QPushButton*>(dugmeler.first().first));
+    kutu.exec();
+    for (const auto& [dugme, cevap] : dugmeler) {
+        if (kutu.clickedButton() == dugme)
+            return cevap;
+    }
+    return Closed;
+}
+
+int WidgetPrompts::ownMessage(const QString& text, const QString& iconCode, const QString& title, int buttonMask)
+{
+    return msgKutusu().goster(text, iconCode, title, buttonMask);
+}
+
+std::optional<QString> WidgetPrompts::input(const QString& prompt, const QString& title, const QString& initial)
+{
+    QInputDialog kutu(sahip_.data());
+    kutu.setWindowTitle(baslikVeya(title));
+    kutu.setLabelText(prompt);
+    kutu.setTextValue(initial);
+    kutu.setOkButtonText(u"Tamam"_s);
+    kutu.setCancelButtonText(u"İptal"_s);
+    if (kutu.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return kutu.textValue();
+}
+
+QString WidgetPrompts::openFile(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(sahip_.data(), title, folder, filter);
+}
+
+QStringList WidgetPrompts::openFiles(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(sahip_.data(), title, folder, filter);
+}
+
+QString WidgetPrompts::saveFile(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(sahip_.data(), title, folder, filter);
+}
+
+} // namespace dorvale

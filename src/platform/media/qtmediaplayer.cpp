@@ -1,0 +1,382 @@
+#include "qtmediaplayer.hpp"
+
+#include "pcmoynatici.hpp"
+
+#include <QAudioBuffer>
+#include <QAudioDecoder>
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+
+// A prepared sound is held in memory up to this length (48 kHz stereo 16-bit: about 46 MB);
+// a longer one plays through the media player.
+constexpr qint64 kEnUzunHazirlik = 4 * 60;
+
+QString tamYol(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool okunur(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isReadable();
+}
+
+QAudioFormat cozumFormati()
+{
+    QAudioFormat f;
+    f.setSampleRate(48000);
+    f.setChannelCount(2);
+    f.setSampleFormat(QAudioFormat::Int16);
+    return f;
+}
+
+} // namespace
+
+QtMediaPlayer::QtMediaPlayer(QObject* parent)
+    : MediaPlayer(parent)
+    , pcm_(new PcmOynatici(this))
+{
+    connect(pcm_, &PcmOynatici::bitti, this, [this] {
+        if (motor_ == Motor::Pcm && state_ == Playing)
+            bitti();
+    });
+}
+
+QtMediaPlayer::~QtMediaPlayer()
+{
+    cozucuyuBirak();
+    motoruKapat();
+}
+
+void QtMediaPlayer::durum(PlayState s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit playStateChange(s);
+}
+
+void QtMediaPlayer::setUrl(const QString& path)
+{
+    motoruKapat(); // the old source is gone with its player: none of its events arrive
+    url_ = path;
+    error_.clear();
+    hataBekliyor_ = false;
+    bekleyenKonum_ = 0;
+    state_ = path.isEmpty() ? Undefined : Ready;
+    if (path.isEmpty())
+        return;
+    if (!pcmKullanilir() && okunur(path))
+        oynaticiHazirla(); // starts loading now, so that play() waits less
+    if (autoStart_)
+        play();
+}
+
+void QtMediaPlayer::play()
+{
+    if (url_.isEmpty() || state_ == Playing)
+        return;
+    if (state_ == Paused) {
+        if (motor_ == Motor::Pcm)
+            pcm_->devamEt();
+        else if (oynatici_)
+            oynatici_->play();
+        durum(Playing);
+        return;
+    }
+    if (!okunur(url_)) {
+        hata(u"Dosya bulunamadı: "_s + url_);
+        return;
+    }
+    if (hataBekliyor_) {
+        hata(u"Dosya çalınamadı: "_s + url_);
+        return;
+    }
+    if (pcmKullanilir() && !video_
+        && pcm_->baslat(hazirlik_.pcm, hazirlik_.format, bekleyenKonum_, dogrusalSes(), loop_)) {
+        motor_ = Motor::Pcm;
+    } else {
+        oynaticiHazirla();
+        motor_ = Motor::Oynatici;
+        if (bekleyenKonum_ > 0)
+            oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
+        oynatici_->play();
+    }
+    bekleyenKonum_ = 0;
+    durum(Playing);
+}
+
+void QtMediaPlayer::pause()
+{
+    if (state_ != Playing)
+        return;
+    if (motor_ == Motor::Pcm)
+        pcm_->duraklat();
+    else if (oynatici_)
+        oynatici_->pause();
+    durum(Paused);
+}
+
+void QtMediaPlayer::stop()
+{
+    bekleyenKonum_ = 0;
+    if (state_ == Undefined || state_ == Stopped)
+        return;
+    pcm_->durdur();
+    if (oynatici_)
+        oynatici_->stop();
+    if (motor_ == Motor::Pcm)
+        motor_ = Motor::Yok;
+    durum(Stopped);
+}
+
+void QtMediaPlayer::bitti()
+{
+    if (loop_) { // the media player's own loop (the PCM stream loops by itself)
+        if (motor_ == Motor::Oynatici && oynatici_) {
+            oynatici_->setPosition(0);
+            oynatici_->play();
+        }
+        return;
+    }
+    pcm_->durdur();
+    if (motor_ == Motor::Pcm)
+        motor_ = Motor::Yok;
+    const QString kaynak = url_;
+    durum(MediaEnded);
+    // A handler of MediaEnded may already have set another source or stopped.
+    if (state_ == MediaEnded && url_ == kaynak)
+        durum(Stopped);
+}
+
+void QtMediaPlayer::hata(const QString& metin)
+{
+    pcm_->durdur();
+    if (oynatici_)
+        oynatici_->stop();
+    if (motor_ == Motor::Pcm)
+        motor_ = Motor::Yok;
+    error_ = metin;
+    state_ = Undefined;
+    emit mediaError();
+}
+
+void QtMediaPlayer::oynaticiHatasi()
+{
+    if (state_ == Ready) {
+        hataBekliyor_ = true;
+        return;
+    }
+    if (state_ == Playing || state_ == Paused)
+        hata(u"Dosya çalınamadı: "_s + url_);
+}
+
+void QtMediaPlayer::oynaticiHazirla()
+{
+    if (oynatici_)
+        return;
+    oynatici_ = new QMediaPlayer(this);
+    cikis_ = new QAudioOutput(oynatici_);
+    oynatici_->setAudioOutput(cikis_);
+    if (video_)
+        oynatici_->setVideoOutput(video_.data());
+    sesiUygula();
+    QMediaPlayer* const p = oynatici_;
+    // Every event is checked against the player it came from: a replaced player is mute.
+    connect(p, &QMediaPlayer::mediaStatusChanged, this, [this, p](QMediaPlayer::MediaStatus s) {
+        if (p != oynatici_)
+            return;
+        if (s == QMediaPlayer::EndOfMedia && motor_ == Motor::Oynatici && state_ == Playing)
+            bitti();
+        else if (s == QMediaPlayer::InvalidMedia)
+            oynaticiHatasi();
+    });
+    connect(p, &QMediaPlayer::errorOccurred, this, [this, p](QMediaPlayer::Error e, const QString&) {
+        if (p == oynatici_ && e != QMediaPlayer::NoError)
+            oynaticiHatasi();
+    });
+    oynatici_->setSource(QUrl::fromLocalFile(tamYol(url_)));
+}
+
+void QtMediaPlayer::motoruKapat()
+{
+    pcm_->durdur();
+    if (oynatici_) {
+        QMediaPlayer* const p = oynatici_;
+        oynatici_ = nullptr;
+        cikis_ = nullptr;
+        disconnect(p, nullptr, this, nullptr);
+        p->stop();
+        p->deleteLater();
+    }
+    motor_ = Motor::Yok;
+}
+
+float QtMediaPlayer::dogrusalSes() const
+{
+    if (mute_)
+        return 0.0f;
+    return QAudio::convertVolume(volume_ / 100.0f, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale);
+}
+
+void QtMediaPlayer::sesiUygula()
+{
+    if (cikis_) {
+        cikis_->setVolume(
+            QAudio::convertVolume(volume_ / 100.0f, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
+        cikis_->setMuted(mute_);
+    }
+    pcm_->setSes(dogrusalSes());
+}
+
+void QtMediaPlayer::setVolume(int volume)
+{
+    volume_ = std::clamp(volume, 0, 100);
+    sesiUygula();
+}
+
+void QtMediaPlayer::setMute(bool mute)
+{
+    mute_ = mute;
+    sesiUygula();
+}
+
+void QtMediaPlayer::setLoop(bool on)
+{
+    loop_ = on;
+    pcm_->setDongu(on);
+}
+
+double QtMediaPlayer::position() const
+{
+    if (state_ == Playing || state_ == Paused) {
+        if (motor_ == Motor::Pcm)
+            return pcm_->konum();
+        if (oynatici_)
+            return oynatici_->position() / 1000.0;
+    }
+    return bekleyenKonum_;
+}
+
+void QtMediaPlayer::setPosition(double seconds)
+{
+    seconds = std::max(0.0, seconds);
+    if (state_ == Playing || state_ == Paused) {
+        if (motor_ == Motor::Pcm)
+            pcm_->setKonum(seconds);
+        else if (oynatici_)
+            oynatici_->setPosition(static_cast<qint64>(seconds * 1000));
+        return;
+    }
+    bekleyenKonum_ = seconds;
+}
+
+double QtMediaPlayer::duration() const
+{
+    if (url_.isEmpty())
+        return 0;
+    if (pcmKullanilir() && hazirlik_.format.bytesPerFrame() > 0)
+        return hazirlik_.format.durationForBytes(static_cast<qint32>(std::min<qint64>(hazirlik_.pcm.size(), INT32_MAX)))
+            / 1e6;
+    if (oynatici_)
+        return oynatici_->duration() / 1000.0;
+    return 0;
+}
+
+void QtMediaPlayer::setVideoOutput(QObject* output)
+{
+    video_ = output;
+    if (oynatici_)
+        oynatici_->setVideoOutput(output);
+}
+
+bool QtMediaPlayer::hazir(const QString& path) const
+{
+    if (!hazirlik_.tamam || path.isEmpty() || hazirlik_.yol != tamYol(path))
+        return false;
+    const QFileInfo fi(path);
+    return fi.size() == hazirlik_.boyut && fi.lastModified() == hazirlik_.degisme;
+}
+
+bool QtMediaPlayer::pcmKullanilir() const
+{
+    return hazir(url_);
+}
+
+void QtMediaPlayer::cozucuyuBirak()
+{
+    if (cozucu_) {
+        QAudioDecoder* const c = cozucu_;
+        cozucu_ = nullptr;
+        disconnect(c, nullptr, this, nullptr);
+        c->stop();
+        c->deleteLater();
+    }
+}
+
+void QtMediaPlayer::prepare(const QString& path)
+{
+    if (path.isEmpty() || !okunur(path))
+        return;
+    const QFileInfo fi(path);
+    const QString yol = fi.absoluteFilePath();
+    if (hazirlik_.yol == yol && hazirlik_.boyut == fi.size() && hazirlik_.degisme == fi.lastModified()
+        && (hazirlik_.tamam || cozucu_))
+        return; // decoded or being decoded
+    cozucuyuBirak();
+    hazirlik_ = {};
+    hazirlik_.yol = yol;
+    hazirlik_.boyut = fi.size();
+    hazirlik_.degisme = fi.lastModified();
+    hazirlik_.format = cozumFormati();
+
+    auto* c = new QAudioDecoder(this);
+    cozucu_ = c;
+    c->setAudioFormat(hazirlik_.format);
+    const qint64 sinir = hazirlik_.format.bytesForDuration(kEnUzunHazirlik * 1000 * 1000);
+    connect(c, &QAudioDecoder::bufferReady, this, [this, c, sinir] {
+        if (c != cozucu_)
+            return;
+        const QAudioBuffer b = c->read();
+        if (!b.isValid())
+            return;
+        if (b.format() != hazirlik_.format || hazirlik_.pcm.size() + b.byteCount() > sinir) {
+            cozucuyuBirak(); // too long (or not as asked): it plays through the media player
+            hazirlik_ = {};
+            return;
+        }
+        hazirlik_.pcm.append(b.constData<char>(), b.byteCount());
+    });
+    connect(c, &QAudioDecoder::finished, this, [this, c] {
+        if (c != cozucu_)
+            return;
+        const QString yol = hazirlik_.yol;
+        cozucuyuBirak();
+        if (hazirlik_.pcm.isEmpty()) {
+            hazirlik_ = {};
+            return;
+        }
+        hazirlik_.tamam = true;
+        emit hazirlandi(yol);
+    });
+    connect(c, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this, c](QAudioDecoder::Error) {
+        if (c != cozucu_)
+            return;
+        cozucuyuBirak(); // the media player reports the fault when the source is played
+        hazirlik_ = {};
+    });
+    c->setSource(QUrl::fromLocalFile(yol));
+    c->start();
+}
+
+} // namespace dorvale

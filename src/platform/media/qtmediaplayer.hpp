@@ -1,0 +1,106 @@
+#pragma once
+
+#include "mediaplayer.hpp"
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QDateTime>
+#include <QPointer>
+
+class QAudioDecoder;
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace dorvale {
+
+class PcmOynatici;
+
+// The media player on Qt Multimedia, with the contract of MediaPlayer.
+//
+// A source plays through its own QMediaPlayer, made when the source is set; replacing the
+// source drops that player with its connections, so nothing more is heard of the old source.
+// The state the program sees is kept here: Playing, Paused and Stopped are reported inside
+// play(), pause() and stop(); only the end of a source and a failure come later.
+//
+// prepare(path) decodes the file to PCM ahead of time; when that source is then set and
+// played, the samples go straight to an audio output stream and the sound is heard within a
+// few tens of milliseconds of play().
+class QtMediaPlayer final : public MediaPlayer {
+    Q_OBJECT
+public:
+    explicit QtMediaPlayer(QObject* parent = nullptr);
+    ~QtMediaPlayer() override;
+
+    void setUrl(const QString& path) override;
+    QString url() const override { return url_; }
+    void prepare(const QString& path) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    int volume() const override { return volume_; }
+    void setVolume(int volume) override;
+    bool mute() const override { return mute_; }
+    void setMute(bool mute) override;
+    bool autoStart() const override { return autoStart_; }
+    void setAutoStart(bool on) override { autoStart_ = on; }
+    bool loop() const override { return loop_; }
+    void setLoop(bool on) override;
+    PlayState playState() const override { return state_; }
+    double position() const override;
+    void setPosition(double seconds) override;
+    double duration() const override;
+    QString errorText() const override { return error_; }
+
+    // Where a video source shows its picture (a QVideoWidget or a QVideoSink); null for none.
+    // A source played with a video output always goes through the media player.
+    void setVideoOutput(QObject* output);
+    // True when `path` is decoded and the next play of it starts from memory.
+    bool hazir(const QString& path) const;
+
+signals:
+    // prepare(path) has finished decoding `path`.
+    void hazirlandi(const QString& path);
+
+private:
+    enum class Motor { Yok, Oynatici, Pcm };
+
+    void durum(PlayState s);
+    void hata(const QString& metin);
+    void bitti();
+    void oynaticiHazirla();
+    void oynaticiHatasi();
+    void motoruKapat();
+    void sesiUygula();
+    float dogrusalSes() const;
+    void cozucuyuBirak();
+    bool pcmKullanilir() const;
+
+    QString url_;
+    PlayState state_ = Undefined;
+    int volume_ = 100;
+    bool mute_ = false;
+    bool autoStart_ = true;
+    bool loop_ = false;
+    QString error_;
+    bool hataBekliyor_ = false; // the source failed while loading; play() reports it
+    double bekleyenKonum_ = 0; // where the next start begins
+
+    Motor motor_ = Motor::Yok;
+    QMediaPlayer* oynatici_ = nullptr;
+    QAudioOutput* cikis_ = nullptr;
+    PcmOynatici* pcm_ = nullptr;
+    QPointer<QObject> video_;
+
+    struct Hazirlik {
+        QString yol; // absolute path
+        qint64 boyut = -1;
+        QDateTime degisme;
+        QByteArray pcm;
+        QAudioFormat format;
+        bool tamam = false;
+    };
+    Hazirlik hazirlik_;
+    QAudioDecoder* cozucu_ = nullptr;
+};
+
+} // namespace dorvale

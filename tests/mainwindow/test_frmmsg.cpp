@@ -1,0 +1,186 @@
+#include "baglam.hpp"
+#include "fakeclock.hpp"
+#include "frmmsg.hpp"
+#include "frmnews.hpp"
+#include "frmsplash.hpp"
+#include "surum.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+
+namespace {
+
+class FrmMsgTest : public ::testing::Test {
+protected:
+    test::FakeClock saat;
+    FrmMsg kutu { saat };
+
+    // Visible buttons with their left edges in design twips (pixels * 12).
+    QList<std::pair<QString, int>> dugmeler() const
+    {
+        QList<std::pair<QString, int>> l;
+        for (QPushButton* b : { kutu.btnYes(), kutu.btnHayir(), kutu.btnTamam(), kutu.btnCancel() })
+            if (b->isVisibleTo(&kutu))
+                l.append({ b->text(), b->x() * 12 });
+        return l;
+    }
+};
+
+TEST_F(FrmMsgTest, ButtonMaskChoosesAndPlacesTheButtons)
+{
+    using L = QList<std::pair<QString, int>>;
+    const struct {
+        int mask;
+        L beklenen;
+    } tablo[] = {
+        { 0, {} },
+        { 2, { { u"&Tamam"_s, 5520 } } },
+        { 12, { { u"&Evet"_s, 4320 }, { u"&Hayır"_s, 5520 } } },
+        { 13, { { u"&Evet"_s, 3120 }, { u"&Hayır"_s, 4320 }, { u"İ&ptal"_s, 5520 } } },
+        { 15, { { u"&Evet"_s, 1920 }, { u"&Hayır"_s, 3120 }, { u"&Tamam"_s, 4320 }, { u"İ&ptal"_s, 5520 } } },
+        { 1, { { u"İ&ptal"_s, 5520 } } },
+        { 16, {} },
+        { 255, {} },
+    };
+    for (const auto& d : tablo) {
+        kutu.Msgvantoro(u"Metin"_s, u"info"_s, QString(), d.mask);
+        EXPECT_EQ(dugmeler(), d.beklenen) << "mask " << d.mask;
+    }
+}
+
+TEST_F(FrmMsgTest, BinaryDigitsGrowByEightBits)
+{
+    int bit = 4;
+    EXPECT_EQ(FrmMsg::ikiliYap(12, bit), u"1100"_s);
+    EXPECT_EQ(bit, 4);
+    EXPECT_EQ(FrmMsg::ikiliYap(16, bit), u"000000010000"_s);
+    EXPECT_EQ(bit, 12);
+}
+
+TEST_F(FrmMsgTest, IconCodesTitleAndText)
+{
+    const struct {
+        const char16_t* kod;
+        const char16_t* gorunen;
+    } tablo[] = { { u"hata", u"hata" }, { u"ex", u"ex" }, { u"soru", u"soru" }, { u"info", u"info" }, { u"Soru", u"" },
+        { u"", u"" }, { u"INFO", u"" } };
+    for (const auto& d : tablo) {
+        kutu.Msgvantoro(u"x"_s, QString::fromUtf16(d.kod), QString(), 2);
+        EXPECT_EQ(kutu.gorunenSimge(), QString::fromUtf16(d.gorunen));
+    }
+    kutu.Msgvantoro(u"Soru metni"_s, u"soru"_s, u"Başka Başlık"_s, 12);
+    EXPECT_EQ(kutu.windowTitle(), u"Başka Başlık"_s);
+    EXPECT_EQ(kutu.lblMsg()->text(), u"Soru metni"_s);
+    kutu.kapat();
+    kutu.Msgvantoro(u"x"_s, u"info"_s, QString(), 2);
+    EXPECT_EQ(kutu.windowTitle(), u"Vantoro Dorvale"_s);
+}
+
+TEST_F(FrmMsgTest, CountdownClosesTheBoxAfterFifteenSecondsWithZero)
+{
+    kutu.Msgvantoro(u"Gün içinde başka zil yok."_s, u"soru"_s, u"Vantoro Dorvale"_s, 12);
+    EXPECT_TRUE(kutu.msgfrmOpen);
+    EXPECT_TRUE(kutu.timer1()->isActive());
+    EXPECT_EQ(kutu.timer1()->interval(), 1000);
+    EXPECT_TRUE(kutu.lblSure()->text().isEmpty());
+    kutu.show();
+    saat.advanceSeconds(1);
+    kutu.Timer1_Timer();
+    EXPECT_EQ(kutu.lblSure()->text(), u"Bu mesaj  14 saniye sonra kapanacak"_s);
+    saat.advanceSeconds(13);
+    kutu.Timer1_Timer();
+    EXPECT_EQ(kutu.lblSure()->text(), u"Bu mesaj  1 saniye sonra kapanacak"_s);
+    EXPECT_TRUE(kutu.isVisible());
+    saat.advanceSeconds(1);
+    kutu.Timer1_Timer();
+    EXPECT_EQ(kutu.lblSure()->text(), u"Bu mesaj  0 saniye sonra kapanacak"_s);
+    EXPECT_FALSE(kutu.isVisible());
+    EXPECT_FALSE(kutu.msgfrmOpen);
+    EXPECT_EQ(kutu.donenMsg, 0);
+}
+
+TEST_F(FrmMsgTest, ModalShowReturnsTheButtonOrItsLetterKey)
+{
+    QTimer::singleShot(0, [this] { kutu.btnHayir()->click(); });
+    EXPECT_EQ(kutu.goster(u"Soru"_s, u"soru"_s, QString(), 12), 4);
+
+    QTimer::singleShot(0, [this] { QTest::keyClick(&kutu, Qt::Key_E); });
+    EXPECT_EQ(kutu.goster(u"Soru"_s, u"soru"_s, QString(), 12), 8);
+
+    // the E key while "&Evet" is hidden does nothing; T then answers
+    QTimer::singleShot(0, [this] {
+        QTest::keyClick(&kutu, Qt::Key_E);
+        EXPECT_TRUE(kutu.isVisible());
+        QTest::keyClick(&kutu, Qt::Key_T, Qt::ShiftModifier);
+    });
+    EXPECT_EQ(kutu.goster(u"Bilgi"_s, u"info"_s, QString(), 2), 2);
+}
+
+TEST_F(FrmMsgTest, CloseBoxOrCloseFromElsewhereNeverRepeatsAnEarlierAnswer)
+{
+    QTimer::singleShot(0, [this] { kutu.btnYes()->click(); });
+    ASSERT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 8);
+
+    // the window's close button
+    QTimer::singleShot(0, [this] { kutu.close(); });
+    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 0);
+
+    // another part of the program closes the box (the bell pop-up)
+    QTimer::singleShot(0, [this] { kutu.btnYes()->click(); });
+    ASSERT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 8);
+    QTimer::singleShot(0, [this] { kutu.kapat(); });
+    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 0);
+    EXPECT_FALSE(kutu.msgfrmOpen);
+
+    // Esc is no answer: the box stays
+    QTimer::singleShot(0, [this] {
+        QTest::keyClick(&kutu, Qt::Key_Escape);
+        EXPECT_TRUE(kutu.isVisible());
+        kutu.btnTamam()->click();
+    });
+    EXPECT_EQ(kutu.goster(u"x"_s, u"info"_s, QString(), 2), 2);
+}
+
+TEST(FrmSplash, BlockRunsAlongTheTrackAndStartsAgain)
+{
+    FrmSplash s;
+    EXPECT_EQ(s.barSol(), 6100);
+    EXPECT_EQ(s.timer1()->interval(), 100);
+    s.Timer1_Timer();
+    EXPECT_EQ(s.barSol(), 6110);
+    for (int i = 2; i <= 42; ++i)
+        s.Timer1_Timer();
+    EXPECT_EQ(s.barSol(), 9800);
+    s.Timer1_Timer();
+    EXPECT_EQ(s.barSol(), 6110);
+}
+
+TEST(FrmNews, CaptionVersionAndHistoryToggle)
+{
+    AyarKaydi ayar;
+    ayar.webAdresi = u"https://ornek.okul.tr"_s;
+    ayar.iletisimAdresi = u"bilgi@ornek.okul.tr"_s;
+    FrmNews n(ayar);
+    EXPECT_EQ(n.windowTitle(), u"Vantoro Dorvale "_s + surumMetni() + u" Yenilikleri"_s);
+    const QString notlar = n.guncelNotlar();
+    EXPECT_TRUE(notlar.startsWith(u"Versiyon Sürümü:2.5.28\nÇıkış Tarihi   :28.12.2020\n"_s + QString(140, u'-')));
+    EXPECT_TRUE(notlar.contains(u"bilgi@ornek.okul.tr"_s));
+    EXPECT_TRUE(notlar.trimmed().endsWith(u"https://ornek.okul.tr"_s));
+    EXPECT_TRUE(n.gecmis().contains(QString(14, u'-') + u"Önceki Güncellemeler"_s));
+    EXPECT_FALSE(n.gecmisGorunuyor());
+    for (int i = 0; i < 3; ++i) {
+        n.Command2_Click();
+        EXPECT_TRUE(n.gecmisGorunuyor());
+        n.btnGizle_Click();
+        EXPECT_FALSE(n.gecmisGorunuyor());
+    }
+    EXPECT_EQ(n.guncelNotlar(), notlar);
+}
+
+} // namespace
