@@ -1,0 +1,1114 @@
+#include "zilmotoru.hpp"
+
+#include "clock.hpp"
+#include "database.hpp"
+#include "kayit.hpp"
+#include "mediaplayer.hpp"
+#include "programfolder.hpp"
+#include "prompts.hpp"
+#include "shell.hpp"
+#include "systemvolume.hpp"
+#include "yardimci.hpp"
+#include "zilkurallari.hpp"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace kr = zilkurallari;
+
+namespace {
+
+// The start of the second / minute a moment lies in (times compare to the second, as text did).
+QDateTime saniyesi(const QDateTime& t)
+{
+    const QTime s = t.time();
+    return QDateTime(t.date(), QTime(s.hour(), s.minute(), s.second()));
+}
+
+QDateTime dakikasi(const QDateTime& t)
+{
+    const QTime s = t.time();
+    return QDateTime(t.date(), QTime(s.hour(), s.minute()));
+}
+
+QTime saatOku(const QString& metin)
+{
+    const QString m = metin.trimmed();
+    for (const QString& bicim : { u"HH:mm"_s, u"HH:mm:ss"_s, u"H:mm"_s, u"H:mm:ss"_s }) {
+        const QTime t = QTime::fromString(m, bicim);
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+constexpr int kTikAraligi = 500;
+// The tick runs this many milliseconds after each half second, so timer jitter never
+// lands it just before the second that a bell waits for.
+constexpr int kTikOtelemesi = 5;
+constexpr int kTikToleransi = 40;
+// A bell's sound is prepared this many seconds before its second.
+constexpr int kHazirlikSaniyesi = 5;
+// A teacher bell more than this late (the clock jumped forward) passes silently.
+constexpr int kOgretmenGecikmeSiniri = 60;
+
+} // namespace
+
+ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shell, SystemVolume& ses,
+    MediaPlayer& mediaZil, MuzikServisi& muzik, SaatServisi& saat, QObject* parent)
+    : QObject(parent)
+    , b_(baglam)
+    , ayar_(baglam.ayar)
+    , clock_(clock)
+    , prompts_(prompts)
+    , shell_(shell)
+    , sistemSes_(ses)
+    , mediaZil_(mediaZil)
+    , muzik_(muzik)
+    , saat_(saat)
+    , klasor_(dorvale::programKlasoru())
+{
+    timerUyari_.setTimerType(Qt::PreciseTimer);
+    timerUyari_.setInterval(kTikAraligi);
+    hizalama_.setTimerType(Qt::PreciseTimer);
+    hizalama_.setSingleShot(true);
+    timerCtrl_.setInterval(1000);
+    timerOgrt_.setTimerType(Qt::PreciseTimer);
+    timerOgrt_.setInterval(500);
+    for (QTimer& t : timer1_) {
+        t.setTimerType(Qt::PreciseTimer);
+        t.setInterval(1000);
+    }
+    timer2_.setInterval(1000);
+    timerYeniden_.setSingleShot(true);
+    timerYeniden_.setInterval(2000);
+
+    connect(&timerUyari_, &QTimer::timeout, this, &ZilMotoru::timerUyari_Timer);
+    connect(&hizalama_, &QTimer::timeout, this, [this] {
+        timerUyari_.start();
+        timerUyari_Timer();
+    });
+    connect(&timerCtrl_, &QTimer::timeout, this, &ZilMotoru::timerCtrl_Timer);
+    connect(&timerOgrt_, &QTimer::timeout, this, &ZilMotoru::timerOgrt_Timer);
+    connect(&timer1_[0], &QTimer::timeout, this, [this] { Timer1_Timer(0); });
+    connect(&timer1_[1], &QTimer::timeout, this, [this] { Timer1_Timer(1); });
+    connect(&timer2_, &QTimer::timeout, this, &ZilMotoru::Timer2_Timer);
+    connect(&timerYeniden_, &QTimer::timeout, this, &ZilMotoru::yenidenDene);
+
+    connect(&mediaZil_, &MediaPlayer::playStateChange, this, &ZilMotoru::mediaZil_PlayStateChange);
+    connect(&mediaZil_, &MediaPlayer::mediaError, this, &ZilMotoru::mediaZil_MediaError);
+    mediaZil_.setAutoStart(false);
+}
+
+ZilMotoru::~ZilMotoru() = default;
+
+int ZilMotoru::sayi(const QString& metin) const
+{
+    return std::max(0, sayiOku(metin));
+}
+
+void ZilMotoru::sonraCalistir(std::function<void()> is)
+{
+    QMetaObject::invokeMethod(this, std::move(is), Qt::QueuedConnection);
+}
+
+bool ZilMotoru::zilCaliyor() const
+{
+    return mediaZil_.playState() == MediaPlayer::Playing;
+}
+
+bool ZilMotoru::muzikCaliyor() const
+{
+    MediaPlayer* p = muzik_.mediaPlayer();
+    return p && p->playState() == MediaPlayer::Playing;
+}
+
+void ZilMotoru::muzikDurdur()
+{
+    muzik_.barPlay_ButtonClick(u"stop"_s);
+}
+
+void ZilMotoru::muzikDevam()
+{
+    muzik_.barPlay_ButtonClick(u"play"_s);
+}
+
+bool ZilMotoru::zilVar() const
+{
+    return !liste_.zilKalmadi && !liste_.ziller.isEmpty() && timerUyari_.isActive();
+}
+
+MediaPlayer* ZilMotoru::zilCalar()
+{
+    return &mediaZil_;
+}
+
+bool ZilMotoru::zilDinleniyor(int tur) const
+{
+    return tur >= 0 && tur < 4 && onizleme_[static_cast<size_t>(tur)];
+}
+
+QString ZilMotoru::barcalBasligi(int index) const
+{
+    return barcalCaliyor_ && calanButon_ == index ? u"Çalıyor..."_s : u"Şimdi Çal"_s;
+}
+
+QString ZilMotoru::ozelZilBasligi(int index) const
+{
+    return ozelZilCaliyor_ && calanButon_ == index ? u"Çalıyor..."_s : u"Şimdi Çal"_s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Today's bell list
+
+void ZilMotoru::uyari()
+{
+    const QDateTime simdi = clock_.now();
+    const QDate bugun = simdi.date();
+    const QDateTime simdiSn = saniyesi(simdi);
+    QVector<GunZili> yeni;
+    bool isaretli = false;
+    try {
+        Recordset r;
+        adoBagla(r,
+            u"select saat, ziltip, derskod from DersCzlg where acik<>0 and silindi=0 and "
+            "((gunkod=? and (listeId=? or ziltip in (5,6))) or ziltip in (3,4)) and saat>? order by saat, ID"_s,
+            { bugun.dayOfWeek(), static_cast<int>(b_.dersListeId), simdi.toString(u"HH:mm"_s) });
+        const int tasima = ayar_.chkDahil ? sayi(ayar_.txtSure[0]) + sayi(ayar_.txtsonra) : 0;
+        for (int i = 0; i < r.recordCount(); ++i) {
+            GunZili z;
+            const QTime t = saatOku(r.field(i, u"saat"_s).toString());
+            if (!t.isValid())
+                continue;
+            z.ziltip = r.field(i, u"ziltip"_s).toInt();
+            z.derskod = r.field(i, u"derskod"_s).toInt();
+            if (z.ziltip == OnceZili && z.derskod > 0)
+                isaretli = true;
+            z.saat = QDateTime(bugun, t);
+            if (z.ziltip == DersGiris && tasima > 0)
+                z.saat = z.saat.addSecs(-tasima);
+            // The held time is what counts: a bell whose held second has come is not taken
+            // again, so a rebuild never rings a moved entry bell twice.
+            if (z.saat > simdiSn)
+                yeni.append(z);
+        }
+        std::stable_sort(yeni.begin(), yeni.end(), [](const GunZili& a, const GunZili& b) { return a.saat < b.saat; });
+    } catch (const DbError& e) {
+        // The previous list and its timers stay in force; the build is retried.
+        listeHatali_ = true;
+        if (!listeHataGosterildi_) {
+            listeHataGosterildi_ = true;
+            const QString metin
+                = u"Günün zil listesi okunamadı. Zamanlanmış ziller önceki listeye göre çalmaya devam edecek."_s
+                + satirSonu() + QString::fromUtf8(e.what());
+            sonraCalistir(
+                [this, metin] { prompts_.message(metin, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s); });
+        }
+        timerYeniden_.start();
+        return;
+    }
+    listeHatali_ = false;
+    listeHataGosterildi_ = false;
+    timerYeniden_.stop();
+    sonKurulumTarihi_ = bugun;
+
+    timerUyari_.stop();
+    hizalama_.stop();
+    timerCtrl_.stop();
+    liste_.zilKalmadi = false;
+
+    if (yeni.isEmpty()) {
+        timerCtrl_.start();
+        emit kapaliDurumu(true);
+        saat_.sonrakiZil(u"Kapalı"_s);
+        liste_.zilKalmadi = true;
+        const bool gunBitti = sonZilGecti_;
+        sonZilGecti_ = false;
+        // Asked only when a running day has just rung (or passed) its last bell; never at
+        // start-up and never on a day without bells.
+        if (gunBitti && ayar_.chkKapat && !kapatmaSoruldu_) {
+            kapatmaSoruldu_ = true;
+            sonraCalistir([this] { kapatmaSorusu(); });
+        }
+        return;
+    }
+
+    sonZilGecti_ = false;
+    emit kapaliDurumu(false);
+    saat_.kalanSure(u"00:00:00"_s);
+    liste_.ziller = yeni;
+    liste_.zilListesiTarihi = bugun;
+    liste_.siradakiZil = 0;
+    liste_.onceIsaretli = isaretli;
+    hazirlanan_ = {};
+    tikBaslat();
+    const GunZili& ilk = liste_.ziller.first();
+    saat_.sonrakiZil(ilk.saat.toString(u"HH:mm:ss"_s));
+    emit kalanSureMetni(kr::ilkKalanSureEtiketi(static_cast<int>(dakikasi(simdi).secsTo(dakikasi(ilk.saat)) / 60)));
+    if (ilk.ziltip == DersCikis && muzikCaliyor())
+        muzikDurdur();
+}
+
+void ZilMotoru::kapatmaSorusu()
+{
+    const int cevap
+        = prompts_.ownMessage(u"Gün içinde başka zil yok.Bilgisayarınız Kapatılsınmı(Süre sonunda otomatik kapanır)?"_s,
+            u"soru"_s, u"Vantoro Dorvale"_s, 12);
+    // A rebuild while the box stood open may have found bells again (a save): then stay on.
+    if ((cevap == 8 || cevap == 0) && liste_.zilKalmadi)
+        shell_.powerOff();
+}
+
+void ZilMotoru::timerCtrl_Timer()
+{
+    if (clock_.now().date() != sonKurulumTarihi_)
+        uyari();
+}
+
+void ZilMotoru::yenidenDene()
+{
+    uyari();
+}
+
+void ZilMotoru::tikBaslat()
+{
+    if (!timerUyari_.isActive())
+        timerUyari_.start();
+    tikHizala();
+}
+
+void ZilMotoru::tikHizala()
+{
+    const int ms = clock_.now().time().msec();
+    int gecikme = (ms < 500 ? 500 : 1000) - ms + kTikOtelemesi;
+    if (gecikme >= kTikAraligi)
+        gecikme -= kTikAraligi;
+    hizalama_.start(gecikme);
+}
+
+void ZilMotoru::digerSonrakiSaat()
+{
+    if (liste_.siradakiZil < liste_.zilSayisi())
+        saat_.sonrakiZil(liste_.ziller[liste_.siradakiZil].saat.toString(u"HH:mm:ss"_s));
+}
+
+// ---------------------------------------------------------------------------------------
+// The bell tick
+
+void ZilMotoru::timerUyari_Timer()
+{
+    const QDateTime simdi = clock_.now();
+    normalZil_ = true;
+    varsayilanaDon_ = false;
+    if (liste_.zilKalmadi || liste_.siradakiZil >= liste_.zilSayisi()) {
+        timerUyari_.stop();
+        hizalama_.stop();
+        return;
+    }
+    // Yesterday's times never ring today (midnight, suspend, a clock change).
+    if (simdi.date() != liste_.zilListesiTarihi) {
+        uyari();
+        if (listeHatali_) {
+            timerUyari_.stop();
+            hizalama_.stop();
+            timerCtrl_.start();
+        }
+        return;
+    }
+    // Keep the tick on the half second (the wall clock and the timer drift apart).
+    const int faz = simdi.time().msec() % kTikAraligi;
+    if (timerUyari_.isActive() && !hizalama_.isActive() && (faz > kTikToleransi + kTikOtelemesi))
+        tikHizala();
+
+    if (regOku(RegKok::CurrentUser, ayarAnahtari(), u"Show"_s) == u"True"_s) {
+        regYaz(RegKok::CurrentUser, ayarAnahtari(), u"Show"_s, u"false"_s);
+        emit pencereGosterIstendi();
+    }
+
+    // Sound wanted. A due announcement holds the gate only while something can still bring it.
+    const bool anonsGelecek = anonsBekleniyor_ && (timer1_[0].isActive() || timer1_[1].isActive() || zilCaliyor());
+    if (zilCaliyor() || muzikCaliyor())
+        b_.sesAcik = true;
+    else if (!anonsGelecek)
+        b_.sesAcik = false;
+
+    const QDateTime simdiSn = saniyesi(simdi);
+    auto kacanlar = [&] {
+        // The bell's minute has gone by: it is dropped.
+        if (dakikasi(simdi) <= dakikasi(liste_.ziller[liste_.siradakiZil].saat))
+            return false;
+        uyari();
+        if (listeHatali_) {
+            // No fresh list: drop the missed bells from the one in force.
+            while (liste_.siradakiZil < liste_.zilSayisi()
+                && dakikasi(liste_.ziller[liste_.siradakiZil].saat) < dakikasi(simdi))
+                ++liste_.siradakiZil;
+            digerSonrakiSaat();
+        }
+        return true;
+    };
+    kacanlar();
+    if (liste_.zilKalmadi || !timerUyari_.isActive() || liste_.siradakiZil >= liste_.zilSayisi()) {
+        if (listeHatali_ && liste_.siradakiZil >= liste_.zilSayisi()) {
+            timerUyari_.stop();
+            timerCtrl_.start();
+        }
+        return;
+    }
+
+    const int k = liste_.siradakiZil;
+    const GunZili z = liste_.ziller[k];
+    const int m = static_cast<int>(dakikasi(simdi).secsTo(dakikasi(z.saat)) / 60);
+    const int n = m - 1;
+    const int s = simdi.time().second();
+    emit kalanSureMetni(kr::kalanSureEtiketi(n, s));
+    saat_.kalanSure(kr::kalanSureSaati(n, s));
+
+    const qint64 kalan = simdiSn.secsTo(z.saat);
+    if (ayar_.chkFadeOut && ayar_.chkYayin && b_.tenefusYayini && !ayar_.chkDevamEt && !muzik_.fadeOutAktif()
+        && kalan == ayar_.slider2)
+        muzik_.fadeOutBaslat();
+
+    if (m == 1 && s >= 57) {
+        b_.sesAcik = true;
+        b_.sesOnAcik = true;
+    }
+
+    // The sound of the next bell is prepared a few seconds ahead, so that play at its
+    // second only starts the samples.
+    if (kalan >= 0 && kalan <= kHazirlikSaniyesi && hazirlanan_ != z.saat) {
+        hazirlanan_ = z.saat;
+        const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, liste_.onceIsaretli, klasor_);
+        if (b_.uyariAktif && karar.calar)
+            mediaZil_.prepare(karar.dosya);
+    }
+
+    if (simdiSn != z.saat) {
+        if (!zilCaliyor() && !muzikCaliyor() && !anonsGelecek)
+            b_.sesAcik = false;
+        return;
+    }
+
+    // Due. A bell whose second comes while the bell player still plays is dropped.
+    if (zilCaliyor()) {
+        uyari();
+        if (listeHatali_ && liste_.siradakiZil == k) {
+            ++liste_.siradakiZil;
+            digerSonrakiSaat();
+        }
+        return;
+    }
+
+    anonsBekleniyor_ = false;
+    const bool son = k == liste_.zilSayisi() - 1;
+    const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, liste_.onceIsaretli, klasor_);
+
+    auto gec = [&] {
+        if (son) {
+            timerUyari_.stop();
+            hizalama_.stop();
+            sonZilGecti_ = true;
+            uyari();
+            return;
+        }
+        liste_.siradakiZil = k + 1;
+        digerSonrakiSaat();
+    };
+
+    if (!b_.uyariAktif || !karar.calar) {
+        // Passes silently: no pop-up, no sound gate, no announcement, no broadcast. The
+        // teacher bell keeps its own switch.
+        if (b_.uyariAktif && z.ziltip == DersGiris && ayar_.chkZil[2]) {
+            girisZilSaati_ = z.saat;
+            timerOgrt_.start();
+        }
+        gec();
+        return;
+    }
+
+    b_.anonsvar = true;
+    muzikDuraklatildi_ = false;
+    calanTur_ = karar.calanTur;
+    switch (karar.muzik) {
+    case kr::MuzikEylemi::KuralM:
+        if (ayar_.chkYayin && ayar_.chkZil[2] && ayar_.chkDevamEt && muzikCaliyor()) {
+            muzik_.mediaPlayer()->pause();
+            muzikDuraklatildi_ = true;
+        } else {
+            muzikDurdur();
+        }
+        break;
+    case kr::MuzikEylemi::Durdur:
+        muzikDurdur();
+        break;
+    case kr::MuzikEylemi::Dokunma:
+        break;
+    }
+    anonsBekleniyor_ = karar.anons;
+    if (calanTur_ == kr::CikisZili && son)
+        anonsBekleniyor_ = false;
+    if (karar.sinaviKapat) {
+        ayar_.chkSinav = false;
+        sqlCalistir(u"update ayarlar set sinav=0"_s);
+        emit sinavKapatildi();
+    }
+    elleCalindi_ = false;
+    cikisYayini_ = calanTur_ == kr::CikisZili;
+    anonsCaliyor_ = false;
+
+    b_.tenefusYayini = false;
+    b_.sesAcik = true;
+    calmaBaslangic_ = simdi;
+    if (calanTur_ != kr::kMarsCalanTur) {
+        onAcmaSaniyesi_ = -1;
+        timer1_[1].start();
+    } else {
+        normalZil_ = false;
+        timer1_[1].stop(); // an earlier watch has nothing left to cut
+    }
+    if (ayar_.chkZil[2] && z.ziltip == DersGiris) {
+        girisZilSaati_ = z.saat;
+        timerOgrt_.start();
+    }
+    b_.sesOnAcik = false;
+
+    sesiYukle(karar.dosya);
+    cal(karar.varsayilan, true);
+    cikisCalmaNo_ = calmaNo_;
+
+    emit mesajKutusuKapatIstendi();
+    uyariAc();
+
+    if (son) {
+        if (calanTur_ == kr::CikisZili) {
+            anonsBekleniyor_ = false;
+            b_.anonsvar = false;
+        }
+        gec();
+        return;
+    }
+    if (calanTur_ == kr::CikisZili && liste_.ziller[k + 1].ziltip == OnceZili) {
+        anonsBekleniyor_ = false;
+        b_.anonsvar = false;
+    }
+    gec();
+}
+
+// ---------------------------------------------------------------------------------------
+// Playing
+
+void ZilMotoru::sesiYukle(const QString& dosya)
+{
+    ++calmaNo_;
+    mediaZil_.setUrl(dosya);
+}
+
+void ZilMotoru::cal(const QString& varsayilan, bool yedekli)
+{
+    if (yedekli) {
+        zamanliCalmaNo_ = calmaNo_;
+        zamanliVarsayilan_ = varsayilan;
+        varsayilanDenendi_ = varsayilan.isEmpty() || varsayilan == mediaZil_.url();
+    } else {
+        zamanliCalmaNo_ = 0;
+    }
+    varsayilanaDon_ = false;
+    calisiyor_ = true;
+    mediaZil_.play();
+    calisiyor_ = false;
+    if (varsayilanaDon_ && zamanliCalmaNo_ == calmaNo_ && !varsayilanDenendi_) {
+        // The bell's own file failed while it was started: its default file, once.
+        varsayilanDenendi_ = true;
+        varsayilanaDon_ = false;
+        sesiYukle(zamanliVarsayilan_);
+        zamanliCalmaNo_ = calmaNo_;
+        calisiyor_ = true;
+        mediaZil_.play();
+        calisiyor_ = false;
+    }
+}
+
+void ZilMotoru::varsayilanaDonSonra(quint64 no)
+{
+    if (calmaNo_ != no || varsayilanDenendi_)
+        return;
+    const quint64 eski = calmaNo_;
+    varsayilanDenendi_ = true;
+    sesiYukle(zamanliVarsayilan_);
+    zamanliCalmaNo_ = calmaNo_;
+    if (cikisCalmaNo_ == eski)
+        cikisCalmaNo_ = calmaNo_;
+    if (uyariCalmaNo_ == eski)
+        uyariCalmaNo_ = calmaNo_;
+    if (onizlemeCalmaNo_ == eski)
+        onizlemeCalmaNo_ = calmaNo_;
+    mediaZil_.play();
+}
+
+void ZilMotoru::mediaZil_MediaError()
+{
+    const quint64 no = calmaNo_;
+    if (no == anonsCalmaNo_ && anonsCaliyor_) {
+        // A failed announcement counts as its end; it passes without a message.
+        varsayilanaDon_ = false;
+        sonraCalistir([this, no] {
+            if (calmaNo_ == no && anonsCaliyor_)
+                mediaZil_PlayStateChange(MediaPlayer::Stopped);
+        });
+        return;
+    }
+    if (no == zamanliCalmaNo_ && !varsayilanDenendi_) {
+        varsayilanaDon_ = true;
+        normalZil_ = false;
+        if (!calisiyor_)
+            sonraCalistir([this, no] { varsayilanaDonSonra(no); });
+        return;
+    }
+    normalZil_ = false;
+    varsayilanaDon_ = false;
+    basarisizCalmaNo_ = no;
+    sonraCalistir([this] { yurutmeHatasi(); });
+    // The failed sound has ended: the pop-up closes, paused music resumes, the captions
+    // return and the gate closes as after a stop.
+    sonraCalistir([this, no] {
+        if (calmaNo_ == no)
+            mediaZil_PlayStateChange(MediaPlayer::Stopped);
+    });
+}
+
+void ZilMotoru::yurutmeHatasi()
+{
+    prompts_.message(u"Yürütmek istediğiniz dosya silinmiş, taşınmış veya bozulmuş olabilir."_s + satirSonu()
+            + u"Varsayılan ayarlara dönmeyi deneyebilirsiniz."_s + satirSonu()
+            + u"Eğer sorununuz devam ederse program yapımcınızla görüşünüz."_s,
+        Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);
+}
+
+void ZilMotoru::mediaZil_PlayStateChange(int newState)
+{
+    const quint64 no = calmaNo_;
+    const bool durdu = newState == MediaPlayer::Stopped;
+    bool anonsBittiMi = false;
+    if (durdu) {
+        uyariKapat();
+        if (muzikDuraklatildi_ && !anonsBekleniyor_) {
+            muzikDevam();
+            muzikDuraklatildi_ = false;
+        }
+        if (barcalCaliyor_ || ozelZilCaliyor_) {
+            if (barcalCaliyor_) {
+                barcalCaliyor_ = false;
+                emit calmaDurumu(false, calanButon_, false);
+            }
+            if (ozelZilCaliyor_) {
+                ozelZilCaliyor_ = false;
+                emit calmaDurumu(true, calanButon_, false);
+            }
+            if (!anonsBekleniyor_)
+                b_.sesAcik = false;
+        }
+        if (anonsCaliyor_ && no == anonsCalmaNo_) {
+            anonsBittiMi = true;
+            anonsCaliyor_ = false;
+            anonsBekleniyor_ = false;
+            if (liste_.zilKalmadi || !muzikCaliyor())
+                b_.sesAcik = false;
+            if (muzikDuraklatildi_) {
+                muzikDevam();
+                muzikDuraklatildi_ = false;
+            }
+        } else if (!anonsCaliyor_ && calanTur_ >= 0 && calanTur_ <= 3
+            && sayi(ayar_.txtSure[static_cast<size_t>(calanTur_)]) == 0) {
+            // A play length of 0 plays the sound to its end; its end is the end step.
+            for (int i = 0; i < 2; ++i) {
+                if (timer1_[static_cast<size_t>(i)].isActive())
+                    sonraCalistir([this, i, no] {
+                        if (calmaNo_ == no && timer1_[static_cast<size_t>(i)].isActive())
+                            bitisAdimi(i);
+                    });
+            }
+        }
+    }
+    if (mediaZil_.playState() == MediaPlayer::Stopped && liste_.zilKalmadi && !anonsBekleniyor_)
+        b_.sesAcik = false;
+
+    if (!durdu)
+        return;
+    // Hand-over to break music: decided by the ring (a scheduled exit bell), not by file names.
+    const bool cikisBitti = cikisYayini_ && !elleCalindi_
+        && ((ayar_.chkSes && anonsBittiMi && cikisAnons_) || (!ayar_.chkSes && no == cikisCalmaNo_));
+    if (ayar_.chkYayin && cikisBitti) {
+        cikisYayini_ = false;
+        yayinaGec();
+        return;
+    }
+    if (anonsBittiMi && cikisAnons_ && ayar_.chkYayin)
+        elleCalindi_ = false; // a hand-rung exit bell's announcement has ended
+}
+
+void ZilMotoru::yayinaGec()
+{
+    if (liste_.zilKalmadi || muzik_.calmaListeleri().isEmpty()) {
+        b_.sesAcik = false;
+        return;
+    }
+    sonraCalistir([this] { yayiniBaslat(); });
+}
+
+void ZilMotoru::yayiniBaslat()
+{
+    const QList<QPair<QString, int>> listeler = muzik_.calmaListeleri();
+    if (listeler.isEmpty() || liste_.zilKalmadi)
+        return;
+    int sira = -1;
+    for (int i = 0; i < listeler.size() && ayar_.yayinListeId != 0; ++i)
+        if (listeler[i].second == ayar_.yayinListeId)
+            sira = i;
+    if (sira < 0) {
+        const int secili = muzik_.lstPlaySecili();
+        sira = secili >= 0 && secili < listeler.size() ? secili : 0;
+    }
+    muzik_.muzikleriYukle(static_cast<qint16>(listeler[sira].second));
+    if (MediaPlayer* p = muzik_.mediaPlayer())
+        p->stop();
+    b_.tenefusYayini = true;
+    muzik_.mediaPlay();
+}
+
+// ---------------------------------------------------------------------------------------
+// Teacher bell and play length
+
+void ZilMotoru::timerOgrt_Timer()
+{
+    normalZil_ = true;
+    varsayilanaDon_ = false;
+    const QDateTime simdiSn = saniyesi(clock_.now());
+    if (simdiSn < girisZilSaati_)
+        girisZilSaati_ = simdiSn; // the clock went back past the entry bell
+    const QDateTime T = girisZilSaati_.addSecs(sayi(ayar_.txtsonra) + sayi(ayar_.txtSure[0]));
+    if (simdiSn > T.addSecs(kOgretmenGecikmeSiniri)) {
+        // The clock jumped far past the teacher bell: it passes silently.
+        timerOgrt_.stop();
+        b_.sesOnAcik = false;
+        return;
+    }
+    if (simdiSn >= T.addSecs(-3)) {
+        b_.sesAcik = true;
+        b_.sesOnAcik = true;
+    }
+    if (ayar_.chkFadeOut && ayar_.chkYayin && ayar_.chkDevamEt && !muzik_.fadeOutAktif()
+        && simdiSn.secsTo(T) <= ayar_.slider2)
+        muzik_.fadeOutBaslat();
+    if (simdiSn < T)
+        return;
+    ogretmenZiliCal();
+}
+
+void ZilMotoru::ogretmenZiliCal()
+{
+    anonsBekleniyor_ = ayar_.chkSes;
+    anonsCaliyor_ = false;
+    b_.anonsvar = true;
+    b_.sesAcik = true;
+    calanTur_ = kr::OgretmenZili;
+    calmaBaslangic_ = clock_.now();
+    cikisYayini_ = false;
+    muzikDurdur();
+    timerOgrt_.stop();
+    onAcmaSaniyesi_ = -1;
+    timer1_[1].start();
+    sesiYukle(kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_));
+    cal(klasor_ + kr::sabitDosya(kr::OgretmenZili), true);
+    b_.sesOnAcik = false;
+    uyariAc();
+}
+
+void ZilMotoru::Timer1_Timer(int index)
+{
+    index &= 1;
+    QTimer& t = timer1_[static_cast<size_t>(index)];
+    if (!t.isActive())
+        return;
+    if (calanTur_ < 0 || calanTur_ > 3) {
+        t.stop();
+        return;
+    }
+    const int d = sayi(ayar_.txtSure[static_cast<size_t>(calanTur_)]);
+    if (d == 0)
+        return; // played to its end; the stop of the sound runs the end step
+    const QDateTime simdiSn = saniyesi(clock_.now());
+    if (simdiSn < saniyesi(calmaBaslangic_))
+        calmaBaslangic_ = simdiSn; // the clock went back: the length counts from now
+    const QDateTime bitis = saniyesi(calmaBaslangic_).addSecs(d);
+    if (onAcmaSaniyesi_ < 0 && simdiSn >= bitis.addSecs(-3) && ayar_.chkSes && b_.anonsvar) {
+        onAcmaSaniyesi_ = 1;
+        if (!donanimSesAcik_)
+            sesAcDonanim(true);
+        b_.sesAcik = true;
+        b_.sesOnAcik = true;
+    }
+    if (simdiSn < bitis)
+        return;
+    bitisAdimi(index);
+}
+
+void ZilMotoru::bitisAdimi(int index)
+{
+    QTimer& t = timer1_[static_cast<size_t>(index & 1)];
+    t.stop();
+    const int tur = calanTur_;
+    if (ayar_.chkSes && b_.anonsvar && tur >= 0 && tur <= 3) {
+        anonsCaliyor_ = false;
+        anonsBekleniyor_ = true;
+        mediaZil_.stop(); // its stopped handling runs now, for the bell
+        sesiYukle(QString());
+        sesiYukle(klasor_ + kr::anonsDosyasi(tur));
+        anonsCalmaNo_ = calmaNo_;
+        cikisAnons_ = tur == kr::CikisZili;
+        anonsCaliyor_ = true;
+        b_.sesOnAcik = false;
+        zamanliCalmaNo_ = 0;
+        calisiyor_ = true;
+        mediaZil_.play();
+        calisiyor_ = false;
+    } else {
+        anonsCaliyor_ = false;
+        mediaZil_.stop();
+        b_.sesAcik = false;
+        b_.sesOnAcik = false;
+    }
+    b_.anonsvar = true;
+    if (index == 1)
+        uyariKapat();
+    if (index == 0 && tur >= 0 && tur <= 3 && onizleme_[static_cast<size_t>(tur)]) {
+        onizleme_[static_cast<size_t>(tur)] = false;
+        emit onizlemeDurumu(tur, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Ringing by hand
+
+void ZilMotoru::zilcal(int zilIndex)
+{
+    if (zilIndex >= 0 && zilIndex <= 3) {
+        sesiYukle(kr::zilDosyasi(ayar_, zilIndex, klasor_));
+        calanTur_ = zilIndex;
+        calmaBaslangic_ = clock_.now();
+        onAcmaSaniyesi_ = -1;
+        timer1_[0].start();
+    } else if (zilIndex >= 4 && zilIndex <= 8) {
+        sesiYukle(klasor_ + kr::sabitDosya(zilIndex));
+    }
+}
+
+void ZilMotoru::simdiCal(int zilIndex)
+{
+    if (zilIndex < 0 || zilIndex > 8)
+        return;
+    elleCalindi_ = true;
+    cikisYayini_ = false;
+    anonsCaliyor_ = false;
+    if (zilIndex > 3)
+        timer1_[0].stop(); // a fixed sound plays to its end
+    zilcal(zilIndex);
+    if (muzikCaliyor())
+        muzik_.mediaPlayer()->pause();
+    b_.sesAcik = true;
+    calanButon_ = zilIndex;
+    barcalCaliyor_ = true;
+    ozelZilCaliyor_ = false;
+    emit calmaDurumu(false, zilIndex, true);
+    cal(zilIndex <= 3 ? klasor_ + kr::sabitDosya(zilIndex) : QString(), zilIndex <= 3);
+}
+
+void ZilMotoru::zilDurdur()
+{
+    timer1_[0].stop();
+    mediaZil_.stop();
+}
+
+bool ZilMotoru::sesCal()
+{
+    if (liste_.ziller.isEmpty() || liste_.zilKalmadi || liste_.siradakiZil >= liste_.zilSayisi())
+        return true;
+    const int k = liste_.siradakiZil;
+    const int sonraki = liste_.ziller[k].ziltip;
+    const int ondan = k + 1 < liste_.zilSayisi() ? liste_.ziller[k + 1].ziltip : 0;
+    for (const QString& soru : kr::sesCalSorulari(sonraki, ondan))
+        if (prompts_.message(soru, Prompts::Icon::Critical, Prompts::Buttons::YesNo, u"Ses Çal"_s) == Prompts::Yes)
+            return true;
+    return false;
+}
+
+void ZilMotoru::chkplay_Click(int index, bool basili)
+{
+    if (index < 0 || index > 3)
+        return;
+    const auto i = static_cast<size_t>(index);
+    if (basili && onizleme_[i])
+        return;
+    if (!basili && !onizleme_[i])
+        return;
+    elleCalindi_ = true;
+    cikisYayini_ = false;
+    if (basili && !sesCal()) {
+        // Refused: the button goes up and nothing else is touched.
+        emit onizlemeDurumu(index, false);
+        return;
+    }
+    if (!basili) {
+        onizleme_[i] = false;
+        onizlemeBirak(index, false);
+        return;
+    }
+    b_.sesAcik = true;
+    b_.anonsvar = ayar_.chkSes;
+    timer1_[0].stop();
+    for (int j = 0; j < 4; ++j) {
+        if (j != index && onizleme_[static_cast<size_t>(j)]) {
+            onizleme_[static_cast<size_t>(j)] = false;
+            emit onizlemeDurumu(j, false);
+            onizlemeBirak(j, false);
+        }
+    }
+    onizleme_[i] = true;
+    emit onizlemeDurumu(index, true);
+    onizlemeCal(index);
+}
+
+void ZilMotoru::onizlemeBirak(int index, bool sureSonu)
+{
+    // Pauses only the preview's own sound.
+    if (!sureSonu && calmaNo_ == onizlemeCalmaNo_ && calanTur_ == index && zilCaliyor())
+        mediaZil_.pause();
+    timer1_[0].stop();
+    if (!anonsBekleniyor_)
+        b_.sesAcik = false;
+}
+
+void ZilMotoru::onizlemeCal(int index)
+{
+    b_.sesAcik = true;
+    anonsBekleniyor_ = ayar_.chkSes;
+    anonsCaliyor_ = false;
+    const bool devam
+        = mediaZil_.playState() == MediaPlayer::Paused && calanTur_ == index && calmaNo_ == onizlemeCalmaNo_;
+    calanTur_ = index;
+    calmaBaslangic_ = clock_.now();
+    onAcmaSaniyesi_ = -1;
+    timer1_[0].start();
+    if (devam) {
+        mediaZil_.play();
+        return;
+    }
+    sesiYukle(kr::zilDosyasi(ayar_, index, klasor_));
+    onizlemeCalmaNo_ = calmaNo_;
+    cal(klasor_ + kr::sabitDosya(index), true);
+    onizlemeCalmaNo_ = calmaNo_;
+}
+
+void ZilMotoru::chkstop_Click(int index)
+{
+    if (index < 0 || index > 3 || !onizleme_[static_cast<size_t>(index)])
+        return;
+    if (calmaNo_ == onizlemeCalmaNo_)
+        mediaZil_.stop();
+    onizleme_[static_cast<size_t>(index)] = false;
+    emit onizlemeDurumu(index, false);
+    onizlemeBirak(index, false);
+    timer1_[0].stop();
+}
+
+void ZilMotoru::barOzelZil_ButtonClick(int index, const QString& key)
+{
+    if (index < 0 || index > 4)
+        return;
+    if (key != u"play"_s) {
+        timer1_[0].stop();
+        mediaZil_.stop();
+        return;
+    }
+    const QString yol = ayar_.lblOzelZil[static_cast<size_t>(index)].trimmed();
+    if (yol.isEmpty())
+        return;
+    elleCalindi_ = true;
+    cikisYayini_ = false;
+    anonsCaliyor_ = false;
+    timer1_[0].stop();
+    sesiYukle(yol);
+    if (muzikCaliyor())
+        muzik_.mediaPlayer()->pause();
+    b_.sesAcik = true;
+    calanButon_ = index;
+    ozelZilCaliyor_ = true;
+    barcalCaliyor_ = false;
+    emit calmaDurumu(true, index, true);
+    cal(QString(), false);
+}
+
+namespace {
+QString dosyaSuzgeci()
+{
+    return u"Mp3 Dosyaları(*.mp3);;Wav Dosyaları(*.wav);;Windows Media Dosyaları(*.wma);;MIDI Dosyaları(*.mid);;"
+           "Tüm Müzik Dosyaları(*.mp3 *.wav *.wma *.mid);;Tüm Dosyalar(*)"_s;
+}
+} // namespace
+
+void ZilMotoru::btnGozatZil_Click(int index)
+{
+    if (index < 0 || index > 4)
+        return;
+    QString klasor = regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s);
+    if (klasor.isEmpty())
+        klasor = klasor_ + u"/zil"_s;
+    const QString dosya = prompts_.openFile(u"Özel Zil Sesi -%1"_s.arg(index + 1), klasor, dosyaSuzgeci());
+    if (dosya.isEmpty())
+        return;
+    ayar_.lblOzelZil[static_cast<size_t>(index)] = dosya;
+    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, QFileInfo(dosya).absolutePath() + u'/');
+    regYaz(RegKok::CurrentUser, ozelZilAnahtari(), u"RingID-"_s + QString::number(index), dosya);
+    emit ozelZilDegisti(index);
+}
+
+QString ZilMotoru::btnGozat_Click(int index)
+{
+    static const char16_t* const adlar[] = { u"giris", u"cikis", u"ogretmen", u"okuma" };
+    if (index < 0 || index > 3)
+        return {};
+    QString klasor = regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s);
+    if (klasor.isEmpty())
+        klasor = klasor_ + u"/zil"_s;
+    if (!klasor.endsWith(u'/'))
+        klasor += u'/';
+    const QString dosya = prompts_.openFile(u"Zil Sesi"_s, klasor + QString::fromUtf16(adlar[index]), dosyaSuzgeci());
+    if (dosya.isEmpty())
+        return {};
+    ayar_.lblYol[static_cast<size_t>(index)] = dosya;
+    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, QFileInfo(dosya).absolutePath() + u'/');
+    return dosya;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bell pop-up
+
+void ZilMotoru::uyariAc()
+{
+    if (basarisizCalmaNo_ == calmaNo_)
+        return; // the sound failed; there is nothing to show
+    uyariCalmaNo_ = calmaNo_;
+    uyariAcik_ = true;
+    emit uyariAcildi();
+}
+
+bool ZilMotoru::kendiZiliCaliyor() const
+{
+    const int s = mediaZil_.playState();
+    return uyariCalmaNo_ == calmaNo_ && (s == MediaPlayer::Playing || s == MediaPlayer::Paused);
+}
+
+void ZilMotoru::uyariKapat()
+{
+    if (!uyariAcik_)
+        return;
+    uyariAcik_ = false;
+    emit uyariKapandi();
+    // Closing the pop-up stops the bell player only while it still plays the pop-up's ring.
+    if (kendiZiliCaliyor())
+        mediaZil_.stop();
+}
+
+void ZilMotoru::uyariOynatTusu(bool basili)
+{
+    if (uyariCalmaNo_ != calmaNo_)
+        return;
+    if (basili)
+        mediaZil_.play();
+    else
+        mediaZil_.pause();
+}
+
+void ZilMotoru::uyariDurTusu()
+{
+    if (kendiZiliCaliyor())
+        mediaZil_.stop();
+    b_.anonsvar = false;
+}
+
+void ZilMotoru::uyariKapatTusu()
+{
+    if (kendiZiliCaliyor())
+        mediaZil_.stop();
+    b_.anonsvar = false;
+    uyariKapat();
+}
+
+// ---------------------------------------------------------------------------------------
+// Sound gate and volume
+
+void ZilMotoru::sesKapisiniBaslat()
+{
+    if (!timer2_.isActive())
+        timer2_.start();
+}
+
+void ZilMotoru::Timer2_Timer()
+{
+    saat_.simdikiSaat(clock_.now().toString(u"HH:mm:ss"_s));
+    if (b_.sesAcik) {
+        if (!ayar_.chkSesKontrol)
+            sesAc(true);
+        else if (!donanimSesAcik_)
+            sesSeviyeAyarla(ayar_.slider1);
+    } else {
+        if (!ayar_.chkSesKontrol)
+            sesAc(false);
+        else if (!b_.sesOnAcik)
+            sesSeviyeAyarla(0);
+    }
+}
+
+void ZilMotoru::sesAl()
+{
+    const kr::SolSag d = kr::sesDuzeyleri(sistemSes_.waveVolume());
+    b_.sol = d.sol;
+    b_.sag = d.sag;
+}
+
+void ZilMotoru::sesAc(bool ac)
+{
+    if (sistemSes_.deviceCount() <= 0)
+        return;
+    if (ac) {
+        sistemSes_.setWaveVolume((static_cast<quint32>(b_.sag & 0xFFFF) << 16) | static_cast<quint32>(b_.sol & 0xFFFF));
+        return;
+    }
+    if (muzikCaliyor())
+        return; // break music is never cut this way
+    sistemSes_.setWaveVolume(0);
+}
+
+void ZilMotoru::sesAcDonanim(bool ac)
+{
+    sesSeviyeAyarla(ac ? ayar_.slider1 : 0);
+}
+
+void ZilMotoru::sesSeviyeAyarla(int seviye)
+{
+    if (seviye <= 0)
+        donanimSesAcik_ = false;
+    const kr::SesAdimlari a = kr::sesAdimlari(seviye);
+    for (int i = 0; i < a.azalt; ++i)
+        sistemSes_.volumeKeyDown();
+    if (a.artir == 0)
+        return;
+    for (int i = 0; i < a.artir; ++i)
+        sistemSes_.volumeKeyUp();
+    donanimSesAcik_ = true;
+}
+
+} // namespace dorvale

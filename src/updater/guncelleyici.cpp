@@ -1,0 +1,341 @@
+#include "guncelleyici.hpp"
+
+#include "dosyadegistirici.hpp"
+#include "imzadogrulayici.hpp"
+#include "internetfile.hpp"
+#include "kayit.hpp"
+#include "prompts.hpp"
+#include "shell.hpp"
+#include "sunucumetni.hpp"
+
+#include <QDir>
+#include <QFile>
+
+#include <limits>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+// A signature file is 64 bytes; anything much larger is not one.
+constexpr qint64 kEnBuyukImza = 64 * 1024;
+const QString kIndirmeHatasi = u"Dosya İndirme Hatası Oluştu:"_s;
+// The title of the download-error box: the updater's application title.
+const QString kUygulamaBasligi = u"Project1"_s;
+} // namespace
+
+Guncelleyici::Guncelleyici(
+    Prompts& prompts, Shell& shell, GuncelleyiciAyarlari ayarlar, QString programKlasoru, QObject* parent)
+    : QObject(parent)
+    , prompts_(prompts)
+    , shell_(shell)
+    , ayarlar_(std::move(ayarlar))
+    , klasor_(std::move(programKlasoru))
+    , metin_(new SunucuMetni(prompts, this))
+    , ctlIFile_(new InternetFile(this))
+{
+    connect(ctlIFile_, &InternetFile::DownloadProgress, this, &Guncelleyici::ctlIFile_DownloadProgress);
+    connect(ctlIFile_, &InternetFile::DownloadCancelled, this, &Guncelleyici::ctlIFile_DownloadCancelled);
+    connect(ctlIFile_, &InternetFile::DownloadError, this, &Guncelleyici::ctlIFile_DownloadError);
+    connect(ctlIFile_, &InternetFile::DownloadComplete, this, &Guncelleyici::ctlIFile_DownloadComplete);
+}
+
+Guncelleyici::~Guncelleyici()
+{
+    // Nothing may call back into a half-destroyed procedure.
+    ctlIFile_->disconnect(this);
+    metin_->iptal();
+}
+
+void Guncelleyici::setZamanAsimi(int ms)
+{
+    metin_->setZamanAsimi(ms);
+    ctlIFile_->setZamanAsimi(ms);
+}
+
+QString Guncelleyici::programDosyasi() const
+{
+    return QDir(klasor_).filePath(u"Dorvale"_s);
+}
+QString Guncelleyici::yedekDosyasi() const
+{
+    return QDir(klasor_).filePath(u"Dorvale_eski"_s);
+}
+QString Guncelleyici::indirmeDosyasi() const
+{
+    return QDir(klasor_).filePath(u"dorvale_down"_s);
+}
+
+QString Guncelleyici::imzaDosyasiAdi(const QString& programDosyasiAdi)
+{
+    return programDosyasiAdi + u".sig"_s;
+}
+
+QString Guncelleyici::sunucuYolu() const
+{
+    QString adres = ayarlar_.sunucuAdresi;
+    while (adres.endsWith(u'/'))
+        adres.chop(1);
+    return adres + u"/dorvale/"_s;
+}
+
+void Guncelleyici::durumYaz(const QString& metin)
+{
+    gorunum_.durum = metin;
+    emit gorunumDegisti();
+}
+
+void Guncelleyici::dugmeler(bool basla, bool iptal, bool kapat)
+{
+    gorunum_.basla = basla;
+    gorunum_.btniptal = iptal;
+    gorunum_.cmdClose = kapat;
+    emit gorunumDegisti();
+}
+
+void Guncelleyici::Form_Load()
+{
+    dosyaKalsin_ = true;
+}
+
+void Guncelleyici::basla_Click()
+{
+    // One update at a time: a second press while one runs does nothing.
+    if (asama_ != Asama::Hazir)
+        return;
+    asama_ = Asama::SurumOkunuyor;
+    durumYaz(u"İnternet bağlantınız kontrol ediliyor"_s);
+    metin_->UrlOku(sunucuYolu() + u"surumZil2.txt"_s, [this](const QString& metin, bool) { surumOkundu(metin); });
+}
+
+void Guncelleyici::baglantiYok()
+{
+    prompts_.message(u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s, Prompts::Icon::Information,
+        Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+    durumYaz(u"İnternet bağlantısı sağlanamadı"_s);
+}
+
+void Guncelleyici::surumOkundu(const QString& metin)
+{
+    if (asama_ != Asama::SurumOkunuyor)
+        return;
+    // The version text only has to be there: any text goes on, "no" included.
+    if (bosluklariAt(metin).isEmpty()) {
+        asama_ = Asama::Hazir;
+        baglantiYok();
+        return;
+    }
+    asama_ = Asama::DosyaAdiOkunuyor;
+    dugmeler(false, true, false);
+    onbellektekiProgramiSil();
+    metin_->metinAl(
+        sunucuYolu() + u"zildosya2.txt"_s, [this](bool basarili, const QString& ad) { dosyaAdiOkundu(basarili, ad); });
+}
+
+void Guncelleyici::onbellektekiProgramiSil()
+{
+    const QString onbellek = regOku(RegKok::CurrentUser, QString::fromUtf16(shellFoldersAnahtari), u"Cache"_s);
+    if (!onbellek.isEmpty())
+        QFile::remove(QDir(onbellek).filePath(u"Dorvale"_s)); // a failure is ignored
+}
+
+void Guncelleyici::dosyaAdiOkundu(bool basarili, const QString& metin)
+{
+    if (asama_ != Asama::DosyaAdiOkunuyor)
+        return;
+    const QString ad = bosluklariAt(metin);
+    if (!basarili || ad.isEmpty()) {
+        asama_ = Asama::Hazir;
+        baglantiYok();
+        dugmeler(true, false, true);
+        return;
+    }
+    programAdi_ = ad;
+    asama_ = Asama::Indiriliyor;
+    indir(sunucuYolu() + ad, indirmeDosyasi());
+}
+
+void Guncelleyici::baglantiAyarla(const QString& yol)
+{
+    ctlIFile_->setUrl(yol);
+    ctlIFile_->setPort(80);
+    ctlIFile_->setConnectType(0);
+}
+
+void Guncelleyici::indir(const QString& yol, const QString& dosya)
+{
+    baglantiAyarla(yol);
+    ctlIFile_->setLocalFile(bosluklariAt(dosya));
+    ctlIFile_->StartDownload();
+}
+
+void Guncelleyici::ctlIFile_DownloadProgress(qint64 lBytesRead)
+{
+    const qint64 boy = ctlIFile_->FileSize();
+    if (boy <= 0)
+        return;
+    gorunum_.pbarMax = static_cast<int>(boy);
+    gorunum_.pbarDeger = static_cast<int>(qBound(qint64(0), lBytesRead, qint64(std::numeric_limits<int>::max())));
+    gorunum_.durum = u"Dosya İndiriliyor Lütfen Bekleyiniz"_s;
+    gorunum_.pbarMetin = QString::number(lBytesRead * 100 / boy) + u'%';
+    emit gorunumDegisti();
+}
+
+void Guncelleyici::ctlIFile_DownloadCancelled(qint64)
+{
+    gorunum_.pbarDeger = 0;
+    emit gorunumDegisti();
+}
+
+void Guncelleyici::ctlIFile_DownloadError(const QString& sErrorDescription)
+{
+    asama_ = Asama::Hatali;
+    emit gorunumDegisti();
+    prompts_.message(
+        kIndirmeHatasi + u'\n' + sErrorDescription, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, kUygulamaBasligi);
+}
+
+void Guncelleyici::ctlIFile_DownloadComplete()
+{
+    dosyaKalsin_ = true;
+    asama_ = Asama::ImzaOkunuyor;
+    metin_->veriAl(sunucuYolu() + imzaDosyasiAdi(programAdi_), kEnBuyukImza,
+        [this](const SunucuMetni::Yanit& y) { imzaOkundu(y.basarili, y.durum, y.veri); });
+}
+
+void Guncelleyici::imzaOkundu(bool basarili, int durum, const QByteArray& imza)
+{
+    if (asama_ != Asama::ImzaOkunuyor)
+        return;
+    if (!basarili) {
+        dogrulamaHatasi(durum == 404 ? u"İndirilen dosyanın imzası sunucuda bulunamadı."_s
+                                     : u"İndirilen dosyanın imzası alınamadı."_s);
+        return;
+    }
+    QFile dosya(indirmeDosyasi());
+    if (!dosya.open(QIODevice::ReadOnly)) {
+        dogrulamaHatasi(u"İndirilen dosya okunamadı."_s);
+        return;
+    }
+    // The bytes checked here are the bytes installed: nothing reads the download again.
+    const QByteArray program = dosya.readAll();
+    const bool okundu = dosya.error() == QFileDevice::NoError;
+    dosya.close();
+    if (!okundu) {
+        dogrulamaHatasi(u"İndirilen dosya okunamadı."_s);
+        return;
+    }
+    switch (ImzaDogrulayici(ayarlar_.imzaAnahtari).dogrula(program, imza)) {
+    case ImzaDogrulayici::Sonuc::Gecerli:
+        kur(program);
+        return;
+    case ImzaDogrulayici::Sonuc::Gecersiz:
+        dogrulamaHatasi(u"İndirilen dosyanın imzası geçersiz."_s);
+        return;
+    case ImzaDogrulayici::Sonuc::AnahtarHatali:
+        dogrulamaHatasi(u"Güncelleme anahtarı geçersiz; indirilen dosya doğrulanamadı."_s);
+        return;
+    }
+}
+
+void Guncelleyici::dogrulamaHatasi(const QString& neden)
+{
+    QFile::remove(indirmeDosyasi());
+    asama_ = Asama::Hatali;
+    emit gorunumDegisti();
+    prompts_.message(
+        kIndirmeHatasi + u'\n' + neden, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, kUygulamaBasligi);
+}
+
+void Guncelleyici::kur(const QByteArray& program)
+{
+    asama_ = Asama::Kuruluyor;
+    dugmeler(false, false, false);
+
+    const QByteArray hedef = QFile::encodeName(programDosyasi());
+    unsigned izin = 0755;
+    struct stat st { };
+    if (::stat(hedef.constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode))
+            izin = st.st_mode & 07777;
+        // The running version stays as the backup; a failed backup does not stop the install.
+        DosyaDegistirici::kopyala(programDosyasi(), yedekDosyasi());
+    }
+    QString hata;
+    const bool kuruldu = DosyaDegistirici::yaz(programDosyasi(), program, izin, &hata);
+    QFile::remove(indirmeDosyasi());
+
+    if (kuruldu) {
+        durumYaz(u"Güncelleme başarıyla tamamlandı"_s);
+        prompts_.message(u"Güncelleştirme İşlemi Tamamlandı. Programınız Şimdi Yeniden Başlatılacak."_s,
+            Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro"_s);
+    } else {
+        prompts_.message(
+            u"Program dosyası güncellenemedi. Programın önceki sürümü yeniden başlatılacak."_s + u'\n' + hata,
+            Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+    }
+    programiCalistir();
+    emit bitir(0);
+}
+
+void Guncelleyici::programiCalistir()
+{
+    shell_.startDetached(programDosyasi(), {});
+}
+
+void Guncelleyici::calisanlariDurdur()
+{
+    ctlIFile_->CancelDownload();
+    metin_->iptal();
+}
+
+void Guncelleyici::btniptal_Click()
+{
+    if (!gorunum_.btniptal)
+        return;
+    calisanlariDurdur();
+    prompts_.message(u"Güncelleme iptal edildi"_s, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Vantoro"_s);
+    gorunum_.pbarMetin.clear();
+    dosyaKalsin_ = false;
+    asama_ = Asama::Hazir;
+    durumYaz(u"Güncelleme iptal edildi"_s);
+    dugmeler(true, false, true);
+}
+
+void Guncelleyici::cmdClose_Click()
+{
+    // Ends at once, without any clean-up.
+    emit bitir(0);
+}
+
+void Guncelleyici::Form_QueryUnload()
+{
+    switch (asama_) {
+    case Asama::SurumOkunuyor:
+        calisanlariDurdur();
+        break;
+    case Asama::DosyaAdiOkunuyor:
+    case Asama::Indiriliyor:
+    case Asama::ImzaOkunuyor:
+        // The transfer stops as on a cancel, and its file goes as after one.
+        calisanlariDurdur();
+        dosyaKalsin_ = false;
+        break;
+    case Asama::Hazir:
+    case Asama::Hatali:
+    case Asama::Kuruluyor:
+        break;
+    }
+    asama_ = Asama::Hazir;
+    if (!dosyaKalsin_)
+        QFile::remove(indirmeDosyasi()); // a failure is ignored
+}
+
+void Guncelleyici::lblActive_Click()
+{
+    shell_.open(bosluklariAt(ayarlar_.tamKurulumAdresi));
+}
+
+} // namespace dorvale

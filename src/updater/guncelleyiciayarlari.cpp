@@ -1,0 +1,73 @@
+#include "guncelleyiciayarlari.hpp"
+
+#include "database.hpp"
+#include "kayit.hpp"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+
+QString yaDa(const QString& deger, const QString& varsayilan)
+{
+    const QString d = deger.trimmed();
+    return d.isEmpty() ? varsayilan : d;
+}
+
+QString sondakiEgikCizgisiz(QString adres)
+{
+    while (adres.endsWith(u'/'))
+        adres.chop(1);
+    return adres;
+}
+
+} // namespace
+
+QString varsayilanSunucuAdresi()
+{
+    return u"https://guncelleme.vantoro.com.tr"_s;
+}
+
+QString varsayilanWebAdresi()
+{
+    return u"https://www.vantoro.com.tr"_s;
+}
+
+QString varsayilanImzaAnahtari()
+{
+    return QStringLiteral(DORVALE_GUNCELLEME_ANAHTARI);
+}
+
+GuncelleyiciAyarlari guncelleyiciAyarlariniOku()
+{
+    QString sunucu;
+    QString web;
+    // The updater never creates the database: without it the defaults apply.
+    if (QFileInfo::exists(Database::dosyaYolu())) {
+        try {
+            Recordset kayit;
+            adoBagla(kayit, u"select guncellemeAdresi, webAdresi from ayarlar"_s);
+            if (!kayit.isEmpty()) {
+                sunucu = kayit.field(0, u"guncellemeAdresi"_s).toString();
+                web = kayit.field(0, u"webAdresi"_s).toString();
+            }
+        } catch (const DbError&) {
+            // A damaged or older database: the defaults serve.
+        }
+        Database::kapat();
+    }
+
+    GuncelleyiciAyarlari a;
+    a.sunucuAdresi = sondakiEgikCizgisiz(yaDa(sunucu, varsayilanSunucuAdresi()));
+    const QString site = sondakiEgikCizgisiz(yaDa(web, varsayilanWebAdresi()));
+    a.tamKurulumAdresi = yaDa(
+        regOku(RegKok::CurrentUser, ayarAnahtari(), u"tamKurulumAdresi"_s), site + u"/download/VantoroDorvale.exe"_s);
+    a.imzaAnahtari
+        = yaDa(regOku(RegKok::CurrentUser, ayarAnahtari(), u"guncellemeAnahtari"_s), varsayilanImzaAnahtari());
+    return a;
+}
+
+} // namespace dorvale

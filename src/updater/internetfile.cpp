@@ -1,0 +1,391 @@
+#include "internetfile.hpp"
+
+#include "sunucumetni.hpp"
+
+#include <QAuthenticator>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+
+#include <limits>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+
+// The raw header text of an answer and its terminating NUL must fit this many bytes for
+// the facts to be read from the headers; otherwise only the status code counts.
+constexpr qsizetype kBaslikTamponu = 1024;
+
+const QString kBulunamadi = u"Could not find Url"_s;
+const QString kOkunamadi = u"Could not read Url"_s;
+const QString kKonumHatasi = u"Error, while setting position"_s;
+const QString kYazilamadi = u"Could not write local file"_s;
+
+} // namespace
+
+const QByteArray InternetFile::kAjan = "Mozilla/4.0 (compatible; MSIE 5.0; Windows NT; DigExt)";
+
+InternetFile::InternetFile(QObject* parent)
+    : QObject(parent)
+{ }
+
+InternetFile::~InternetFile()
+{
+    if (calisiyor_)
+        sonlandir();
+    if (head_) {
+        head_->disconnect(this);
+        head_->abort();
+    }
+}
+
+bool InternetFile::OpenInternet()
+{
+    if (nam_)
+        return true;
+    QNetworkProxy vekil;
+    bool sistem = false;
+    switch (connectType_) {
+    case 0:
+        sistem = true;
+        break;
+    case 1:
+        vekil = QNetworkProxy(QNetworkProxy::HttpProxy, proxyServer_.trimmed(), static_cast<quint16>(proxyPort_));
+        break;
+    case 2:
+        vekil = QNetworkProxy(QNetworkProxy::NoProxy);
+        break;
+    default:
+        return false;
+    }
+    nam_ = new QNetworkAccessManager(this);
+    if (sistem)
+        nam_->setProxyFactory(new SistemVekilleri);
+    else
+        nam_->setProxy(vekil);
+    connect(nam_, &QNetworkAccessManager::authenticationRequired, this, [this](QNetworkReply* y, QAuthenticator* a) {
+        if (y == head_ && !siteUser_.isEmpty()) {
+            a->setUser(siteUser_);
+            a->setPassword(sitePassword_);
+        }
+    });
+    return true;
+}
+
+void InternetFile::internetiBirak()
+{
+    if (!nam_)
+        return;
+    nam_->disconnect(this);
+    nam_->deleteLater();
+    nam_ = nullptr;
+}
+
+QNetworkRequest InternetFile::istekHazirla() const
+{
+    QNetworkRequest istek { QUrl(url_) };
+    istek.setHeader(QNetworkRequest::UserAgentHeader, kAjan);
+    // The bytes as the server holds them, so that their count matches the announced length.
+    istek.setRawHeader("Accept-Encoding", "identity");
+    istek.setTransferTimeout(zamanAsimi_);
+    istek.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    istek.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return istek;
+}
+
+void InternetFile::RequestInformation()
+{
+    bilgiIstendi_ = true;
+    if (head_)
+        return;
+    if (!OpenInternet()) {
+        QTimer::singleShot(0, this, [this] { emit bilgiAlindi(); });
+        return;
+    }
+    QNetworkRequest istek = istekHazirla();
+    istek.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QNetworkReply* yanit = nam_->head(istek);
+    head_ = yanit;
+    connect(yanit, &QNetworkReply::finished, this, [this, yanit] { basBilgiIsle(yanit); });
+}
+
+void InternetFile::basBilgiIsle(QNetworkReply* yanit)
+{
+    if (yanit != head_)
+        return;
+    head_ = nullptr;
+    yanit->deleteLater();
+
+    const QVariant durum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    fileExists_ = false;
+    lastModified_ = u"Not Available"_s;
+    fileSize_ = -1;
+    if (durum.isValid()) {
+        QByteArray metin = "HTTP/1.1 " + QByteArray::number(durum.toInt()) + ' '
+            + yanit->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray() + "\r\n";
+        for (const auto& [ad, deger] : yanit->rawHeaderPairs())
+            metin += ad + ": " + deger + "\r\n";
+        metin += "\r\n";
+        if (metin.size() + 1 <= kBaslikTamponu) {
+            const QByteArray kucuk = metin.toLower();
+            auto deger = [&](const QByteArray& ad) -> std::optional<QByteArray> {
+                const qsizetype i = kucuk.indexOf(ad);
+                if (i < 0)
+                    return std::nullopt;
+                const qsizetype bas = i + ad.size();
+                const qsizetype son = metin.indexOf("\r\n", bas);
+                return metin.mid(bas, son - bas);
+            };
+            if (const auto d = deger("last-modified: "))
+                lastModified_ = QString::fromLatin1(*d);
+            if (const auto d = deger("content-length: ")) {
+                bool tamam = false;
+                const qint32 boy = d->toInt(&tamam);
+                fileSize_ = tamam ? boy : -1;
+            }
+            fileExists_ = !metin.contains("HTTP/1.1 404 File Not Found");
+        } else {
+            fileExists_ = durum.toInt() == 200;
+        }
+    }
+
+    if (calisiyor_ && bilgiBekleniyor_) {
+        bilgiBekleniyor_ = false;
+        emit bilgiAlindi();
+        if (calisiyor_ && !get_)
+            getBaslat();
+        return;
+    }
+    if (!calisiyor_)
+        internetiBirak();
+    emit bilgiAlindi();
+}
+
+void InternetFile::StartDownload()
+{
+    devamKonumu_ = 0;
+    DoDownload();
+}
+
+void InternetFile::ResumeDownload()
+{
+    const QFileInfo bilgi(localFile_);
+    devamKonumu_ = bilgi.isFile() ? bilgi.size() : 0;
+    DoDownload();
+}
+
+void InternetFile::CancelDownload()
+{
+    iptalIstegi_ = true;
+    if (!calisiyor_)
+        return;
+    const qint64 konum = sayac_;
+    sonlandir();
+    emit DownloadCancelled(konum);
+}
+
+void InternetFile::DoDownload()
+{
+    if (calisiyor_)
+        return; // one transfer at a time
+    ++aktarimNo_;
+    calisiyor_ = true;
+    iptalIstegi_ = false;
+    durumDenetlendi_ = false;
+    bilgiBekleniyor_ = false;
+    atlanacak_ = 0;
+    sayac_ = devamKonumu_;
+    const quint64 no = aktarimNo_;
+
+    if (!OpenInternet()) {
+        bilgiIstendi_ = true; // the request reached nothing; the facts keep their values
+        QTimer::singleShot(0, this, [this, no] {
+            if (no == aktarimNo_ && calisiyor_)
+                hata(kBulunamadi);
+        });
+        return;
+    }
+    if (!bilgiIstendi_ || head_) {
+        bilgiBekleniyor_ = true;
+        RequestInformation();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, no] {
+        if (no == aktarimNo_ && calisiyor_ && !get_)
+            getBaslat();
+    });
+}
+
+void InternetFile::getBaslat()
+{
+    QNetworkRequest istek = istekHazirla();
+    if (devamKonumu_ > 0)
+        istek.setRawHeader("Range", "bytes=" + QByteArray::number(devamKonumu_) + '-');
+    QNetworkReply* yanit = nam_->get(istek);
+    get_ = yanit;
+    connect(yanit, &QNetworkReply::readyRead, this, &InternetFile::okunanlariIsle);
+    connect(yanit, &QNetworkReply::finished, this, [this, yanit] { aktarimBitti(yanit); });
+}
+
+bool InternetFile::durumDenetle()
+{
+    const QVariant d = get_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!d.isValid()) {
+        hata(kBulunamadi);
+        return false;
+    }
+    const int durum = d.toInt();
+    if (devamKonumu_ > 0) {
+        if (durum == 206) {
+            // "bytes <first>-<last>/<length>": the part must begin where the local file ends.
+            const QByteArray aralik = get_->rawHeader("Content-Range").trimmed();
+            const qsizetype tire = aralik.indexOf('-');
+            bool tamam = false;
+            const qint64 ilk
+                = aralik.startsWith("bytes ") && tire > 6 ? aralik.mid(6, tire - 6).toLongLong(&tamam) : -1;
+            if (!tamam || ilk != devamKonumu_) {
+                hata(kKonumHatasi);
+                return false;
+            }
+        } else if (durum == 200) {
+            // The server sends the whole resource: skip what the local file already holds.
+            atlanacak_ = devamKonumu_;
+        } else if (durum == 416) {
+            hata(kKonumHatasi);
+            return false;
+        } else {
+            hata(kBulunamadi);
+            return false;
+        }
+    } else if (durum != 200) {
+        hata(kBulunamadi);
+        return false;
+    }
+
+    yerel_.setFileName(localFile_);
+    const QIODevice::OpenMode kip
+        = devamKonumu_ > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (localFile_.isEmpty() || !yerel_.open(kip)) {
+        hata(kYazilamadi);
+        return false;
+    }
+    durumDenetlendi_ = true;
+    return true;
+}
+
+void InternetFile::okunanlariIsle()
+{
+    if (!calisiyor_ || !get_)
+        return;
+    if (!durumDenetlendi_ && !durumDenetle())
+        return;
+    const quint64 no = aktarimNo_;
+    while (get_ && get_->bytesAvailable() > 0) {
+        QByteArray parca = get_->read(kParca);
+        if (atlanacak_ > 0) {
+            const qint64 atla = qMin<qint64>(atlanacak_, parca.size());
+            parca.remove(0, atla);
+            atlanacak_ -= atla;
+            if (parca.isEmpty())
+                continue;
+        }
+        sayac_ += parca.size();
+        if (sayac_ > std::numeric_limits<qint32>::max()) {
+            hata(kOkunamadi);
+            return;
+        }
+        if (yerel_.write(parca) != parca.size()) {
+            hata(kYazilamadi);
+            return;
+        }
+        emit DownloadProgress(sayac_);
+        if (no != aktarimNo_ || !calisiyor_)
+            return; // the host ended the transfer in its progress handler
+        if (iptalIstegi_) {
+            CancelDownload();
+            return;
+        }
+    }
+}
+
+void InternetFile::aktarimBitti(QNetworkReply* yanit)
+{
+    if (!calisiyor_ || yanit != get_)
+        return;
+    if (!durumDenetlendi_ && !durumDenetle())
+        return;
+    const quint64 no = aktarimNo_;
+    okunanlariIsle();
+    if (no != aktarimNo_ || !calisiyor_)
+        return;
+    if (yanit->error() != QNetworkReply::NoError) {
+        hata(kOkunamadi);
+        return;
+    }
+    if (atlanacak_ > 0) {
+        hata(kKonumHatasi);
+        return;
+    }
+    // The last read returns no bytes; its progress event repeats the final count.
+    emit DownloadProgress(sayac_);
+    if (no != aktarimNo_ || !calisiyor_)
+        return;
+    if (iptalIstegi_) {
+        CancelDownload();
+        return;
+    }
+    if (!yerel_.flush()) {
+        hata(kYazilamadi);
+        return;
+    }
+    const qint64 alinan = sayac_;
+    sonlandir();
+    if (fileSize_ >= 0 && fileSize_ != alinan)
+        emit DownloadError(kOkunamadi);
+    else
+        emit DownloadComplete();
+}
+
+void InternetFile::sonlandir()
+{
+    calisiyor_ = false;
+    bilgiBekleniyor_ = false;
+    if (get_) {
+        QNetworkReply* y = get_;
+        get_ = nullptr;
+        y->disconnect(this);
+        // An answer with an error status ends by itself; aborting it would report a second error.
+        if (y->error() == QNetworkReply::NoError
+            && y->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
+            y->abort();
+        y->deleteLater();
+    }
+    if (head_) {
+        QNetworkReply* y = head_;
+        head_ = nullptr;
+        y->disconnect(this);
+        // An answer with an error status ends by itself; aborting it would report a second error.
+        if (y->error() == QNetworkReply::NoError
+            && y->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
+            y->abort();
+        y->deleteLater();
+    }
+    yerel_.close();
+    internetiBirak();
+}
+
+void InternetFile::hata(const QString& aciklama)
+{
+    sonlandir();
+    emit DownloadError(aciklama);
+}
+
+} // namespace dorvale

@@ -1,0 +1,175 @@
+#pragma once
+
+// A bell engine over the fake platform, a fresh database and a music player stand-in.
+
+#include "database.hpp"
+#include "fakeclock.hpp"
+#include "fakemediaplayer.hpp"
+#include "fakeprompts.hpp"
+#include "fakeshell.hpp"
+#include "fakesystemvolume.hpp"
+#include "testortami.hpp"
+#include "zilmotoru.hpp"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable QStrings in test messages.
+inline std::ostream& operator<<(std::ostream& os, const QString& s)
+{
+    return os << s.toStdString();
+}
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace dorvale::test {
+
+class KayitliSaat final : public SaatServisi {
+public:
+    QString simdiki, sonraki, kalan;
+    void simdikiSaat(const QString& s) override { simdiki = s; }
+    void sonrakiZil(const QString& s) override { sonraki = s; }
+    void kalanSure(const QString& s) override { kalan = s; }
+};
+
+// The break-music player as the engine sees it: its toolbar keys, its playlists and its fades.
+class KayitliMuzik final : public MuzikServisi {
+public:
+    FakeMediaPlayer oynatici { FakeMediaPlayer::Teslim::Icinde };
+    QStringList tuslar;
+    QList<QPair<QString, int>> listeler;
+    int secili = -1;
+    int yuklenen = -1;
+    int yayinSayisi = 0;
+    int fadeOutSayisi = 0;
+    bool fadeOut = false;
+
+    KayitliMuzik() { oynatici.setAutoStart(false); }
+    QList<QPair<QString, int>> calmaListeleri() const override { return listeler; }
+    void muzikleriYukle(qint16 id) override { yuklenen = id; }
+    void barPlay_ButtonClick(const QString& key) override
+    {
+        tuslar << key;
+        if (key == QStringLiteral("stop"))
+            oynatici.stop();
+        else if (key == QStringLiteral("play"))
+            oynatici.play();
+    }
+    void mediaPlay() override
+    {
+        ++yayinSayisi;
+        oynatici.setUrl(QStringLiteral("/muzik/parca.mp3"));
+        oynatici.play();
+    }
+    MediaPlayer* mediaPlayer() override { return &oynatici; }
+    void fadeOutBaslat() override
+    {
+        ++fadeOutSayisi;
+        fadeOut = true;
+    }
+    bool fadeOutAktif() const override { return fadeOut; }
+    int lstPlaySecili() const override { return secili; }
+    // Music playing now.
+    void cal()
+    {
+        oynatici.setUrl(QStringLiteral("/muzik/parca.mp3"));
+        oynatici.play();
+    }
+};
+
+class MotorTesti : public OrtamliTest {
+protected:
+    explicit MotorTesti(FakeMediaPlayer::Teslim teslim = FakeMediaPlayer::Teslim::Icinde)
+        : zil(teslim)
+    {
+        b.dersListeId = 1;
+        b.ayar.lblYol = { klasor() + QStringLiteral("/zil/giris.mp3"), klasor() + QStringLiteral("/zil/cikis.mp3"),
+            klasor() + QStringLiteral("/zil/ogretmen.mp3"), klasor() + QStringLiteral("/zil/okuma.mp3") };
+        b.ayar.txtSure = { QStringLiteral("32"), QStringLiteral("45"), QStringLiteral("52"), QStringLiteral("42") };
+        b.ayar.txtsonra = QStringLiteral("40");
+        b.ayar.chkSesKontrol = false;
+        motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, muzik, saat);
+    }
+
+    QString klasor() const { return ortam.programKlasoru(); }
+
+    // A bell row of today (Monday 14 Dec 2026 by default).
+    void zilEkle(const QString& saat, int ziltip, int gunkod = 1, int listeId = 1, int derskod = 0, int acik = 1,
+        int silindi = 0)
+    {
+        ASSERT_TRUE(
+            sqlCalistir(QStringLiteral("insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
+                                       "values (?, ?, ?, ?, ?, ?, ?)"),
+                { listeId, gunkod, derskod, saat, ziltip, acik, silindi }));
+    }
+
+    void saatKur(int h, int m, int s = 0, int ms = 0) { clock.set(QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms))); }
+
+    // Runs the event loop's share: held player events and posted continuations.
+    void olaylar()
+    {
+        for (int i = 0; i < 4; ++i) {
+            zil.teslimEt();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
+    // Drives every running timer of the engine from now until `bitis`, in steps of 500 ms
+    // on the half second (+5 ms), as the real timers would.
+    void kos(const QDateTime& bitis)
+    {
+        while (clock.now() < bitis) {
+            clock.advanceMs(500);
+            const bool tamSaniye = clock.now().time().msec() < 500;
+            if (motor->timerUyari().isActive())
+                motor->timerUyari_Timer();
+            if (motor->timerCtrl().isActive() && tamSaniye)
+                motor->timerCtrl_Timer();
+            if (motor->timerOgrt().isActive())
+                motor->timerOgrt_Timer();
+            for (int i = 0; i < 2; ++i)
+                if (motor->timer1(i).isActive() && tamSaniye)
+                    motor->Timer1_Timer(i);
+            if (tamSaniye)
+                motor->Timer2_Timer();
+            olaylar();
+        }
+    }
+    void kos(int h, int m, int s = 0) { kos(QDateTime(clock.now().date(), QTime(h, m, s, 5))); }
+
+    // The sources set on the bell player, in order.
+    QStringList calinanlar() const
+    {
+        QStringList l;
+        for (const QString& s : zil.log)
+            if (s.startsWith(QStringLiteral("setUrl:")) && s.size() > 7)
+                l << s.mid(7);
+        return l;
+    }
+    int playSayisi() const { return static_cast<int>(zil.log.count(QStringLiteral("play"))); }
+    QString dosya(const char* ad) const { return klasor() + QString::fromUtf8(ad); }
+
+    Baglam b;
+    FakeClock clock { QDateTime(QDate(2026, 12, 14), QTime(8, 0)) };
+    FakePrompts prompts;
+    FakeShell shell;
+    FakeSystemVolume ses;
+    FakeMediaPlayer zil;
+    KayitliMuzik muzik;
+    KayitliSaat saat;
+    std::unique_ptr<ZilMotoru> motor;
+};
+
+// The same fixture, run with player events inside the call and after it.
+class IkiYolluMotorTesti : public MotorTesti, public ::testing::WithParamInterface<FakeMediaPlayer::Teslim> {
+protected:
+    IkiYolluMotorTesti()
+        : MotorTesti(GetParam())
+    { }
+};
+
+} // namespace dorvale::test

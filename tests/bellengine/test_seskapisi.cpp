@@ -1,0 +1,121 @@
+// The sound gate, the PC's volume and its two ways.
+
+#include "motorortami.hpp"
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+using namespace dorvale::test;
+
+using SesKapisi = MotorTesti;
+
+TEST_F(SesKapisi, SesSeviyeAyarlaTablosu)
+{
+    struct Durum {
+        int seviye, azalt, artir;
+        bool acik;
+    } durumlar[] = { { 0, 50, 0, false }, { 1, 50, 1, true }, { 99, 50, 50, true }, { 100, 50, 50, true },
+        { 255, 50, 50, true } };
+    for (const Durum& d : durumlar) {
+        ses.artirSayisi = ses.azaltSayisi = 0;
+        motor->sesSeviyeAyarla(d.seviye);
+        EXPECT_EQ(ses.azaltSayisi, d.azalt) << d.seviye;
+        EXPECT_EQ(ses.artirSayisi, d.artir) << d.seviye;
+        EXPECT_EQ(motor->donanimSesAcik(), d.acik) << d.seviye;
+    }
+    ses.ana = 37;
+    motor->sesSeviyeAyarla(30);
+    EXPECT_EQ(ses.ana, 30);
+}
+
+TEST_F(SesKapisi, SesAlTablosu)
+{
+    struct Durum {
+        int cihaz;
+        quint32 dalga, acilis;
+    } durumlar[] = { { 1, 0u, 0x7FFF7FFFu }, { 1, 0xFFFF0000u, 0xFFFF7FFFu }, { 1, 0x10002000u, 0x10002000u },
+        { 0, 0x1u, 0x1u } };
+    for (const Durum& d : durumlar) {
+        ses.cihazSayisi = d.cihaz;
+        ses.dalga = d.dalga;
+        motor->sesAl();
+        motor->sesAc(true);
+        EXPECT_EQ(ses.dalga, d.acilis) << Qt::hex << d.dalga;
+    }
+}
+
+TEST_F(SesKapisi, DalgaYolu)
+{
+    b.ayar.chkSesKontrol = false;
+    ses.dalga = 0x40003000u;
+    motor->sesAl();
+    b.sesAcik = false;
+    motor->Timer2_Timer();
+    EXPECT_EQ(ses.dalga, 0u);
+    b.sesAcik = true;
+    motor->Timer2_Timer();
+    EXPECT_EQ(ses.dalga, 0x40003000u);
+    EXPECT_EQ(saat.simdiki, u"08:00:00"_s);
+    // Break music is never cut by this way.
+    muzik.cal();
+    b.sesAcik = false;
+    motor->Timer2_Timer();
+    EXPECT_EQ(ses.dalga, 0x40003000u);
+    EXPECT_EQ(ses.artirSayisi + ses.azaltSayisi, 0);
+}
+
+TEST_F(SesKapisi, AnaSesYolu)
+{
+    b.ayar.chkSesKontrol = true;
+    b.ayar.slider1 = 60;
+    b.sesAcik = true;
+    motor->Timer2_Timer();
+    motor->Timer2_Timer();
+    EXPECT_EQ(ses.artirSayisi, 30); // raised once per opening
+    EXPECT_EQ(ses.ana, 60);
+    b.sesAcik = false;
+    b.sesOnAcik = true; // opened ahead of a bell: held open
+    motor->Timer2_Timer();
+    EXPECT_EQ(ses.ana, 60);
+    b.sesOnAcik = false;
+    motor->Timer2_Timer();
+    EXPECT_EQ(ses.ana, 0);
+    EXPECT_FALSE(motor->donanimSesAcik());
+}
+
+TEST_F(SesKapisi, ZilIcinAcilirBitinceKapanir)
+{
+    b.ayar.chkZil[2] = false;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    saatKur(9, 59, 50, 5);
+    motor->uyari();
+    kos(9, 59, 56);
+    EXPECT_FALSE(b.sesAcik);
+    kos(9, 59, 57);
+    EXPECT_TRUE(b.sesOnAcik); // held open ahead of the bell
+    kos(10, 0, 1);
+    EXPECT_TRUE(b.sesAcik);
+    EXPECT_FALSE(b.sesOnAcik);
+    kos(10, 0, 34);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_EQ(ses.dalga, 0u);
+}
+
+TEST_F(SesKapisi, HicBildirmeyenOynaticiKapiyiAcikBirakmaz)
+{
+    b.ayar.chkZil[2] = false;
+    b.ayar.chkSes = true;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    saatKur(9, 59, 59, 5);
+    motor->uyari();
+    kos(10, 0, 1);
+    // The announcement starts and the player never reports its end or anything else.
+    kos(10, 0, 33);
+    ASSERT_TRUE(motor->anonsCaliyor());
+    zil.setUrl(QString()); // the player silently lost its source
+    kos(10, 0, 36);
+    EXPECT_FALSE(b.sesAcik);
+    kos(10, 40, 1);
+    EXPECT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+}

@@ -1,0 +1,109 @@
+#include "sesortami.hpp"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtMath>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale::test {
+
+bool sinusWavYaz(const QString& yol, double saniye, double frekans, double genlik)
+{
+    constexpr quint32 hiz = 44100;
+    constexpr quint16 kanal = 2;
+    const quint32 kareSayisi = static_cast<quint32>(saniye * hiz);
+    const quint32 veriBoyu = kareSayisi * kanal * 2;
+    QFile f(yol);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QDataStream s(&f);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.writeRawData("RIFF", 4);
+    s << quint32(36 + veriBoyu);
+    s.writeRawData("WAVEfmt ", 8);
+    s << quint32(16) << quint16(1) << kanal << hiz << quint32(hiz * kanal * 2) << quint16(kanal * 2) << quint16(16);
+    s.writeRawData("data", 4);
+    s << veriBoyu;
+    for (quint32 i = 0; i < kareSayisi; ++i) {
+        const auto v = static_cast<qint16>(genlik * 32767.0 * qSin(2.0 * M_PI * frekans * i / hiz));
+        s << v << v;
+    }
+    return s.status() == QDataStream::Ok;
+}
+
+PulseSunucusu& PulseSunucusu::ornek()
+{
+    static PulseSunucusu p;
+    return p;
+}
+
+PulseSunucusu::PulseSunucusu()
+{
+    const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
+    const QString pactl = QStandardPaths::findExecutable(u"pactl"_s);
+    if (pulseaudio.isEmpty() || pactl.isEmpty())
+        return;
+    // A short folder of our own: the socket path must stay under 108 bytes.
+    klasor_ = QDir::tempPath() + u"/dorvale-pa-"_s + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(klasor_);
+    const QString soket = klasor_ + u"/native"_s;
+    sunucu_ = u"unix:"_s + soket;
+
+    surec_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_RUNTIME_DIR"_s, klasor_);
+    env.insert(u"HOME"_s, klasor_);
+    env.remove(u"PULSE_SERVER"_s);
+    surec_->setProcessEnvironment(env);
+    surec_->setStandardOutputFile(QProcess::nullDevice());
+    surec_->setStandardErrorFile(QProcess::nullDevice());
+    surec_->start(pulseaudio,
+        { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
+            u"--log-target=stderr"_s, u"--load=module-null-sink sink_name=dorvale_test"_s,
+            u"--load=module-native-protocol-unix auth-anonymous=1 socket="_s + soket, u"--load=module-always-sink"_s });
+    if (!surec_->waitForStarted(5000))
+        return;
+    // Ready when pactl can talk to it.
+    const QDeadlineTimer son(10000);
+    while (!son.hasExpired() && surec_->state() == QProcess::Running) {
+        QProcess p;
+        p.start(pactl, { u"--server="_s + sunucu_, u"set-default-sink"_s, u"dorvale_test"_s });
+        if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+            calisiyor_ = true;
+            break;
+        }
+        surec_->waitForFinished(50); // returns early only if the server died
+    }
+    if (calisiyor_)
+        qputenv("PULSE_SERVER", sunucu_.toUtf8());
+    else
+        durdur();
+}
+
+void PulseSunucusu::durdur()
+{
+    if (surec_ && surec_->state() != QProcess::NotRunning) {
+        surec_->terminate();
+        if (!surec_->waitForFinished(3000)) {
+            surec_->kill();
+            surec_->waitForFinished(3000);
+        }
+    }
+    surec_.reset();
+    if (!klasor_.isEmpty())
+        QDir(klasor_).removeRecursively();
+    calisiyor_ = false;
+}
+
+PulseSunucusu::~PulseSunucusu()
+{
+    durdur();
+}
+
+} // namespace dorvale::test

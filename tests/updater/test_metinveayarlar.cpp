@@ -1,0 +1,74 @@
+// Server texts and the updater's settings.
+#include "database.hpp"
+#include "guncelleyiciayarlari.hpp"
+#include "kayit.hpp"
+#include "sunucumetni.hpp"
+#include "testortami.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(SunucuMetni, OnlyBlanksAroundATextAreDropped)
+{
+    const std::pair<QString, QString> durumlar[] = {
+        { u"  v.2.7.0  "_s, u"v.2.7.0"_s },
+        { u"v.2.7.0\r\n"_s, u"v.2.7.0\r\n"_s },
+        { u"\tDorvale "_s, u"\tDorvale"_s },
+        { u"   "_s, u""_s },
+        { u""_s, u""_s },
+        { u" a b "_s, u"a b"_s },
+    };
+    for (const auto& [girdi, beklenen] : durumlar)
+        EXPECT_EQ(dorvale::bosluklariAt(girdi), beklenen) << girdi.toStdString();
+}
+
+TEST(SunucuMetni, Utf8WhenValidElseTheTurkishCodePage)
+{
+    EXPECT_EQ(dorvale::sunucuMetniCoz("Programın yeni sürümü"), u"Programın yeni sürümü"_s);
+    EXPECT_EQ(dorvale::sunucuMetniCoz("\xEF\xBB\xBFv.2.7.0"), u"v.2.7.0"_s);
+    EXPECT_EQ(dorvale::sunucuMetniCoz("Program\xFDn \xDD\xFE\xF0\xD0\xDE s\xFCr\xFCm\xFC \x80"),
+        u"Programın İşğĞŞ sürümü €"_s);
+}
+
+class AyarlarTest : public dorvale::test::OrtamliTest { };
+
+TEST_F(AyarlarTest, DefaultsWhenNothingIsSet)
+{
+    const auto a = dorvale::guncelleyiciAyarlariniOku();
+    EXPECT_EQ(a.sunucuAdresi, dorvale::varsayilanSunucuAdresi());
+    EXPECT_TRUE(a.sunucuAdresi.startsWith(u"https://"_s));
+    EXPECT_EQ(a.tamKurulumAdresi, dorvale::varsayilanWebAdresi() + u"/download/VantoroDorvale.exe"_s);
+    EXPECT_EQ(a.imzaAnahtari, dorvale::varsayilanImzaAnahtari());
+}
+
+TEST_F(AyarlarTest, TheStoredSettingsWin)
+{
+    ASSERT_TRUE(dorvale::sqlCalistir(u"delete from ayarlar"_s));
+    ASSERT_TRUE(dorvale::sqlCalistir(u"insert into ayarlar (guncellemeAdresi, webAdresi) values (?, ?)"_s,
+        { u" http://zil.okul.example/ "_s, u"https://okul.example/"_s }));
+    dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"guncellemeAnahtari"_s, u"ANAHTAR"_s);
+    auto a = dorvale::guncelleyiciAyarlariniOku();
+    EXPECT_EQ(a.sunucuAdresi, u"http://zil.okul.example"_s);
+    EXPECT_EQ(a.tamKurulumAdresi, u"https://okul.example/download/VantoroDorvale.exe"_s);
+    EXPECT_EQ(a.imzaAnahtari, u"ANAHTAR"_s);
+
+    dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"tamKurulumAdresi"_s,
+        u"https://indir.example/kurulum"_s);
+    a = dorvale::guncelleyiciAyarlariniOku();
+    EXPECT_EQ(a.tamKurulumAdresi, u"https://indir.example/kurulum"_s);
+}
+
+TEST(Ayarlar, AMissingDatabaseIsNotCreated)
+{
+    dorvale::test::TestOrtami ortam(false);
+    const auto a = dorvale::guncelleyiciAyarlariniOku();
+    EXPECT_EQ(a.sunucuAdresi, dorvale::varsayilanSunucuAdresi());
+    EXPECT_FALSE(QFile::exists(dorvale::Database::dosyaYolu()));
+}
+
+} // namespace
