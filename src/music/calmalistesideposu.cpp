@@ -1,0 +1,134 @@
+#include "calmalistesideposu.hpp"
+
+#include "baglam.hpp"
+#include "database.hpp"
+
+#include <QLocale>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+
+void calistir(const QString& sql, const QVariantList& parametreler)
+{
+    if (!sqlCalistir(sql, parametreler))
+        throw DbError("Komut çalıştırılamadı: " + sql.toStdString());
+}
+
+} // namespace
+
+bool CalmaListesiDeposu::ayniAd(const QString& a, const QString& b)
+{
+    static const QLocale tr(QLocale::Turkish);
+    return tr.toLower(a) == tr.toLower(b);
+}
+
+QList<QPair<QString, int>> CalmaListesiDeposu::listeler()
+{
+    Recordset r;
+    adoBagla(r, u"select * from listeler where listeTipi=? and silindi=0 order by ID"_s, { int(calmaListesi) });
+    QList<QPair<QString, int>> sonuc;
+    sonuc.reserve(r.recordCount());
+    for (int i = 0; i < r.recordCount(); ++i)
+        sonuc.append({ r.field(i, u"listeAdi"_s).toString(), r.field(i, u"ID"_s).toInt() });
+    return sonuc;
+}
+
+QVector<Parca> CalmaListesiDeposu::parcalar(int listeId)
+{
+    Recordset r;
+    adoBagla(r, u"select * from muzikler where silindi=0 and listeId=? order by ID"_s, { listeId });
+    QVector<Parca> sonuc;
+    sonuc.reserve(r.recordCount());
+    for (int i = 0; i < r.recordCount(); ++i)
+        sonuc.append(
+            { r.field(i, u"adi"_s).toString(), r.field(i, u"Path"_s).toString(), r.field(i, u"ID"_s).toInt() });
+    return sonuc;
+}
+
+std::optional<int> CalmaListesiDeposu::adaGoreBul(const QString& ad)
+{
+    Recordset r;
+    adoBagla(r, u"select * from listeler where listeTipi=? order by ID"_s, { int(calmaListesi) });
+    for (int i = 0; i < r.recordCount(); ++i)
+        if (ayniAd(r.field(i, u"listeAdi"_s).toString(), ad))
+            return r.field(i, u"ID"_s).toInt();
+    return std::nullopt;
+}
+
+int CalmaListesiDeposu::baslikYaz(int id, const QString& ad)
+{
+    Recordset r;
+    adoBagla(r, u"select * from listeler where ID=? and listeTipi=?"_s, { id, int(calmaListesi) });
+    int satir = 0;
+    if (id == 0)
+        satir = r.addNew();
+    else if (r.isEmpty())
+        throw DbError("Çalma listesi bulunamadı");
+    r.setField(satir, u"listeAdi"_s, ad);
+    r.setField(satir, u"listeTipi"_s, int(calmaListesi));
+    r.setField(satir, u"silindi"_s, 0);
+    r.update();
+    const int yeniId = r.field(satir, u"ID"_s).toInt();
+    if (yeniId <= 0)
+        throw DbError("Çalma listesinin numarası okunamadı");
+    return yeniId;
+}
+
+bool CalmaListesiDeposu::yenidenAdlandir(int id, const QString& ad)
+{
+    Recordset r;
+    adoBagla(r, u"select * from listeler where ID=? and listeTipi=?"_s, { id, int(calmaListesi) });
+    if (r.isEmpty())
+        return false;
+    r.setField(0, u"listeAdi"_s, ad);
+    r.update();
+    return true;
+}
+
+void CalmaListesiDeposu::sil(int id)
+{
+    calistir(u"delete from listeler where ID=?"_s, { id });
+}
+
+void CalmaListesiDeposu::parcalariKaydet(int listeId, const QVector<Parca>& kuyruk)
+{
+    Recordset r;
+    adoBagla(r, u"select ID from muzikler where listeId=?"_s, { listeId });
+    QSet<int> kendi;
+    for (int i = 0; i < r.recordCount(); ++i)
+        kendi.insert(r.field(i, u"ID"_s).toInt());
+
+    calistir(u"update muzikler set silindi=1 where listeId=?"_s, { listeId });
+    for (const Parca& p : kuyruk) {
+        const QString yol = p.yol.trimmed();
+        const QString adi = p.adi.trimmed();
+        // A row is reused once; a second item naming the same row gets a row of its own.
+        if (p.id != 0 && kendi.remove(p.id))
+            calistir(
+                u"update muzikler set listeId=?, Path=?, adi=?, silindi=0 where ID=?"_s, { listeId, yol, adi, p.id });
+        else
+            calistir(
+                u"insert into muzikler (listeId, Path, adi, silindi) values (?, ?, ?, 0)"_s, { listeId, yol, adi });
+    }
+}
+
+bool CalmaListesiDeposu::parcaSil(int id)
+{
+    return sqlCalistir(u"delete from muzikler where ID=?"_s, { id });
+}
+
+void CalmaListesiDeposu::calmaIdYaz(int id)
+{
+    calistir(u"update ayarlar set calmaId=?"_s, { id });
+}
+
+bool CalmaListesiDeposu::ayarYaz(const QString& kolon, const QVariant& deger)
+{
+    return sqlCalistir(u"update ayarlar set "_s + kolon + u"=?"_s, { deger });
+}
+
+} // namespace dorvale

@@ -1,0 +1,1012 @@
+#include "muzikcalar.hpp"
+
+#include "baglam.hpp"
+#include "calmalistesideposu.hpp"
+#include "database.hpp"
+#include "kayit.hpp"
+#include "mediaplayer.hpp"
+#include "parcasecimi.hpp"
+#include "programfolder.hpp"
+#include "prompts.hpp"
+#include "shell.hpp"
+#include "yardimci.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+namespace {
+const QString kBaslik = u"Vantoro Dorvale"_s;
+} // namespace
+
+MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlayer& mediaPlayer, MediaPlayer& media3,
+    std::mt19937& rastgele, QObject* parent)
+    : QObject(parent)
+    , b_(baglam)
+    , clock_(clock)
+    , prompts_(prompts)
+    , mediaPlayer_(mediaPlayer)
+    , media3_(media3)
+    , rastgele_(rastgele)
+{
+    timer4_.setInterval(500);
+    timer5_.setInterval(500);
+    timer4_.setObjectName(u"Timer4"_s);
+    timer5_.setObjectName(u"Timer5"_s);
+    connect(&timer4_, &QTimer::timeout, this, &MuzikCalar::Timer4_Timer);
+    connect(&timer5_, &QTimer::timeout, this, &MuzikCalar::Timer5_Timer);
+
+    connect(&mediaPlayer_, &MediaPlayer::playStateChange, this, &MuzikCalar::mediaPlayer_PlayStateChange);
+    connect(&mediaPlayer_, &MediaPlayer::mediaError, this, &MuzikCalar::mediaPlayer_MediaError);
+    connect(&media3_, &MediaPlayer::playStateChange, this, &MuzikCalar::media3_PlayStateChange);
+    connect(&media3_, &MediaPlayer::mediaError, this, &MuzikCalar::media3_MediaError);
+
+    // The players as the window's load finds them.
+    mediaPlayer_.setAutoStart(true);
+    mediaPlayer_.setVolume(50);
+    mediaPlayer_.setMute(false);
+    mediaPlayer_.setLoop(false);
+    media3_.setAutoStart(true);
+    media3_.setVolume(50);
+    media3_.setMute(false);
+    media3_.setLoop(false);
+    sesBar_ = b_.ayar.slider2;
+}
+
+MuzikCalar::~MuzikCalar() = default;
+
+MediaPlayer* MuzikCalar::mediaPlayer()
+{
+    return &mediaPlayer_;
+}
+
+QString MuzikCalar::atlamaKlibi()
+{
+    return programKlasoru() + u"/zil/s.wav"_s;
+}
+
+QString MuzikCalar::muzikFiltresi()
+{
+    // Qt separates the patterns of one entry by blanks.
+    return u"Mp3 Dosyaları(*.mp3);;Wav Dosyaları(*.wav);;Windows Media Dosyaları(*.wma);;MIDI Dosyaları(*.mid);;"
+           u"Tüm Müzik Dosyaları(*.mp3 *.wav *.wma *.mid);;Tüm Dosyalar(*.*)"_s;
+}
+
+bool MuzikCalar::chkYinele() const
+{
+    return b_.ayar.chkYinele;
+}
+bool MuzikCalar::hataKaldir() const
+{
+    return b_.ayar.hataKaldir;
+}
+bool MuzikCalar::chkOtoEkle() const
+{
+    return b_.ayar.chkOtoEkle;
+}
+
+int MuzikCalar::muzikSeviyesi() const
+{
+    return std::clamp(b_.ayar.slider2, 0, 100);
+}
+
+bool MuzikCalar::tusEtkin(const QString& key) const
+{
+    if (key == u"play")
+        return playTus_;
+    if (key == u"stop")
+        return stopTus_;
+    if (key == u"geri")
+        return geriTus_;
+    if (key == u"ileri")
+        return ileriTus_;
+    return key == u"ses";
+}
+
+QString MuzikCalar::lblAktif() const
+{
+    return b_.calmaListeAdi.isEmpty() ? u"Aktif Liste"_s : b_.calmaListeAdi;
+}
+
+QString MuzikCalar::frameYurutmeBasligi() const
+{
+    return b_.calmaListeAdi.isEmpty() ? u"Yürütme Listesi"_s : u"Yürütme Listesi("_s + b_.calmaListeAdi + u")"_s;
+}
+
+void MuzikCalar::aktifListeyiGoster()
+{
+    emit durumDegisti();
+}
+
+void MuzikCalar::yurutBasligiYaz(const QString& baslik)
+{
+    if (yurutBasligi_ == baslik)
+        return;
+    yurutBasligi_ = baslik;
+    emit yurutBasligiDegisti(baslik);
+    emit durumDegisti();
+}
+
+void MuzikCalar::ayarYaz(const QString& kolon, bool deger)
+{
+    // A failed write is not fatal: the box keeps its value for this run.
+    CalmaListesiDeposu::ayarYaz(kolon, deger ? 1 : 0);
+}
+
+void MuzikCalar::dbHatasi(const QString& ne, const std::exception& e)
+{
+    prompts_.message(
+        ne + satirSonu() + QString::fromUtf8(e.what()), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+}
+
+// ======================================================================= the player
+
+void MuzikCalar::mediaPlay()
+{
+    const int durum = mediaPlayer_.playState();
+    if (durum == MediaPlayer::Paused) {
+        yurutBasligiYaz(duraklatMetni());
+        if (media3_.playState() == MediaPlayer::Playing)
+            media3_.pause();
+        // Playing again: the following tracks start by themselves again.
+        mediaPlayer_.setAutoStart(true);
+        mediaPlayer_.play();
+    } else if (durum == MediaPlayer::Playing) {
+        yurutBasligiYaz(yurutMetni());
+        mediaPlayer_.pause();
+        mediaPlayer_.setAutoStart(false);
+    } else {
+        yurutBasligiYaz(duraklatMetni());
+        parcayiBaslat();
+    }
+}
+
+void MuzikCalar::parcayiBaslat()
+{
+    if (media3_.playState() == MediaPlayer::Playing)
+        media3_.pause();
+    // A skip still pending from before is overtaken by this start.
+    atlamaBekliyor_ = false;
+    hataAtlamasi_ = false;
+    hataliYollar_.clear();
+    b_.sesAcik = true;
+    if (b_.ayar.chkFadeIn && b_.tenefusYayini) {
+        mediaPlayer_.setVolume(0);
+        if (!timer4_.isActive())
+            timer4_.start();
+    } else if (!timer4_.isActive() && !timer5_.isActive()) {
+        // A fade-out left the volume at 0: music started without a fade-in plays at the level.
+        mediaPlayer_.setVolume(muzikSeviyesi());
+    }
+    mediaPlayer_.setAutoStart(true);
+    b_.kullaniciDurdurdu = false;
+    mediaPlayer_.setUrl(kuyruk_.seciliYol());
+}
+
+void MuzikCalar::barPlay_ButtonClick(const QString& key)
+{
+    if (key == u"play") {
+        if (kuyruk_.bos()) {
+            const int cevap
+                = prompts_.ownMessage(u"Listede müzik yok. Şimdi eklemek istermisiniz?"_s, u"soru"_s, kBaslik, 12);
+            if (cevap == 8)
+                cmdGozat_Click();
+            if (kuyruk_.bos())
+                return;
+        }
+        if (yurutBasligi_ == yurutMetni() && zil_ && !zil_->sesCal())
+            return;
+        mediaPlay();
+    } else if (key == u"stop") {
+        yurutBasligiYaz(yurutMetni());
+        b_.kullaniciDurdurdu = true;
+        atlamaBekliyor_ = false;
+        hataAtlamasi_ = false;
+        mediaPlayer_.stop();
+    } else if (key == u"ses") {
+        sesBasligi_ = sesBasligi_ == sesMetni() ? sesiAcMetni() : sesMetni();
+        mediaPlayer_.setMute(sesBasligi_ != sesMetni());
+        ayarYaz(u"mute"_s, mediaPlayer_.mute());
+        emit durumDegisti();
+    } else if (key == u"geri" || key == u"ileri") {
+        if (kuyruk_.bos())
+            return;
+        siradakiParca(chkKarisik_ != 0, key == u"ileri");
+        const QString yol = kuyruk_.seciliYol();
+        if (!yol.isEmpty())
+            mediaPlayer_.setUrl(yol);
+    }
+}
+
+void MuzikCalar::siradakiParca(bool rastgele, bool ileri)
+{
+    auto cek = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rastgele_); };
+    kuyruk_.sec(ParcaSecimi::siradaki(kuyruk_.sayi(), kuyruk_.secili(), rastgele, ileri, chkSarki_ != 0, cek));
+    emit durumDegisti();
+}
+
+void MuzikCalar::mediaPlayer_PlayStateChange(int yeniDurum)
+{
+    if (yeniDurum == MediaPlayer::MediaEnded)
+        hataliYollar_.clear(); // a track played to its end: the queue is not all faulty
+    if (ParcaSecimi::parcaBitti(chkSarki_, yeniDurum, b_.kullaniciDurdurdu))
+        atla(false);
+}
+
+void MuzikCalar::atla(bool hataSonrasi)
+{
+    hataAtlamasi_ = hataAtlamasi_ || hataSonrasi;
+    if (atlamaBekliyor_)
+        return;
+    atlamaBekliyor_ = true;
+    const QString klip = atlamaKlibi();
+    if (!QFileInfo(klip).isFile()) {
+        // Without the clip the queue moves on at once, after the current event.
+        QTimer::singleShot(0, this, &MuzikCalar::atlamaBitti);
+        return;
+    }
+    media3_.setMute(true);
+    media3_.setAutoStart(true);
+    media3Klip_ = true;
+    media3_.setUrl(klip);
+}
+
+void MuzikCalar::atlamaBitti()
+{
+    if (!atlamaBekliyor_)
+        return;
+    atlamaBekliyor_ = false;
+    const bool hata = hataAtlamasi_;
+    hataAtlamasi_ = false;
+    ilerle(hata);
+}
+
+void MuzikCalar::ilerle(bool hataSonrasi)
+{
+    if (kuyruk_.bos())
+        return;
+    auto cek = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rastgele_); };
+    // After a faulty file the queue moves on even with "Şarkıyı Yinele": the same file again
+    // would fail again.
+    const bool sarki = !hataSonrasi && chkSarki_ != 0;
+    kuyruk_.sec(ParcaSecimi::siradaki(kuyruk_.sayi(), kuyruk_.secili(), chkKarisik_ != 0, true, sarki, cek));
+    emit durumDegisti();
+    const QString yol = kuyruk_.seciliYol();
+    if (!yol.isEmpty())
+        mediaPlayer_.setUrl(yol);
+}
+
+void MuzikCalar::media3_PlayStateChange(int yeniDurum)
+{
+    if (yeniDurum != MediaPlayer::Stopped)
+        return;
+    if (atlamaBekliyor_) {
+        // The skip clip ended (or whatever replaced it on this player).
+        atlamaBitti();
+        return;
+    }
+    if (media3Klip_)
+        return; // a skip that a start or a stop has overtaken
+    // A preview ended or was stopped: music that was playing or paused moves on; music that
+    // was stopped stays stopped.
+    const int durum = mediaPlayer_.playState();
+    if (durum == MediaPlayer::Paused || durum == MediaPlayer::Playing)
+        ilerle(false);
+}
+
+void MuzikCalar::mediaPlayer_MediaError()
+{
+    const QString yol = mediaPlayer_.url();
+    // Handled after the player's own call has returned.
+    QTimer::singleShot(0, this, [this, yol] { hataIsle(yol); });
+}
+
+void MuzikCalar::hataIsle(const QString& yol)
+{
+    const int c = kuyruk_.secili();
+    if (c < 0 || mediaPlayer_.url() != yol)
+        return;
+    if (b_.ayar.hataKaldir) {
+        parcaKaldir(c, false);
+        if (!kuyruk_.bos() && !b_.kullaniciDurdurdu && mediaPlayer_.autoStart()) {
+            const QString sonraki = kuyruk_.seciliYol();
+            if (!sonraki.isEmpty())
+                mediaPlayer_.setUrl(sonraki);
+        }
+        return;
+    }
+    hataliYollar_.insert(yol);
+    bool hepsiHatali = true;
+    for (const Parca& p : kuyruk_.parcalar())
+        if (!hataliYollar_.contains(p.yol)) {
+            hepsiHatali = false;
+            break;
+        }
+    if (hepsiHatali) {
+        // No track of the queue can be played: stop rather than skip round for ever.
+        barPlay_ButtonClick(u"stop"_s);
+        return;
+    }
+    atla(true);
+}
+
+void MuzikCalar::media3_MediaError()
+{
+    if (media3Klip_) {
+        // The skip clip itself cannot be played: the queue moves on without it.
+        media3Klip_ = false;
+        QTimer::singleShot(0, this, &MuzikCalar::atlamaBitti);
+        return;
+    }
+    QTimer::singleShot(0, this, &MuzikCalar::onizlemeHatasi);
+}
+
+void MuzikCalar::onizlemeHatasi()
+{
+    prompts_.message(u"Geçersiz bir dosya adı girdiniz."_s, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, kBaslik);
+    cmdCal_Click(1);
+    cmdGozat_Click();
+}
+
+void MuzikCalar::Timer4_Timer()
+{
+    const int hedef = muzikSeviyesi();
+    if (mediaPlayer_.volume() < hedef)
+        mediaPlayer_.setVolume(mediaPlayer_.volume() + 1);
+    if (mediaPlayer_.volume() >= hedef)
+        timer4_.stop();
+}
+
+void MuzikCalar::Timer5_Timer()
+{
+    if (mediaPlayer_.volume() > 0)
+        mediaPlayer_.setVolume(mediaPlayer_.volume() - 1);
+    if (mediaPlayer_.volume() <= 0)
+        timer5_.stop();
+}
+
+void MuzikCalar::fadeOutBaslat()
+{
+    if (!timer5_.isActive())
+        timer5_.start();
+}
+
+void MuzikCalar::sesBar_Change(int seviye)
+{
+    seviye = std::clamp(seviye, 0, 100);
+    const bool degisti = sesBar_ != seviye;
+    sesBar_ = seviye;
+    mediaPlayer_.setVolume(seviye);
+    media3_.setVolume(seviye);
+    b_.ayar.slider2 = seviye;
+    if (degisti) {
+        emit sesSeviyesiDegisti(seviye);
+        emit durumDegisti();
+    }
+}
+
+void MuzikCalar::sesBarAyarla(int seviye)
+{
+    sesBar_Change(seviye);
+}
+
+void MuzikCalar::sesBar_LostFocus()
+{
+    CalmaListesiDeposu::ayarYaz(u"sesDuzey"_s, sesBar_);
+}
+
+void MuzikCalar::barPlay_ButtonDropDown(const QString& key)
+{
+    if (key != u"ses")
+        return;
+    sesAyarGorunur_ = !sesAyarGorunur_;
+    emit durumDegisti();
+    if (sesAyarGorunur_)
+        emit sesBarOdakIstendi();
+}
+
+void MuzikCalar::chksessiz_Click()
+{
+    barPlay_ButtonClick(u"ses"_s);
+}
+
+void MuzikCalar::chkKarisik_Click(int deger)
+{
+    chkKarisik_ = std::clamp(deger, 0, 2);
+    b_.ayar.chkKarisik = chkKarisik_ != 0;
+    if (b_.tiklamaAktif) {
+        ayarYaz(u"karma"_s, chkKarisik_ != 0);
+        if (chkKarisik_ == 1 && chkSarki_ == 1) {
+            b_.tiklamaAktif = false;
+            chkSarki_ = 2;
+            b_.tiklamaAktif = true;
+        }
+    }
+    emit durumDegisti();
+}
+
+void MuzikCalar::chkSarki_Click(int deger)
+{
+    chkSarki_ = std::clamp(deger, 0, 2);
+    b_.ayar.chkSarki = chkSarki_ != 0;
+    if (b_.tiklamaAktif) {
+        ayarYaz(u"SarkiYinele"_s, chkSarki_ != 0);
+        if (chkKarisik_ == 1 && chkSarki_ == 1) {
+            b_.tiklamaAktif = false;
+            chkKarisik_ = 2;
+            b_.tiklamaAktif = true;
+        }
+    }
+    emit durumDegisti();
+}
+
+void MuzikCalar::chkYinele_Click(bool deger)
+{
+    b_.ayar.chkYinele = deger;
+    ayarYaz(u"yineleme"_s, deger);
+    emit durumDegisti();
+}
+
+void MuzikCalar::optHata_Click(int index)
+{
+    b_.ayar.hataKaldir = index == 0;
+    ayarYaz(u"hata"_s, b_.ayar.hataKaldir);
+    emit durumDegisti();
+}
+
+void MuzikCalar::secenekleriGoster()
+{
+    // A box that stays on keeps its grey.
+    chkKarisik_ = b_.ayar.chkKarisik ? (chkKarisik_ != 0 ? chkKarisik_ : 1) : 0;
+    chkSarki_ = b_.ayar.chkSarki ? (chkSarki_ != 0 ? chkSarki_ : 1) : 0;
+    emit durumDegisti();
+}
+
+void MuzikCalar::sesKapaliGoster()
+{
+    sesBasligi_ = sesiAcMetni();
+    emit durumDegisti();
+}
+
+void MuzikCalar::lstSimdi_Click(int index)
+{
+    if (index < 0 || index >= kuyruk_.sayi())
+        return;
+    kuyruk_.sec(index);
+    aktiflik(true);
+    enable(true);
+}
+
+void MuzikCalar::lstSimdi_DblClick(int index)
+{
+    if (index < 0 || index >= kuyruk_.sayi())
+        return;
+    kuyruk_.sec(index);
+    emit durumDegisti();
+    if (mediaPlayer_.playState() == MediaPlayer::Playing) {
+        // The music plays on with the chosen track.
+        mediaPlayer_.setAutoStart(true);
+        b_.kullaniciDurdurdu = false;
+        mediaPlayer_.setUrl(kuyruk_.seciliYol());
+        return;
+    }
+    if (yurutBasligi_ == yurutMetni() && zil_ && !zil_->sesCal())
+        return;
+    yurutBasligiYaz(duraklatMetni());
+    parcayiBaslat();
+}
+
+void MuzikCalar::mnuYurut_Click(int index)
+{
+    static const QStringList tuslar = { u"play"_s, u"stop"_s, u"geri"_s, u"ileri"_s };
+    if (index >= 0 && index < tuslar.size())
+        barPlay_ButtonClick(tuslar.at(index));
+}
+
+// ============================================================ add-a-file box, queue buttons
+
+void MuzikCalar::aktiflik(bool aktif)
+{
+    kuyrukTuslari_ = aktif;
+    emit durumDegisti();
+}
+
+void MuzikCalar::enable(bool tumu, bool boolplay, bool boolstop, bool boolBack, bool boolNext)
+{
+    playTus_ = tumu || boolplay;
+    stopTus_ = tumu || boolstop;
+    geriTus_ = tumu || boolBack;
+    ileriTus_ = tumu || boolNext;
+    emit durumDegisti();
+}
+
+void MuzikCalar::cmdGozat_Click()
+{
+    QString klasor = regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s);
+    if (klasor.isEmpty())
+        klasor = programKlasoru() + u"/zil"_s;
+    const QString dosya = prompts_.openFile(QString(), klasor, muzikFiltresi());
+    if (dosya.isEmpty())
+        return;
+    const QFileInfo bilgi(dosya);
+    lblPath_Change(QDir::toNativeSeparators(bilgi.absoluteFilePath()));
+    txtAciklama_Change(bilgi.fileName());
+    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, QDir::toNativeSeparators(bilgi.absolutePath()) + u'/');
+    if (b_.ayar.chkOtoEkle)
+        btnEkle_Click();
+}
+
+void MuzikCalar::btnEkle_Click()
+{
+    const QString adi = txtAciklama_.trimmed();
+    const QString yol = lblPath_.trimmed();
+    if (b_.duzenlemeModu && kuyruk_.degistir(duzenlenenIndex_, adi, yol)) {
+        btnEkleBasligi_ = u"Listeye Ekle"_s;
+        b_.duzenlemeModu = false;
+    } else {
+        if (b_.duzenlemeModu) {
+            // The edited track is gone (the queue was replaced meanwhile): the file is added.
+            btnEkleBasligi_ = u"Listeye Ekle"_s;
+            b_.duzenlemeModu = false;
+        }
+        kuyruk_.ekle({ adi, yol, 0 });
+    }
+    hataliYollar_.clear();
+    emit kuyrukDegisti();
+    media3_.stop();
+    lblPath_Change(QString());
+    txtAciklama_Change(QString());
+    b_.calmaListesiDegisti = true;
+    aktiflik(true);
+    if (kuyruk_.secili() < 0)
+        kuyruk_.sec(kuyruk_.sayi() - 1);
+    enable(true);
+}
+
+void MuzikCalar::btnCokluSecim_Click()
+{
+    const QStringList dosyalar = prompts_.openFiles(u"Dosyalara Gözat"_s, QString(), muzikFiltresi());
+    if (dosyalar.isEmpty())
+        return;
+    media3_.stop();
+    if (dosyalar.size() == 1) {
+        const QString yol = QDir::toNativeSeparators(dosyalar.first());
+        kuyruk_.ekle({ yol, yol, 0 });
+    } else {
+        for (const QString& d : dosyalar) {
+            const QFileInfo bilgi(d);
+            kuyruk_.ekle({ bilgi.fileName(), QDir::toNativeSeparators(bilgi.absoluteFilePath()), 0 });
+        }
+    }
+    hataliYollar_.clear();
+    emit kuyrukDegisti();
+    lblPath_Change(QString());
+    txtAciklama_Change(QString());
+    b_.calmaListesiDegisti = true;
+    aktiflik(true);
+    if (kuyruk_.secili() < 0)
+        kuyruk_.sec(kuyruk_.sayi() - 1);
+    enable(true);
+}
+
+void MuzikCalar::cmdCal_Click(int index)
+{
+    if (index == 1) {
+        media3_.stop();
+        cmdCalBasligi_ = u"Çal"_s;
+        b_.sesAcik = false;
+        emit durumDegisti();
+        return;
+    }
+    if (index != 0)
+        return;
+    if (cmdCalBasligi_ == u"Çal") {
+        if (zil_ && !zil_->sesCal())
+            return;
+        b_.sesAcik = true;
+        if (mediaPlayer_.playState() == MediaPlayer::Playing)
+            mediaPlayer_.pause();
+        media3_.setMute(false);
+        media3_.setAutoStart(true);
+        media3_.setVolume(mediaPlayer_.volume());
+        media3Klip_ = false;
+        cmdCalBasligi_ = u"Duraklat"_s;
+        emit durumDegisti();
+        media3_.setUrl(lblPath_.trimmed());
+    } else if (cmdCalBasligi_ == u"Duraklat") {
+        media3_.pause();
+        cmdCalBasligi_ = u"Devam Et"_s;
+        b_.sesAcik = false;
+        emit durumDegisti();
+    } else if (cmdCalBasligi_ == u"Devam Et") {
+        b_.sesAcik = true;
+        if (mediaPlayer_.playState() == MediaPlayer::Playing)
+            mediaPlayer_.pause();
+        media3_.play();
+        cmdCalBasligi_ = u"Duraklat"_s;
+        emit durumDegisti();
+    }
+}
+
+void MuzikCalar::lblPath_Change(const QString& metin)
+{
+    if (lblPath_ == metin)
+        return;
+    lblPath_ = metin;
+    cmdCalEtkin_ = !lblPath_.isEmpty();
+    btnEkleEtkin_ = !txtAciklama_.isEmpty() && !lblPath_.isEmpty();
+    cmdCal_Click(1);
+}
+
+void MuzikCalar::txtAciklama_Change(const QString& metin)
+{
+    if (txtAciklama_ == metin)
+        return;
+    txtAciklama_ = metin;
+    btnEkleEtkin_ = !txtAciklama_.isEmpty() && !lblPath_.isEmpty();
+    emit durumDegisti();
+}
+
+void MuzikCalar::chkOtoEkle_Click(bool deger)
+{
+    b_.ayar.chkOtoEkle = deger;
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"AutoAdd"_s, deger ? 1 : 0);
+    emit durumDegisti();
+}
+
+void MuzikCalar::cmdDegis_Click()
+{
+    const int c = kuyruk_.secili();
+    if (c < 0)
+        return;
+    const Parca p = kuyruk_.parca(c);
+    lblPath_Change(p.yol);
+    txtAciklama_Change(p.adi);
+    b_.duzenlemeModu = true;
+    duzenlenenIndex_ = c;
+    btnEkleBasligi_ = u"Değiştir"_s;
+    emit durumDegisti();
+}
+
+void MuzikCalar::cmdDelete_Click()
+{
+    const int c = kuyruk_.secili();
+    if (c >= 0) {
+        const auto cevap = prompts_.message(
+            kuyruk_.parca(c).adi + satirSonu() + u"Bu Parçayı Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
+            Prompts::Icon::Critical, Prompts::Buttons::YesNo, u"Parçayı Sil"_s);
+        if (cevap == Prompts::Yes)
+            parcaKaldir(c);
+        return;
+    }
+    prompts_.message(u" Seçtiğiniz Parçaları Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
+        Prompts::Icon::Critical, Prompts::Buttons::YesNo, u"Parçayı Sil"_s);
+}
+
+void MuzikCalar::cmdClear_Click()
+{
+    if (kuyruk_.bos())
+        return;
+    const auto cevap = prompts_.message(u"Listeyi Temizlemek İstediğinize Emin misiniz?"_s, Prompts::Icon::Question,
+        Prompts::Buttons::YesNo, u"Listeyi Temizle"_s);
+    if (cevap != Prompts::Yes)
+        return;
+    kuyruk_.temizle();
+    emit kuyrukDegisti();
+    emit durumDegisti();
+    mediaPlayer_.stop();
+}
+
+void MuzikCalar::parcaKaldir(int i, bool kayittanSil)
+{
+    if (i < 0 || i >= kuyruk_.sayi())
+        return;
+    const int id = kuyruk_.parca(i).id;
+    if (kayittanSil && id != 0)
+        CalmaListesiDeposu::parcaSil(id); // a failed delete does not keep the track in the queue
+    kuyruk_.kaldir(i);
+    if (b_.duzenlemeModu && duzenlenenIndex_ >= i)
+        duzenlenenIndex_ = duzenlenenIndex_ == i ? -1 : duzenlenenIndex_ - 1;
+    b_.calmaListesiDegisti = true;
+    emit kuyrukDegisti();
+    if (!kuyruk_.bos()) {
+        kuyruk_.sec(0);
+        emit durumDegisti();
+    } else {
+        aktiflik(false);
+        barPlay_ButtonClick(u"stop"_s);
+    }
+}
+
+void MuzikCalar::mnyYurut_Click()
+{
+    if (kuyruk_.secili() >= 0)
+        lstSimdi_DblClick(kuyruk_.secili());
+}
+
+void MuzikCalar::mnuEdit_Click()
+{
+    if (kuyruk_.secili() >= 0)
+        cmdDegis_Click();
+}
+
+void MuzikCalar::mnuKaldir_Click()
+{
+    if (kuyruk_.secili() >= 0)
+        cmdDelete_Click();
+}
+
+void MuzikCalar::mnuYer_Click()
+{
+    if (kuyruk_.bos() || !shell_)
+        return;
+    const QString yol = kuyruk_.seciliYol().trimmed();
+    if (yol.isEmpty())
+        return;
+    const int son = std::max(yol.lastIndexOf(u'/'), yol.lastIndexOf(u'\\'));
+    const QString klasor = son >= 0 ? yol.left(son + 1) : yol;
+    // Only a folder is opened: opening the file itself would run it.
+    if (QFileInfo(klasor).isDir())
+        shell_->open(klasor);
+}
+
+// ======================================================================= playlists
+
+void MuzikCalar::calmaListeleriYukle()
+{
+    try {
+        lstPlay_ = CalmaListesiDeposu::listeler();
+    } catch (const DbError& e) {
+        lstPlay_.clear();
+        dbHatasi(u"Çalma listeleri okunamadı."_s, e);
+    }
+    lstPlaySecili_ = -1;
+    emit calmaListeleriDegisti();
+    emit durumDegisti();
+}
+
+void MuzikCalar::muzikleriYukle(qint16 listeId)
+{
+    QVector<Parca> parcalar;
+    try {
+        parcalar = CalmaListesiDeposu::parcalar(listeId);
+    } catch (const DbError& e) {
+        // The queue stays as it was.
+        dbHatasi(u"Çalma listesinin parçaları okunamadı."_s, e);
+        return;
+    }
+    const int onceki = kuyruk_.secili();
+    kuyruk_.doldur(std::move(parcalar));
+    hataliYollar_.clear();
+    if (!kuyruk_.bos()) {
+        if (chkKarisik_ == 1) {
+            siradakiParca(true, true);
+            if (kuyruk_.secili() < 0)
+                kuyruk_.sec(0);
+        } else {
+            kuyruk_.sec(ParcaSecimi::yuklemeSecimi(onceki, kuyruk_.sayi()));
+        }
+    }
+    emit kuyrukDegisti();
+    enable(!kuyruk_.bos());
+}
+
+void MuzikCalar::listeYukle()
+{
+    if (lstPlay_.isEmpty())
+        enable(false);
+    if (lstPlay_.isEmpty() || lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size())
+        return;
+    const auto [ad, id] = lstPlay_.at(lstPlaySecili_);
+    b_.calmaListeId = static_cast<qint16>(id);
+    b_.calmaListeAdi = ad;
+    aktifListeyiGoster();
+    muzikleriYukle(static_cast<qint16>(id));
+    ayarkaydet();
+    mediaPlayer_.setAutoStart(false);
+    mediaPlayer_.setUrl(kuyruk_.parca(0).yol);
+}
+
+void MuzikCalar::ayarkaydet()
+{
+    try {
+        CalmaListesiDeposu::calmaIdYaz(b_.calmaListeId);
+    } catch (const DbError&) {
+        // Written again by the next playlist load or save.
+    }
+}
+
+std::optional<MuzikCalar::KayitHedefi> MuzikCalar::kayitHedefi(int index)
+{
+    if (index != 1 && b_.calmaListeId != 0)
+        return KayitHedefi { b_.calmaListeId, b_.calmaListeAdi.trimmed(), false };
+
+    const auto cevap
+        = prompts_.input(u"Ayarlarınızı Kaydetmek için bir isim giriniz:"_s, u"Kaydet"_s, b_.calmaListeAdi);
+    if (!cevap)
+        return std::nullopt;
+    const QString ad = cevap->trimmed();
+    if (ad.isEmpty() || ad == b_.calmaListeAdi.trimmed())
+        return std::nullopt;
+    std::optional<int> bulunan;
+    try {
+        bulunan = CalmaListesiDeposu::adaGoreBul(ad);
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return std::nullopt;
+    }
+    if (!bulunan)
+        return KayitHedefi { 0, ad, true };
+    const auto soru
+        = prompts_.message(u"Girmiş olduğunuz ayar adı daha önceden kaydedilmiş. Üzerine kaydetmek istiyormusunuz?"_s,
+            Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Uyarı"_s);
+    if (soru != Prompts::Yes)
+        return std::nullopt;
+    return KayitHedefi { *bulunan, ad, true };
+}
+
+void MuzikCalar::hedefiUygula(const KayitHedefi& hedef)
+{
+    b_.calmaListesiDegisti = false;
+    if (hedef.adSoruldu) {
+        b_.calmaListeId = static_cast<qint16>(hedef.id);
+        b_.calmaListeAdi = hedef.ad;
+        aktifListeyiGoster();
+    }
+}
+
+void MuzikCalar::kaydet(int index, bool& devamet)
+{
+    devamet = false;
+    auto hedef = kayitHedefi(index);
+    if (!hedef)
+        return;
+    try {
+        Islem islem;
+        hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
+        islem.commit();
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return;
+    }
+    hedefiUygula(*hedef);
+    devamet = true;
+}
+
+void MuzikCalar::cmdSave_Click(int index)
+{
+    if (kuyruk_.bos()) {
+        prompts_.message(u"Listede Müzik Yok"_s, Prompts::Icon::Information, Prompts::Buttons::Ok, kBaslik);
+        return;
+    }
+    auto hedef = kayitHedefi(index);
+    if (!hedef)
+        return;
+    // The header, the active playlist and the tracks land together or not at all.
+    try {
+        Islem islem;
+        hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
+        CalmaListesiDeposu::calmaIdYaz(hedef->id);
+        CalmaListesiDeposu::parcalariKaydet(hedef->id, kuyruk_.parcalar());
+        islem.commit();
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return;
+    }
+    hedefiUygula(*hedef);
+    calmaListeleriYukle();
+    emit ayarYukleIstendi();
+}
+
+void MuzikCalar::yeniListe()
+{
+    bool devamet = false;
+    kaydet(1, devamet);
+    if (!devamet)
+        return;
+    calmaListeleriYukle();
+    muzikleriYukle(b_.calmaListeId);
+}
+
+void MuzikCalar::listeAdDegistir()
+{
+    if (lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size())
+        return;
+    const auto [eskiAd, id] = lstPlay_.at(lstPlaySecili_);
+    const auto cevap = prompts_.input(u"Yeni Liste Adını Giriniz:"_s, u"Çalma Listesini Yeniden Adlandır"_s, eskiAd);
+    if (!cevap)
+        return;
+    const QString yeni = cevap->trimmed();
+    if (yeni.isEmpty() || yeni == eskiAd)
+        return;
+    try {
+        if (!CalmaListesiDeposu::yenidenAdlandir(id, yeni)) {
+            beklenmeyenHata(prompts_);
+            return;
+        }
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesinin adı değiştirilemedi."_s, e);
+        return;
+    }
+    lstPlay_[lstPlaySecili_].first = yeni;
+    if (id == b_.calmaListeId) {
+        // The active playlist's name is what a later "Listeyi Kaydet" writes back.
+        b_.calmaListeAdi = yeni;
+        aktifListeyiGoster();
+    }
+    emit calmaListeleriDegisti();
+    emit durumDegisti();
+}
+
+void MuzikCalar::listeSil()
+{
+    if (lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size()) {
+        prompts_.message(u"Lütfen Önce Silinecek Çama Listesini Seçiniz"_s, Prompts::Icon::Critical,
+            Prompts::Buttons::Ok, u"Hata"_s);
+        return;
+    }
+    const int i = lstPlaySecili_;
+    const int id = lstPlay_.at(i).second;
+    const bool aktif = id == b_.calmaListeId;
+    const auto cevap
+        = prompts_.message((aktif ? u"Aktif"_s : u"Bu"_s) + u" Çalma Listesini Silmek İstediğinize Emin misiniz?"_s,
+            Prompts::Icon::Critical, Prompts::Buttons::YesNo, u"Kayıt Sil"_s);
+    if (cevap != Prompts::Yes)
+        return;
+    try {
+        CalmaListesiDeposu::sil(id);
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi silinemedi."_s, e);
+        return;
+    }
+    if (aktif) {
+        b_.calmaListeId = 0;
+        b_.calmaListeAdi.clear();
+        kuyruk_.temizle();
+        emit kuyrukDegisti();
+        ayarkaydet();
+        aktifListeyiGoster();
+    }
+    lstPlay_.removeAt(i);
+    lstPlaySecili_ = -1;
+    emit calmaListeleriDegisti();
+    if (lstPlay_.size() == 1) {
+        lstPlay_Click(0);
+        listeYukle();
+    } else {
+        lstPlay_Click(-1);
+    }
+}
+
+void MuzikCalar::lstPlay_Click(int index)
+{
+    lstPlaySecili_ = (index >= 0 && index < lstPlay_.size()) ? index : -1;
+    listeTuslari_ = lstPlaySecili_ >= 0;
+    emit durumDegisti();
+}
+
+void MuzikCalar::lstPlay_DblClick()
+{
+    if (lstPlay_.isEmpty())
+        return;
+    listeYukle();
+    barPlay_ButtonClick(u"play"_s);
+}
+
+void MuzikCalar::tbarZilLst_ButtonClick(const QString& key)
+{
+    if (key == u"yukle")
+        listeYukle();
+    else if (key == u"lstRename")
+        listeAdDegistir();
+    else if (key == u"sil")
+        listeSil();
+    else if (key == u"yeni")
+        yeniListe();
+}
+
+} // namespace dorvale

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "servisler.hpp"
+#include "yurutmelistesi.hpp"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <optional>
+#include <random>
+
+namespace dorvale {
+
+struct Baglam;
+class Clock;
+class MediaPlayer;
+class Prompts;
+class Shell;
+
+// The break music player: the play queue and its player, the next-track rule, the faulty
+// files, the fades, the player options, the add-a-file box and the playlists. It owns no
+// widget: the music page shows its state (the getters below) and calls its handlers; the
+// bell engine reaches it through MuzikServisi.
+//
+// Players: `mediaPlayer` plays the music; `media3` plays the previews of the add-a-file box
+// and the short muted skip clip "zil/s.wav" whose end moves the queue on.
+class MuzikCalar : public QObject, public MuzikServisi {
+    Q_OBJECT
+public:
+    // `rastgele` is the one random generator of the shuffle; it is drawn from, never reset.
+    MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlayer& mediaPlayer, MediaPlayer& media3,
+        std::mt19937& rastgele, QObject* parent = nullptr);
+    ~MuzikCalar() override;
+
+    // The bell engine (for `sesCal`, the question before a sound heard in the classrooms)
+    // and the shell (opening a track's folder). Without them no question is asked and no
+    // folder opens.
+    void setZilServisi(ZilServisi* zil) { zil_ = zil; }
+    void setShell(Shell* shell) { shell_ = shell; }
+
+    // ---- MuzikServisi
+    QList<QPair<QString, int>> calmaListeleri() const override { return lstPlay_; }
+    void calmaListeleriYukle() override;
+    void muzikleriYukle(qint16 listeId) override;
+    void listeYukle() override;
+    void ayarkaydet() override;
+    void barPlay_ButtonClick(const QString& key) override;
+    void mediaPlay() override;
+    void cmdSave_Click(int index) override;
+    MediaPlayer* mediaPlayer() override;
+    void fadeOutBaslat() override;
+    bool fadeOutAktif() const override { return timer5_.isActive(); }
+    int lstPlaySecili() const override { return lstPlaySecili_; }
+    void sesBarAyarla(int seviye) override;
+    void secenekleriGoster() override;
+    void sesKapaliGoster() override;
+    QString yurutBasligi() const override { return yurutBasligi_; }
+
+    // ---- the player
+    void siradakiParca(bool rastgele, bool ileri);
+    void mediaPlayer_PlayStateChange(int yeniDurum);
+    void media3_PlayStateChange(int yeniDurum);
+    void mediaPlayer_MediaError();
+    void media3_MediaError();
+    void Timer4_Timer();
+    void Timer5_Timer();
+    QTimer& timer4() { return timer4_; }
+    QTimer& timer5() { return timer5_; }
+    void sesBar_Change(int seviye);
+    void sesBar_LostFocus();
+    void barPlay_ButtonDropDown(const QString& key);
+    void chksessiz_Click();
+    // The option boxes with the value they now show (0 unticked, 1 ticked, 2 grey).
+    void chkKarisik_Click(int deger);
+    void chkSarki_Click(int deger);
+    void chkYinele_Click(bool deger);
+    void optHata_Click(int index);
+    void lstSimdi_Click(int index);
+    void lstSimdi_DblClick(int index);
+    void mnuYurut_Click(int index);
+
+    // ---- the add-a-file box and the queue's buttons
+    void aktiflik(bool aktif);
+    void cmdGozat_Click();
+    void btnEkle_Click();
+    void btnCokluSecim_Click();
+    void cmdCal_Click(int index);
+    void lblPath_Change(const QString& metin);
+    void txtAciklama_Change(const QString& metin);
+    void chkOtoEkle_Click(bool deger);
+    void cmdDegis_Click();
+    void cmdDelete_Click();
+    void cmdClear_Click();
+    // Removes track i from the queue (and its stored row with `kayittanSil`).
+    void parcaKaldir(int i, bool kayittanSil = true);
+    void mnyYurut_Click();
+    void mnuEdit_Click();
+    void mnuKaldir_Click();
+    void mnuYer_Click();
+
+    // ---- playlists
+    void enable(bool tumu, bool boolplay = false, bool boolstop = false, bool boolBack = false, bool boolNext = false);
+    // Writes the header of the playlist the queue goes into; `devamet` true when written.
+    void kaydet(int index, bool& devamet);
+    void yeniListe();
+    void listeAdDegistir();
+    void listeSil();
+    void lstPlay_Click(int index);
+    void lstPlay_DblClick();
+    void tbarZilLst_ButtonClick(const QString& key);
+
+    // ---- state shown by the page
+    const YurutmeListesi& kuyruk() const { return kuyruk_; }
+    int chkKarisik() const { return chkKarisik_; }
+    int chkSarki() const { return chkSarki_; }
+    bool chkYinele() const;
+    bool hataKaldir() const;
+    bool chkOtoEkle() const;
+    QString sesBasligi() const { return sesBasligi_; }
+    int yurutResmi() const { return yurutBasligi_ == yurutMetni() ? 1 : 6; }
+    int sesResmi() const { return sesBasligi_ == sesMetni() ? 5 : 7; }
+    int sesBar() const { return sesBar_; }
+    bool sesAyarGorunur() const { return sesAyarGorunur_; }
+    // Enabled state of barPlay's "play", "stop", "geri", "ileri".
+    bool tusEtkin(const QString& key) const;
+    // cmdSave(0), cmdSave(1), cmdDegis, cmdDelete.
+    bool kuyrukTuslariEtkin() const { return kuyrukTuslari_; }
+    // The playlist toolbar's "yukle", "lstRename", "sil" ("yeni" is always enabled).
+    bool listeTuslariEtkin() const { return listeTuslari_; }
+    QString lblPath() const { return lblPath_; }
+    QString txtAciklama() const { return txtAciklama_; }
+    bool btnEkleEtkin() const { return btnEkleEtkin_; }
+    QString btnEkleBasligi() const { return btnEkleBasligi_; }
+    QString cmdCalBasligi() const { return cmdCalBasligi_; }
+    bool cmdCalEtkin() const { return cmdCalEtkin_; }
+    int duzenlenenIndex() const { return duzenlenenIndex_; }
+    QString lblAktif() const;
+    QString frameYurutmeBasligi() const;
+    // The skip clip in the program folder.
+    static QString atlamaKlibi();
+    // The music file filter of both file dialogs.
+    static QString muzikFiltresi();
+
+    static QString yurutMetni() { return QStringLiteral("Yürüt"); }
+    static QString duraklatMetni() { return QStringLiteral("Duraklat"); }
+    static QString sesMetni() { return QStringLiteral("Ses"); }
+    static QString sesiAcMetni() { return QStringLiteral("Sesi Aç"); }
+
+signals:
+    // The queue's tracks changed (the list is to be rebuilt).
+    void kuyrukDegisti();
+    // Anything else the page shows changed: the current track, captions, enabling, boxes.
+    void durumDegisti();
+    // lstPlay (and so cmbListe(0)) was refilled, renamed or lost an item.
+    void calmaListeleriDegisti();
+    // The caption of "play" (and of the notification-area item 0).
+    void yurutBasligiDegisti(const QString& baslik);
+    // sesBar's level changed: Slider2 follows it.
+    void sesSeviyesiDegisti(int seviye);
+    // A playlist save asks for the settings load (which selects the broadcast playlist again).
+    void ayarYukleIstendi();
+    // The volume frame is shown: its slider takes the focus.
+    void sesBarOdakIstendi();
+
+private:
+    struct KayitHedefi {
+        int id = 0; // 0: a new header
+        QString ad;
+        bool adSoruldu = false; // the target comes from the name question
+    };
+    std::optional<KayitHedefi> kayitHedefi(int index);
+    void hedefiUygula(const KayitHedefi& hedef);
+    void aktifListeyiGoster();
+    void yurutBasligiYaz(const QString& baslik);
+    void parcayiBaslat();
+    void atla(bool hataSonrasi);
+    void atlamaBitti();
+    void ilerle(bool hataSonrasi);
+    void hataIsle(const QString& yol);
+    void onizlemeHatasi();
+    int muzikSeviyesi() const;
+    void ayarYaz(const QString& kolon, bool deger);
+    void dbHatasi(const QString& ne, const std::exception& e);
+
+    Baglam& b_;
+    Clock& clock_;
+    Prompts& prompts_;
+    MediaPlayer& mediaPlayer_;
+    MediaPlayer& media3_;
+    std::mt19937& rastgele_;
+    ZilServisi* zil_ = nullptr;
+    Shell* shell_ = nullptr;
+
+    YurutmeListesi kuyruk_;
+    QList<QPair<QString, int>> lstPlay_;
+    int lstPlaySecili_ = -1;
+
+    QTimer timer4_;
+    QTimer timer5_;
+
+    QString yurutBasligi_ = yurutMetni();
+    QString sesBasligi_ = sesMetni();
+    int sesBar_ = 50;
+    bool sesAyarGorunur_ = false;
+    int chkKarisik_ = 0;
+    int chkSarki_ = 0;
+    bool playTus_ = false, stopTus_ = false, geriTus_ = false, ileriTus_ = false;
+    bool kuyrukTuslari_ = false;
+    bool listeTuslari_ = false;
+
+    QString lblPath_;
+    QString txtAciklama_;
+    bool btnEkleEtkin_ = false;
+    QString btnEkleBasligi_ = QStringLiteral("Listeye Ekle");
+    QString cmdCalBasligi_ = QStringLiteral("Çal");
+    bool cmdCalEtkin_ = false;
+    int duzenlenenIndex_ = -1;
+
+    // The queue is to move on when the skip clip ends; `hataAtlamasi_`: because of a faulty file.
+    bool atlamaBekliyor_ = false;
+    bool hataAtlamasi_ = false;
+    // media3 plays the skip clip (else a preview or nothing).
+    bool media3Klip_ = false;
+    // Paths that failed since a track last played to its end; when every track of the queue
+    // has failed the music stops instead of skipping for ever.
+    QSet<QString> hataliYollar_;
+};
+
+} // namespace dorvale

@@ -1,0 +1,546 @@
+// The player: start, pause, resume, stop, the end of a track, faulty files, fades and the
+// hand-over from the bell engine.
+#include "muziktest.hpp"
+
+using namespace dorvale;
+using namespace dorvale::test;
+using Teslim = FakeMediaPlayer::Teslim;
+
+// ---------------------------------------------------------------- play, pause, resume, stop
+
+TEST_P(MuzikTeslimTest, YurutDuraklatDevamDurdur)
+{
+    kuyrukKur(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, 1) << "starting asks before sound is heard in the classrooms";
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(calar->yurutResmi(), 6);
+    EXPECT_TRUE(baglam.sesAcik);
+
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, 1) << "pausing asks nothing";
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Paused);
+    EXPECT_FALSE(mediaPlayer.autoStart());
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, 2);
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mediaPlayer.url(), yol(0)) << "resumed, not restarted";
+    EXPECT_EQ(mediaPlayer.log.count(QStringLiteral("setUrl:") + yol(0)), 1);
+    EXPECT_TRUE(mediaPlayer.autoStart()) << "after a resume the next track starts by itself";
+
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Stopped);
+    EXPECT_TRUE(baglam.kullaniciDurdurdu);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    EXPECT_EQ(calar->kuyruk().secili(), 0) << "a stop does not move the queue on";
+    EXPECT_FALSE(klipCalindi()) << "no skip clip after a stop";
+}
+
+TEST_P(MuzikTeslimTest, SesCalHayirDerseHicbirSeyCalmaz)
+{
+    kuyrukKur(2);
+    zil.cevap = false;
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_TRUE(mediaPlayer.url().isEmpty());
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+}
+
+TEST_F(MuzikTest, BosKuyruktaYurutHayirCevabi)
+{
+    prompts.ownAnswers.push_back(4); // Hayır
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar[0].metin, QStringLiteral("Listede müzik yok. Şimdi eklemek istermisiniz?"));
+    EXPECT_EQ(prompts.kayitlar[0].iconCode, QStringLiteral("soru"));
+    EXPECT_EQ(prompts.kayitlar[0].mask, 12);
+    EXPECT_EQ(zil.soruSayisi, 0);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    EXPECT_TRUE(mediaPlayer.log.isEmpty());
+}
+
+TEST_F(MuzikTest, BosKuyruktaYurutEvetDosyaEkleyipCalar)
+{
+    prompts.ownAnswers.push_back(8);
+    prompts.fileAnswers.push_back({ QStringLiteral("/muzik/yeni.mp3") });
+    baglam.ayar.chkOtoEkle = true;
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    ASSERT_EQ(calar->kuyruk().sayi(), 1);
+    EXPECT_EQ(calar->kuyruk().parca(0).adi, QStringLiteral("yeni.mp3"));
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/muzik/yeni.mp3"));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+TEST_F(MuzikTest, BildirimMenusuTuslariBasar)
+{
+    kuyrukKur(3);
+    QStringList basliklar;
+    QObject::connect(calar.get(), &MuzikCalar::yurutBasligiDegisti, [&](const QString& b) { basliklar << b; });
+    calar->mnuYurut_Click(0);
+    calar->mnuYurut_Click(3);
+    EXPECT_EQ(calar->kuyruk().secili(), 1);
+    calar->mnuYurut_Click(2);
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    calar->mnuYurut_Click(1);
+    EXPECT_EQ(basliklar, (QStringList { QStringLiteral("Duraklat"), QStringLiteral("Yürüt") }));
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+}
+
+TEST_F(MuzikTest, SesTusuSessizligiCevirirVeYazar)
+{
+    calar->barPlay_ButtonClick(QStringLiteral("ses"));
+    EXPECT_TRUE(mediaPlayer.mute());
+    EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Sesi Aç"));
+    EXPECT_EQ(calar->sesResmi(), 7);
+    EXPECT_EQ(sayi(QStringLiteral("select mute from ayarlar")), 1);
+    calar->chksessiz_Click();
+    EXPECT_FALSE(mediaPlayer.mute());
+    EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Ses"));
+    EXPECT_EQ(sayi(QStringLiteral("select mute from ayarlar")), 0);
+}
+
+TEST_F(MuzikTest, CiftTiklamaSeciliParcayiCalar)
+{
+    kuyrukKur(3);
+    calar->lstSimdi_DblClick(2);
+    EXPECT_EQ(zil.soruSayisi, 1);
+    EXPECT_EQ(mediaPlayer.url(), yol(2));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
+    // While the music plays another double-click switches the track and keeps playing.
+    calar->lstSimdi_DblClick(1);
+    EXPECT_EQ(zil.soruSayisi, 1);
+    EXPECT_EQ(mediaPlayer.url(), yol(1));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+TEST_F(MuzikTest, IleriGeriTekParcadaAyniParca)
+{
+    kuyrukKur(1);
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+    calar->barPlay_ButtonClick(QStringLiteral("geri"));
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_EQ(mediaPlayer.log.count(QStringLiteral("setUrl:") + yol(0)), 2) << "from its beginning each time";
+}
+
+// ---------------------------------------------------------------- end of a track
+
+TEST_P(MuzikTeslimTest, ParcaSonundaAtlamaKlibiVeSonrakiParca)
+{
+    klipKoy();
+    kuyrukKur(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    mediaPlayer.bitir();
+    teslimEt();
+    EXPECT_EQ(media3.url(), MuzikCalar::atlamaKlibi());
+    EXPECT_TRUE(media3.mute()) << "the skip clip is not heard";
+    EXPECT_EQ(mediaPlayer.url(), yol(0)) << "the next track waits for the end of the clip";
+    klipBitir();
+    EXPECT_EQ(calar->kuyruk().secili(), 1);
+    EXPECT_EQ(mediaPlayer.url(), yol(1));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+
+    // The queue wraps from the last track to the first.
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
+    teslimEt();
+    mediaPlayer.bitir();
+    klipBitir();
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+}
+
+TEST_P(MuzikTeslimTest, KlipYoksaHemenSonrakiParca)
+{
+    kuyrukKur(2);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    mediaPlayer.bitir();
+    teslimEt();
+    EXPECT_TRUE(media3.log.filter(QStringLiteral("setUrl:")).isEmpty());
+    EXPECT_EQ(mediaPlayer.url(), yol(1));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+TEST_P(MuzikTeslimTest, SarkiYineleAyniParcayiBastanCalar)
+{
+    klipKoy();
+    kuyrukKur(3);
+    calar->chkSarki_Click(1);
+    EXPECT_FALSE(mediaPlayer.loop()) << "track ends stay visible to the next-track rule";
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    mediaPlayer.bitir();
+    klipBitir();
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_EQ(mediaPlayer.log.count(QStringLiteral("setUrl:") + yol(0)), 2);
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+TEST_P(MuzikTeslimTest, KarisikVeGriSarkiRastgeleParcaCeker)
+{
+    klipKoy();
+    kuyrukKur(5);
+    calar->chkSarki_Click(1);
+    calar->chkKarisik_Click(1);
+    EXPECT_EQ(calar->chkSarki(), 2) << "ticking shuffle greys repeat-song";
+    EXPECT_EQ(sayi(QStringLiteral("select karma from ayarlar")), 1);
+    EXPECT_EQ(sayi(QStringLiteral("select SarkiYinele from ayarlar")), 1);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    for (int i = 0; i < 10; ++i) {
+        const int once = calar->kuyruk().secili();
+        mediaPlayer.bitir();
+        klipBitir();
+        EXPECT_NE(calar->kuyruk().secili(), once);
+        EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    }
+}
+
+TEST_F(MuzikTest, BosKuyruktaParcaSonuHicbirSeyYapmaz)
+{
+    emit mediaPlayer.playStateChange(MediaPlayer::Stopped);
+    teslimEt();
+    EXPECT_TRUE(mediaPlayer.log.isEmpty());
+    EXPECT_EQ(calar->kuyruk().secili(), -1);
+}
+
+// ---------------------------------------------------------------- faulty files
+
+TEST_P(MuzikTeslimTest, HataliDosyaAtlanir)
+{
+    klipKoy();
+    kuyrukKur(3);
+    baglam.ayar.hataKaldir = false;
+    mediaPlayer.hataliDosyalar = { yol(0), yol(1) };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    klipBitir(); // after p0
+    klipBitir(); // after p1
+    EXPECT_EQ(calar->kuyruk().secili(), 2);
+    EXPECT_EQ(mediaPlayer.url(), yol(2));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->kuyruk().sayi(), 3) << "skipping keeps the faulty tracks";
+}
+
+TEST_P(MuzikTeslimTest, HepsiHataliysaAtlamaDongusuDurur)
+{
+    klipKoy();
+    kuyrukKur(4);
+    baglam.ayar.hataKaldir = false;
+    for (int i = 0; i < 4; ++i)
+        mediaPlayer.hataliDosyalar.insert(yol(i));
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    int klipler = 0;
+    for (; klipler < 50 && calar->yurutBasligi() == QStringLiteral("Duraklat"); ++klipler)
+        klipBitir();
+    EXPECT_LE(klipler, 4) << "every file failed once: the music stops";
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    EXPECT_TRUE(baglam.kullaniciDurdurdu);
+    const qsizetype baslatmalar = mediaPlayer.log.filter(QStringLiteral("setUrl:")).size();
+    klipBitir();
+    EXPECT_EQ(mediaPlayer.log.filter(QStringLiteral("setUrl:")).size(), baslatmalar) << "nothing more is tried";
+}
+
+TEST_P(MuzikTeslimTest, HataliTekParcaSarkiYineleIleDonmez)
+{
+    klipKoy();
+    kuyrukKur(1);
+    baglam.ayar.hataKaldir = false;
+    calar->chkSarki_Click(1);
+    mediaPlayer.hataliDosyalar = { yol(0) };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    for (int i = 0; i < 5; ++i)
+        klipBitir();
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    EXPECT_LE(mediaPlayer.log.count(QStringLiteral("setUrl:") + yol(0)), 1);
+}
+
+TEST_P(MuzikTeslimTest, SarkiYineleIleHataliParcadanSonrakineGecilir)
+{
+    klipKoy();
+    kuyrukKur(3);
+    baglam.ayar.hataKaldir = false;
+    calar->chkSarki_Click(1);
+    mediaPlayer.hataliDosyalar = { yol(0) };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    klipBitir();
+    EXPECT_EQ(calar->kuyruk().secili(), 1);
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+TEST_P(MuzikTeslimTest, HataliDosyaKuyruktanKaldirilirKayitKalir)
+{
+    const int id = listeEkle(QStringLiteral("liste"), 3);
+    baglam.calmaListeId = static_cast<qint16>(id);
+    calar->muzikleriYukle(static_cast<qint16>(id));
+    baglam.ayar.hataKaldir = true;
+    mediaPlayer.hataliDosyalar = { QStringLiteral("/m/liste-0.mp3") };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    ASSERT_EQ(calar->kuyruk().sayi(), 2);
+    EXPECT_EQ(calar->kuyruk().parca(0).adi, QStringLiteral("liste-1"));
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/liste-1.mp3")) << "the music goes on";
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3)
+        << "a file that cannot be played now keeps its place in the stored playlist";
+}
+
+TEST_P(MuzikTeslimTest, HepsiHataliysaKaldirmaKuyruguBosaltirVeDurur)
+{
+    kuyrukKur(3);
+    baglam.ayar.hataKaldir = true;
+    for (int i = 0; i < 3; ++i)
+        mediaPlayer.hataliDosyalar.insert(yol(i));
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_TRUE(calar->kuyruk().bos());
+    EXPECT_FALSE(calar->kuyrukTuslariEtkin());
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+}
+
+TEST_P(MuzikTeslimTest, AtlamaKlibiCalinamazsaKuyrukYineIlerler)
+{
+    klipKoy();
+    media3.hataliDosyalar = { MuzikCalar::atlamaKlibi() };
+    kuyrukKur(2);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    mediaPlayer.bitir();
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().secili(), 1);
+    EXPECT_EQ(mediaPlayer.url(), yol(1));
+    EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "no message and no file dialog for the skip clip";
+}
+
+// ---------------------------------------------------------------- fades
+
+TEST_F(MuzikTest, FadeInSifirdanSeviyeyeTamOturur)
+{
+    kuyrukKur(2);
+    baglam.ayar.chkFadeIn = true;
+    baglam.tenefusYayini = true;
+    calar->sesBar_Change(40);
+    calar->mediaPlay();
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+    ASSERT_TRUE(calar->timer4().isActive());
+    EXPECT_EQ(calar->timer4().interval(), 500);
+    int tik = 0;
+    while (calar->timer4().isActive() && tik < 200) {
+        calar->Timer4_Timer();
+        ++tik;
+    }
+    EXPECT_EQ(tik, 40) << "40 ticks of 500 ms: 20 seconds";
+    EXPECT_EQ(mediaPlayer.volume(), 40);
+}
+
+TEST_F(MuzikTest, FadeInYalnizcaTenefusYayinindaVeSecenekAcikken)
+{
+    kuyrukKur(2);
+    calar->sesBar_Change(60);
+    baglam.ayar.chkFadeIn = true;
+    baglam.tenefusYayini = false;
+    calar->mediaPlay();
+    EXPECT_FALSE(calar->timer4().isActive());
+    EXPECT_EQ(mediaPlayer.volume(), 60);
+}
+
+TEST_F(MuzikTest, FadeInHedefSifirsaSesAcilmaz)
+{
+    kuyrukKur(1);
+    baglam.ayar.chkFadeIn = true;
+    baglam.tenefusYayini = true;
+    calar->sesBar_Change(0);
+    calar->mediaPlay();
+    calar->Timer4_Timer();
+    EXPECT_FALSE(calar->timer4().isActive());
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+}
+
+TEST_F(MuzikTest, FadeOutSifiraIner)
+{
+    calar->sesBar_Change(7);
+    calar->fadeOutBaslat();
+    EXPECT_TRUE(calar->fadeOutAktif());
+    int tik = 0;
+    while (calar->fadeOutAktif() && tik < 100) {
+        calar->Timer5_Timer();
+        ++tik;
+    }
+    EXPECT_EQ(tik, 7);
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+}
+
+TEST_F(MuzikTest, FadeOutSifirdaIlkTiktaDurur)
+{
+    calar->sesBar_Change(0);
+    calar->fadeOutBaslat();
+    calar->Timer5_Timer();
+    EXPECT_FALSE(calar->fadeOutAktif());
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+}
+
+TEST_F(MuzikTest, FadeOuttanSonraElleBaslatmaSeviyedenCalar)
+{
+    kuyrukKur(2);
+    calar->sesBar_Change(30);
+    calar->mediaPlay();
+    calar->fadeOutBaslat();
+    while (calar->fadeOutAktif())
+        calar->Timer5_Timer();
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    EXPECT_EQ(mediaPlayer.volume(), 30);
+}
+
+TEST_F(MuzikTest, SesBarIkiOynaticiyiVeSlider2yiAyarlar)
+{
+    QList<int> seviyeler;
+    QObject::connect(calar.get(), &MuzikCalar::sesSeviyesiDegisti, [&](int s) { seviyeler << s; });
+    calar->sesBarAyarla(35);
+    EXPECT_EQ(mediaPlayer.volume(), 35);
+    EXPECT_EQ(media3.volume(), 35);
+    EXPECT_EQ(baglam.ayar.slider2, 35);
+    calar->sesBarAyarla(35);
+    EXPECT_EQ(seviyeler, QList<int> { 35 }) << "the same level raises no change, which ends the mirroring";
+    calar->sesBar_LostFocus();
+    EXPECT_EQ(sayi(QStringLiteral("select sesDuzey from ayarlar")), 35);
+}
+
+// ---------------------------------------------------------------- the bell engine's calls
+
+TEST_P(MuzikTeslimTest, TenefusYayiniDevri)
+{
+    klipKoy();
+    const int aktif = listeEkle(QStringLiteral("aktif"), 2);
+    const int yayin = listeEkle(QStringLiteral("yayin"), 4);
+    baglam.calmaListeId = static_cast<qint16>(aktif);
+    baglam.calmaListeAdi = QStringLiteral("aktif");
+    calar->calmaListeleriYukle();
+    calar->muzikleriYukle(static_cast<qint16>(aktif));
+    baglam.ayar.chkFadeIn = true;
+    calar->sesBar_Change(20);
+
+    // The music plays when the exit bell's hand-over comes.
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    ASSERT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+
+    // The engine: load the broadcast playlist, stop the player, set the flag, start.
+    calar->muzikleriYukle(static_cast<qint16>(yayin));
+    mediaPlayer.stop();
+    baglam.tenefusYayini = true;
+    calar->mediaPlay();
+    teslimEt();
+
+    EXPECT_EQ(baglam.calmaListeId, aktif) << "the active playlist stays";
+    EXPECT_EQ(calar->kuyruk().sayi(), 4);
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/yayin-0.mp3"));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+    EXPECT_TRUE(calar->timer4().isActive());
+    EXPECT_FALSE(baglam.kullaniciDurdurdu);
+    EXPECT_TRUE(baglam.sesAcik);
+
+    // The stop's skip clip ends: it must not jump over the track that just started.
+    media3.bitir();
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/yayin-0.mp3"));
+
+    while (calar->timer4().isActive())
+        calar->Timer4_Timer();
+    EXPECT_EQ(mediaPlayer.volume(), 20);
+}
+
+TEST_P(MuzikTeslimTest, ZilIcinDuraklatmaVeDevam)
+{
+    kuyrukKur(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    const int sorular = zil.soruSayisi;
+    // An entry bell pauses the player directly; afterwards the engine presses "play".
+    calar->mediaPlayer()->pause();
+    teslimEt();
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, sorular) << "no question inside the bell sequence";
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
+}
+
+TEST_P(MuzikTeslimTest, ZilDurdurunceKuyrukIlerlemez)
+{
+    klipKoy();
+    kuyrukKur(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_FALSE(klipCalindi());
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Stopped);
+}
+
+// ---------------------------------------------------------------- the preview
+
+TEST_P(MuzikTeslimTest, DuraklatilmisMuzikteOnizlemeBitinceSonrakiYuklenir)
+{
+    kuyrukKur(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("play")); // pause
+    teslimEt();
+    calar->lblPath_Change(QStringLiteral("/m/onizleme.mp3"));
+    calar->cmdCal_Click(0);
+    teslimEt();
+    EXPECT_EQ(media3.url(), QStringLiteral("/m/onizleme.mp3"));
+    EXPECT_FALSE(media3.mute()) << "a preview is heard";
+    EXPECT_EQ(calar->cmdCalBasligi(), QStringLiteral("Duraklat"));
+    media3.bitir();
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().secili(), 1);
+    EXPECT_EQ(mediaPlayer.url(), yol(1));
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing) << "loaded, not started";
+}
+
+TEST_P(MuzikTeslimTest, DurmusMuzikteOnizlemeMuzigiBaslatmaz)
+{
+    kuyrukKur(3);
+    calar->lblPath_Change(QStringLiteral("/m/onizleme.mp3"));
+    calar->cmdCal_Click(0);
+    teslimEt();
+    calar->cmdCal_Click(1);
+    teslimEt();
+    EXPECT_EQ(calar->cmdCalBasligi(), QStringLiteral("Çal"));
+    EXPECT_FALSE(baglam.sesAcik);
+    EXPECT_TRUE(mediaPlayer.url().isEmpty()) << "stopping a preview starts no music";
+}
+
+TEST_F(MuzikTest, OnizlemeHatasiMesajVeDosyaSecimi)
+{
+    media3.hataliDosyalar = { QStringLiteral("/bozuk.mp3") };
+    calar->lblPath_Change(QStringLiteral("/bozuk.mp3"));
+    calar->cmdCal_Click(0);
+    teslimEt();
+    const QStringList metinler = prompts.metinler();
+    ASSERT_FALSE(metinler.isEmpty());
+    EXPECT_EQ(metinler.first(), QStringLiteral("Geçersiz bir dosya adı girdiniz."));
+    EXPECT_EQ(prompts.kayitlar.last().tur, QStringLiteral("open"));
+    EXPECT_EQ(calar->cmdCalBasligi(), QStringLiteral("Çal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Teslim, MuzikTeslimTest, ::testing::Values(Teslim::Icinde, Teslim::Sonra), teslimAdi);

@@ -1,0 +1,503 @@
+// Playlists and the queue's editing against a real database file.
+#include "calmalistesideposu.hpp"
+#include "kayit.hpp"
+#include "muziktest.hpp"
+
+using namespace dorvale;
+using namespace dorvale::test;
+
+namespace {
+
+class CalmaListesiTest : public MuzikTest {
+protected:
+    // Rows of playlist `id` that are not removed: (ID, adi), in ID order.
+    static QList<QPair<int, QString>> satirlar(int id)
+    {
+        Recordset r;
+        adoBagla(r, QStringLiteral("select * from muzikler where listeId=? and silindi=0 order by ID"), { id });
+        QList<QPair<int, QString>> l;
+        for (int i = 0; i < r.recordCount(); ++i)
+            l.append({ r.field(i, QStringLiteral("ID")).toInt(), r.field(i, QStringLiteral("adi")).toString() });
+        return l;
+    }
+    static QStringList adlar(int id)
+    {
+        QStringList l;
+        for (const auto& s : satirlar(id))
+            l << s.second;
+        return l;
+    }
+    void aktifYap(int id)
+    {
+        calar->calmaListeleriYukle();
+        const auto listeler = calar->calmaListeleri();
+        for (int i = 0; i < listeler.size(); ++i)
+            if (listeler[i].second == id)
+                calar->lstPlay_Click(i);
+        calar->listeYukle();
+    }
+    static int calmaId() { return sayi(QStringLiteral("select calmaId from ayarlar")); }
+};
+
+} // namespace
+
+TEST_F(CalmaListesiTest, ListeYukleAktifYaparVeDosyayiYalnizcaYukler)
+{
+    listeEkle(QStringLiteral("bir"), 2);
+    const int iki = listeEkle(QStringLiteral("iki"), 3);
+    aktifYap(iki);
+    EXPECT_EQ(baglam.calmaListeId, iki);
+    EXPECT_EQ(baglam.calmaListeAdi, QStringLiteral("iki"));
+    EXPECT_EQ(calar->lblAktif(), QStringLiteral("iki"));
+    EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(iki)"));
+    EXPECT_EQ(calmaId(), iki);
+    EXPECT_EQ(calar->kuyruk().sayi(), 3);
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/iki-0.mp3"));
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_TRUE(calar->tusEtkin(QStringLiteral("play")));
+}
+
+TEST_F(CalmaListesiTest, YuklemedeSecimKorunurKirpilirYaDaIlkSecilir)
+{
+    const int bes = listeEkle(QStringLiteral("bes"), 5);
+    const int iki = listeEkle(QStringLiteral("iki"), 2);
+    const int bos = listeEkle(QStringLiteral("bos"), 0);
+    calar->muzikleriYukle(static_cast<qint16>(bes));
+    EXPECT_EQ(calar->kuyruk().secili(), 0) << "nothing selected: the first";
+    calar->lstSimdi_Click(3);
+    calar->muzikleriYukle(static_cast<qint16>(bes));
+    EXPECT_EQ(calar->kuyruk().secili(), 3) << "kept";
+    calar->muzikleriYukle(static_cast<qint16>(iki));
+    EXPECT_EQ(calar->kuyruk().secili(), 1) << "clamped to the last";
+    calar->muzikleriYukle(static_cast<qint16>(bos));
+    EXPECT_TRUE(calar->kuyruk().bos());
+    for (const char* k : { "play", "stop", "geri", "ileri" })
+        EXPECT_FALSE(calar->tusEtkin(QString::fromLatin1(k))) << k;
+    EXPECT_EQ(baglam.calmaListeId, 0) << "loading the queue leaves the active playlist alone";
+}
+
+TEST_F(CalmaListesiTest, KarisikYuklemeRastgeleSecer)
+{
+    const int id = listeEkle(QStringLiteral("on"), 10);
+    calar->chkKarisik_Click(1);
+    QSet<int> secimler;
+    for (int i = 0; i < 20; ++i) {
+        calar->muzikleriYukle(static_cast<qint16>(id));
+        ASSERT_GE(calar->kuyruk().secili(), 0);
+        secimler.insert(calar->kuyruk().secili());
+    }
+    EXPECT_GT(secimler.size(), 3);
+    // With two tracks and repeat-song the load still selects a track to play.
+    const int iki = listeEkle(QStringLiteral("iki"), 2);
+    calar->chkSarki_Click(1);
+    calar->muzikleriYukle(static_cast<qint16>(iki));
+    EXPECT_GE(calar->kuyruk().secili(), 0);
+}
+
+TEST_F(CalmaListesiTest, FarkliKaydetYeniListeOlusturur)
+{
+    const int eski = listeEkle(QStringLiteral("eski"), 2);
+    aktifYap(eski);
+    kuyrukKur(1); // one more by hand
+    prompts.inputAnswers.push_back(QStringLiteral("  Öğle Arası  "));
+    int ayarYukle = 0;
+    QObject::connect(calar.get(), &MuzikCalar::ayarYukleIstendi, [&] { ++ayarYukle; });
+    calar->cmdSave_Click(1);
+    const int yeni = baglam.calmaListeId;
+    ASSERT_NE(yeni, eski);
+    EXPECT_EQ(baglam.calmaListeAdi, QStringLiteral("Öğle Arası"));
+    EXPECT_EQ(calmaId(), yeni);
+    EXPECT_EQ(adlar(yeni), (QStringList { QStringLiteral("eski-0"), QStringLiteral("eski-1"), QStringLiteral("p0") }));
+    EXPECT_EQ(adlar(eski), (QStringList { QStringLiteral("eski-0"), QStringLiteral("eski-1") })) << "copied, not moved";
+    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_EQ(ayarYukle, 1);
+    EXPECT_EQ(calar->calmaListeleri().size(), 2);
+    EXPECT_EQ(calar->lstPlaySecili(), -1);
+}
+
+TEST_F(CalmaListesiTest, FarkliKaydetAyniAdlaHicbirSeyYapmaz)
+{
+    const int id = listeEkle(QStringLiteral("Sabah"), 2);
+    aktifYap(id);
+    prompts.inputAnswers.push_back(QStringLiteral("Sabah"));
+    calar->cmdSave_Click(1);
+    EXPECT_EQ(prompts.kayitlar.size(), 1) << "only the name question";
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from listeler")), 1);
+}
+
+TEST_F(CalmaListesiTest, FarkliKaydetBaskaListeninAdiylaTurkceHarfDuyarsiz)
+{
+    const int aktif = listeEkle(QStringLiteral("aktif"), 2);
+    const int diger = listeEkle(QStringLiteral("IŞIKLI"), 3);
+    aktifYap(aktif);
+
+    // No: nothing written.
+    prompts.inputAnswers.push_back(QStringLiteral("ışıklı"));
+    prompts.messageAnswers.push_back(Prompts::No);
+    calar->cmdSave_Click(1);
+    EXPECT_EQ(prompts.kayitlar.last().metin,
+        QStringLiteral("Girmiş olduğunuz ayar adı daha önceden kaydedilmiş. Üzerine kaydetmek istiyormusunuz?"));
+    EXPECT_EQ(baglam.calmaListeId, aktif);
+    EXPECT_EQ(adlar(diger).size(), 3);
+
+    // Yes: the other playlist gets the queue and becomes active.
+    prompts.inputAnswers.push_back(QStringLiteral("ışıklı"));
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdSave_Click(1);
+    EXPECT_EQ(baglam.calmaListeId, diger);
+    EXPECT_EQ(calmaId(), diger);
+    EXPECT_EQ(adlar(diger), (QStringList { QStringLiteral("aktif-0"), QStringLiteral("aktif-1") }));
+    EXPECT_EQ(adlar(aktif).size(), 2) << "the playlist that was active keeps its tracks";
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from listeler")), 2);
+}
+
+TEST_F(CalmaListesiTest, ILeBuyukİAyriAdlardir)
+{
+    listeEkle(QStringLiteral("İKİ"), 1);
+    EXPECT_TRUE(CalmaListesiDeposu::adaGoreBul(QStringLiteral("iki")).has_value());
+    EXPECT_FALSE(CalmaListesiDeposu::adaGoreBul(QStringLiteral("ıkı")).has_value());
+    EXPECT_FALSE(CalmaListesiDeposu::adaGoreBul(QStringLiteral("%")).has_value()) << "no pattern matching";
+}
+
+TEST_F(CalmaListesiTest, KaydetSatirlariKendiNumarasiylaYenidenKullanir)
+{
+    const int id = listeEkle(QStringLiteral("liste"), 3);
+    aktifYap(id);
+    const auto once = satirlar(id);
+    calar->lstSimdi_Click(1);
+    // Replace track 1 in place, remove track 0 (deleted at once), add one.
+    calar->cmdDegis_Click();
+    calar->lblPath_Change(QStringLiteral("/m/yeni.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("  yeni  "));
+    calar->btnEkle_Click();
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->lstSimdi_Click(0);
+    calar->cmdDelete_Click();
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where ID=?"), { once[0].first }), 0)
+        << "a removed track leaves the stored playlist at once";
+    calar->lblPath_Change(QStringLiteral("/m/ek.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("ek"));
+    calar->btnEkle_Click();
+    EXPECT_TRUE(baglam.calmaListesiDegisti);
+
+    calar->cmdSave_Click(0);
+    const auto sonra = satirlar(id);
+    ASSERT_EQ(sonra.size(), 3);
+    EXPECT_EQ(sonra[0], qMakePair(once[1].first, QStringLiteral("yeni")));
+    EXPECT_EQ(sonra[1], qMakePair(once[2].first, QStringLiteral("liste-2")));
+    EXPECT_EQ(sonra[2].second, QStringLiteral("ek"));
+    EXPECT_GT(sonra[2].first, once[2].first);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where Path=?"), { QStringLiteral("/m/yeni.mp3") }), 1);
+    EXPECT_FALSE(baglam.calmaListesiDegisti);
+
+    // A second save: the added track is written again, the playlist still shows it once.
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(adlar(id), (QStringList { QStringLiteral("yeni"), QStringLiteral("liste-2"), QStringLiteral("ek") }));
+}
+
+TEST_F(CalmaListesiTest, AyniDosyaIkiKezEklenirseIkiSatirOlur)
+{
+    const int id = listeEkle(QStringLiteral("liste"), 0);
+    aktifYap(id);
+    for (int i = 0; i < 2; ++i) {
+        calar->lblPath_Change(QStringLiteral("/m/ayni.mp3"));
+        calar->txtAciklama_Change(QStringLiteral("ayni"));
+        calar->btnEkle_Click();
+    }
+    EXPECT_EQ(calar->kuyruk().sayi(), 2);
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(adlar(id), (QStringList { QStringLiteral("ayni"), QStringLiteral("ayni") }));
+}
+
+TEST_F(CalmaListesiTest, OzelKarakterliAdlarVeYollar)
+{
+    kuyrukKur(0);
+    calar->lblPath_Change(QStringLiteral("/m/O'Neil %_ şarkı.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("O'Neil %_"));
+    calar->btnEkle_Click();
+    prompts.inputAnswers.push_back(QStringLiteral("Ali'nin %100 listesi"));
+    calar->cmdSave_Click(0); // no active playlist: asks for a name
+    ASSERT_NE(baglam.calmaListeId, 0);
+    EXPECT_EQ(baglam.calmaListeAdi, QStringLiteral("Ali'nin %100 listesi"));
+    EXPECT_EQ(adlar(baglam.calmaListeId), QStringList { QStringLiteral("O'Neil %_") });
+    EXPECT_EQ(CalmaListesiDeposu::adaGoreBul(QStringLiteral("ALİ'NİN %100 LİSTESİ")), baglam.calmaListeId);
+}
+
+TEST_F(CalmaListesiTest, BosKuyrukKaydedilmez)
+{
+    baglam.calmaListesiDegisti = true;
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(prompts.metinler(), QStringList { QStringLiteral("Listede Müzik Yok") });
+    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from listeler")), 0);
+}
+
+TEST_F(CalmaListesiTest, KayitHatasindaHicbirSeyYazilmazVeGosterilir)
+{
+    const int aktif = listeEkle(QStringLiteral("aktif"), 1);
+    aktifYap(aktif);
+    kuyrukKur(2);
+    // The track table cannot take rows: the save must leave nothing half written.
+    sqlCalistir(
+        QStringLiteral("create trigger engel before insert on muzikler begin select raise(abort, 'dolu'); end"));
+    prompts.inputAnswers.push_back(QStringLiteral("yeni liste"));
+    calar->cmdSave_Click(1);
+    EXPECT_EQ(prompts.kayitlar.last().baslik, QStringLiteral("Hata"));
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from listeler")), 1) << "no header without its tracks";
+    EXPECT_EQ(baglam.calmaListeId, aktif);
+    EXPECT_EQ(calmaId(), aktif);
+    EXPECT_EQ(adlar(aktif), QStringList { QStringLiteral("aktif-0") }) << "the old rows were not marked removed";
+}
+
+TEST_F(CalmaListesiTest, YeniListe)
+{
+    const int eski = listeEkle(QStringLiteral("eski"), 2);
+    aktifYap(eski);
+    prompts.inputAnswers.push_back(QStringLiteral("bos liste"));
+    calar->tbarZilLst_ButtonClick(QStringLiteral("yeni"));
+    EXPECT_NE(baglam.calmaListeId, eski);
+    EXPECT_TRUE(calar->kuyruk().bos());
+    EXPECT_EQ(calar->calmaListeleri().size(), 2);
+    EXPECT_EQ(calmaId(), eski) << "the new playlist is stored by the next save or load";
+}
+
+TEST_F(CalmaListesiTest, YenidenAdlandir)
+{
+    const int a = listeEkle(QStringLiteral("a"), 1);
+    const int b = listeEkle(QStringLiteral("b"), 1);
+    aktifYap(a);
+    calar->calmaListeleriYukle();
+    int degisti = 0;
+    QObject::connect(calar.get(), &MuzikCalar::calmaListeleriDegisti, [&] { ++degisti; });
+
+    calar->lstPlay_Click(1);
+    prompts.inputAnswers.push_back(QStringLiteral(" a "));
+    calar->tbarZilLst_ButtonClick(QStringLiteral("lstRename"));
+    EXPECT_EQ(calar->calmaListeleri().at(1), qMakePair(QStringLiteral("a"), b)) << "two playlists may share a name";
+    EXPECT_EQ(calar->lstPlaySecili(), 1);
+
+    // Renaming the active playlist: a later "Listeyi Kaydet" keeps the new name.
+    calar->lstPlay_Click(0);
+    prompts.inputAnswers.push_back(QStringLiteral("Teneffüs"));
+    calar->listeAdDegistir();
+    EXPECT_EQ(baglam.calmaListeAdi, QStringLiteral("Teneffüs"));
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(calar->calmaListeleri().at(0).first, QStringLiteral("Teneffüs"));
+    EXPECT_GE(degisti, 2);
+
+    // Cancel, blanks and the same name change nothing.
+    calar->lstPlay_Click(0);
+    prompts.inputAnswers.push_back(std::nullopt);
+    prompts.inputAnswers.push_back(QStringLiteral("   "));
+    prompts.inputAnswers.push_back(QStringLiteral("Teneffüs"));
+    for (int i = 0; i < 3; ++i)
+        calar->listeAdDegistir();
+    EXPECT_EQ(calar->calmaListeleri().at(0).first, QStringLiteral("Teneffüs"));
+
+    // A header that has gone: the generic error box.
+    sqlCalistir(QStringLiteral("delete from listeler where ID=?"), { b });
+    calar->lstPlay_Click(1);
+    prompts.inputAnswers.push_back(QStringLiteral("c"));
+    calar->listeAdDegistir();
+    EXPECT_TRUE(prompts.kayitlar.last().metin.startsWith(QStringLiteral("Beklenmeyen bir hata oluştu.")));
+}
+
+TEST_F(CalmaListesiTest, AktifListeSilinirseKuyrukBosalirVeKalanTekListeAktifOlur)
+{
+    const int a = listeEkle(QStringLiteral("a"), 2);
+    const int b = listeEkle(QStringLiteral("b"), 3);
+    aktifYap(a);
+    calar->lstPlay_Click(0);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->tbarZilLst_ButtonClick(QStringLiteral("sil"));
+    EXPECT_EQ(prompts.kayitlar.last().metin, QStringLiteral("Aktif Çalma Listesini Silmek İstediğinize Emin misiniz?"));
+    EXPECT_EQ(prompts.kayitlar.last().baslik, QStringLiteral("Kayıt Sil"));
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from listeler where ID=?"), { a }), 0);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=?"), { a }), 2) << "tracks stay";
+    // Exactly one playlist is left: it becomes the active one at once.
+    EXPECT_EQ(baglam.calmaListeId, b);
+    EXPECT_EQ(calmaId(), b);
+    EXPECT_EQ(calar->kuyruk().sayi(), 3);
+    EXPECT_EQ(calar->calmaListeleri().size(), 1);
+}
+
+TEST_F(CalmaListesiTest, AktifListeSilinirseCalmaIdSifirlanir)
+{
+    const int a = listeEkle(QStringLiteral("a"), 2);
+    listeEkle(QStringLiteral("b"), 1);
+    listeEkle(QStringLiteral("c"), 1);
+    aktifYap(a);
+    calar->lstPlay_Click(0);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->listeSil();
+    EXPECT_EQ(baglam.calmaListeId, 0);
+    EXPECT_TRUE(baglam.calmaListeAdi.isEmpty());
+    EXPECT_TRUE(calar->kuyruk().bos());
+    EXPECT_EQ(calmaId(), 0);
+    EXPECT_FALSE(calar->listeTuslariEtkin());
+    EXPECT_EQ(calar->lblAktif(), QStringLiteral("Aktif Liste"));
+
+    // Another one, answered No; and none selected.
+    calar->lstPlay_Click(0);
+    prompts.messageAnswers.push_back(Prompts::No);
+    calar->listeSil();
+    EXPECT_EQ(prompts.kayitlar.last().metin, QStringLiteral("Bu Çalma Listesini Silmek İstediğinize Emin misiniz?"));
+    EXPECT_EQ(calar->calmaListeleri().size(), 2);
+    calar->lstPlay_Click(-1);
+    calar->listeSil();
+    EXPECT_EQ(prompts.kayitlar.last().metin, QStringLiteral("Lütfen Önce Silinecek Çama Listesini Seçiniz"));
+}
+
+TEST_F(CalmaListesiTest, CiftTiklamaYukleyipCalar)
+{
+    const int id = listeEkle(QStringLiteral("a"), 2);
+    calar->calmaListeleriYukle();
+    calar->lstPlay_Click(0);
+    calar->lstPlay_DblClick();
+    EXPECT_EQ(baglam.calmaListeId, id);
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/a-0.mp3"));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+// ---------------------------------------------------------------- queue editing
+
+TEST_F(CalmaListesiTest, GozatOtomatikEklerVeKlasoruHatirlar)
+{
+    baglam.ayar.chkOtoEkle = true;
+    prompts.fileAnswers.push_back({ QStringLiteral("/müzik/klasör/şarkı.mp3") });
+    calar->cmdGozat_Click();
+    ASSERT_EQ(calar->kuyruk().sayi(), 1);
+    EXPECT_EQ(calar->kuyruk().parca(0),
+        (Parca { QStringLiteral("şarkı.mp3"), QStringLiteral("/müzik/klasör/şarkı.mp3"), 0 }));
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_TRUE(calar->lblPath().isEmpty());
+    EXPECT_TRUE(calar->txtAciklama().isEmpty());
+    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->kuyrukTuslariEtkin());
+    EXPECT_EQ(regOku(RegKok::CurrentUser, ayarAnahtari(), QStringLiteral("mp3dir")), QStringLiteral("/müzik/klasör/"));
+
+    // Without auto-add the box only fills; a cancelled dialog changes nothing.
+    baglam.ayar.chkOtoEkle = false;
+    prompts.fileAnswers.push_back({ QStringLiteral("/a/b.wav") });
+    calar->cmdGozat_Click();
+    EXPECT_EQ(calar->kuyruk().sayi(), 1);
+    EXPECT_EQ(calar->lblPath(), QStringLiteral("/a/b.wav"));
+    EXPECT_EQ(calar->txtAciklama(), QStringLiteral("b.wav"));
+    EXPECT_TRUE(calar->btnEkleEtkin());
+    EXPECT_TRUE(calar->cmdCalEtkin());
+    calar->cmdGozat_Click();
+    EXPECT_EQ(calar->lblPath(), QStringLiteral("/a/b.wav"));
+}
+
+TEST_F(CalmaListesiTest, CokluSecim)
+{
+    prompts.fileAnswers.push_back({ QStringLiteral("/k/tek.mp3") });
+    calar->btnCokluSecim_Click();
+    ASSERT_EQ(calar->kuyruk().sayi(), 1);
+    EXPECT_EQ(calar->kuyruk().parca(0).adi, QStringLiteral("/k/tek.mp3")) << "one file: its full path as name";
+    prompts.fileAnswers.push_back({ QStringLiteral("/k/a.mp3"), QStringLiteral("/k/b.mp3") });
+    calar->btnCokluSecim_Click();
+    ASSERT_EQ(calar->kuyruk().sayi(), 3);
+    EXPECT_EQ(calar->kuyruk().parca(1), (Parca { QStringLiteral("a.mp3"), QStringLiteral("/k/a.mp3"), 0 }));
+    EXPECT_EQ(calar->kuyruk().parca(2).adi, QStringLiteral("b.mp3"));
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    calar->btnCokluSecim_Click(); // cancelled
+    EXPECT_EQ(calar->kuyruk().sayi(), 3);
+}
+
+TEST_F(CalmaListesiTest, SilVeTemizle)
+{
+    kuyrukKur(3);
+    calar->lstSimdi_Click(2);
+    prompts.messageAnswers.push_back(Prompts::No);
+    calar->cmdDelete_Click();
+    EXPECT_EQ(prompts.kayitlar.last().metin,
+        QStringLiteral("p2\r\nBu Parçayı Yürütme Listesinden Silmek İstediğinize Emin misiniz?"));
+    EXPECT_EQ(calar->kuyruk().sayi(), 3);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdDelete_Click();
+    EXPECT_EQ(calar->kuyruk().sayi(), 2);
+    EXPECT_EQ(calar->kuyruk().secili(), 0) << "the first track becomes current";
+
+    // Removing the last track disables the buttons and stops the music.
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    for (int i = 0; i < 2; ++i) {
+        prompts.messageAnswers.push_back(Prompts::Yes);
+        calar->cmdDelete_Click();
+    }
+    EXPECT_TRUE(calar->kuyruk().bos());
+    EXPECT_FALSE(calar->kuyrukTuslariEtkin());
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+
+    // No selection: the plural question, nothing removed; an empty queue: no question.
+    const auto sorular = prompts.kayitlar.size();
+    calar->cmdClear_Click();
+    EXPECT_EQ(prompts.kayitlar.size(), sorular);
+    kuyrukKur(2);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdClear_Click();
+    EXPECT_TRUE(calar->kuyruk().bos());
+}
+
+TEST_F(CalmaListesiTest, SecimsizSilCogulSoruSorar)
+{
+    kuyrukKur(0);
+    calar->lblPath_Change(QStringLiteral("/x.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("x"));
+    calar->btnEkle_Click();
+    calar->parcaKaldir(5); // out of range: nothing
+    EXPECT_EQ(calar->kuyruk().sayi(), 1);
+    // Force "no selection" as after a queue refill by the engine of an empty list.
+    calar->muzikleriYukle(0);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdDelete_Click();
+    EXPECT_EQ(prompts.kayitlar.last().metin,
+        QStringLiteral(" Seçtiğiniz Parçaları Yürütme Listesinden Silmek İstediğinize Emin misiniz?"));
+}
+
+TEST_F(CalmaListesiTest, DosyaKonumunuAcYalnizcaKlasorAcar)
+{
+    const QString klasor = ortam.kok() + QStringLiteral("/Müzik");
+    QDir().mkpath(klasor);
+    calar->lblPath_Change(klasor + QStringLiteral("/a.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("a"));
+    calar->btnEkle_Click();
+    calar->mnuYer_Click();
+    EXPECT_EQ(shell.acilanlar, QStringList { klasor + QStringLiteral("/") });
+
+    calar->lblPath_Change(QStringLiteral("calistir.sh"));
+    calar->txtAciklama_Change(QStringLiteral("b"));
+    calar->btnEkle_Click();
+    calar->lstSimdi_Click(1);
+    calar->mnuYer_Click();
+    EXPECT_EQ(shell.acilanlar.size(), 1) << "a path without a folder is never opened";
+}
+
+TEST_F(CalmaListesiTest, SecenekKutulariYazarVeGriKurali)
+{
+    baglam.tiklamaAktif = false;
+    calar->chkKarisik_Click(1);
+    EXPECT_EQ(sayi(QStringLiteral("select karma from ayarlar")), 0) << "nothing written while loading";
+    baglam.tiklamaAktif = true;
+    calar->chkSarki_Click(1);
+    EXPECT_EQ(calar->chkKarisik(), 2);
+    EXPECT_EQ(sayi(QStringLiteral("select SarkiYinele from ayarlar")), 1);
+    EXPECT_EQ(sayi(QStringLiteral("select karma from ayarlar")), 0) << "greying writes nothing";
+    calar->optHata_Click(1);
+    EXPECT_FALSE(baglam.ayar.hataKaldir);
+    EXPECT_EQ(sayi(QStringLiteral("select hata from ayarlar")), 0);
+    calar->optHata_Click(0);
+    EXPECT_EQ(sayi(QStringLiteral("select hata from ayarlar")), 1);
+    calar->chkYinele_Click(true);
+    EXPECT_EQ(sayi(QStringLiteral("select yineleme from ayarlar")), 1);
+
+    // The settings load shows stored values without running the handlers again.
+    baglam.ayar.chkKarisik = false;
+    baglam.ayar.chkSarki = true;
+    calar->secenekleriGoster();
+    EXPECT_EQ(calar->chkKarisik(), 0);
+    EXPECT_EQ(calar->chkSarki(), 1);
+    calar->sesKapaliGoster();
+    EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Sesi Aç"));
+}
