@@ -6,7 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace dorvale::test {
 
-FakeMediaPlayer::FakeMediaPlayer(Teslim t, QObject* parent) : MediaPlayer(parent), teslim(t) {}
+FakeMediaPlayer::FakeMediaPlayer(Teslim t, QObject* parent)
+    : MediaPlayer(parent)
+    , teslim(t)
+{ }
 
 void FakeMediaPlayer::gonder(std::function<void()> olay)
 {
@@ -85,12 +88,16 @@ void FakeMediaPlayer::stop()
     position_ = 0;
     if (state_ == Stopped || state_ == Undefined || state_ == Ready) {
         if (state_ != Undefined && state_ != Stopped) {
+            bekleyen_.clear(); // held events are out of date once Stopped is heard
             state_ = Stopped;
             emit playStateChange(Stopped);
         }
         return;
     }
     // The contract: Stopped is emitted before stop() returns, whatever the delivery mode.
+    // Events still held from before (Playing, Paused) are out of date: a listener would
+    // otherwise hear them after this Stopped.
+    bekleyen_.clear();
     state_ = Stopped;
     emit playStateChange(Stopped);
 }
