@@ -90,13 +90,16 @@ void TamYukleme::alanlar()
 
     if (b_.cerceveGoster)
         b_.cerceveGoster(false);
+    // The cell editor takes the reloaded text of its cell; its next placement is the first
+    // after a reload.
+    cizelge_.yuklemeTamamlandi();
     yeniYuklendi = true;
 }
 
 void TamYukleme::kapaliSaatler()
 {
     Recordset r;
-    adoBagla(r, u"select listeId,gunkod,derskod,acik from DersCzlg where acik=0 and ziltip<3 and listeId=?"_s,
+    adoBagla(r, u"select listeId,gunkod,derskod,acik from DersCzlg where acik=0 and silindi=0 and ziltip in (1,2) and listeId=?"_s,
         { int(baglam_.dersListeId) });
     const int adet = r.recordCount();
     const int azami = adet + 140;

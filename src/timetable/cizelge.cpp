@@ -772,14 +772,14 @@ void Cizelge::cizelgeYukle()
     const CizelgeDeposu::Yuk y = CizelgeDeposu::yukle(b_.dersListeId);
     for (int d = 0; d < 7; ++d)
         sayfa_->mskBasla[d]->setText(y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat());
-    if (y.tablo.empty()) {
-        for (int r = 1; r <= SaatMetni::kDersSayisi; ++r) {
-            for (int c = 1; c <= SaatMetni::kGunSayisi; ++c) {
-                hucreYaz(r, c, SaatMetni::bosHucre());
+    // Every cell is cleared first: a timetable with fewer stored rows never shows the
+    // texts of the one loaded before it.
+    for (int r = 1; r <= SaatMetni::kDersSayisi; ++r) {
+        for (int c = 1; c <= SaatMetni::kGunSayisi; ++c) {
+            hucreYaz(r, c, SaatMetni::bosHucre());
+            if (y.tablo.empty())
                 hucreBoya(true, r, c, 0);
-            }
         }
-        return;
     }
     for (const auto& [satir, metinler] : y.tablo)
         for (int d = 0; d < 7; ++d)

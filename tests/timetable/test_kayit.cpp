@@ -210,6 +210,30 @@ TEST_F(KayitTesti, SaveThenReloadRestoresCellsStartsAndClosedHours)
     EXPECT_EQ(deger(u"SELECT cmt FROM DersBsl WHERE listeId=?"_s, { id }).toString(), u"09:00"_s);
 }
 
+TEST_F(KayitTesti, LoadingASecondTimetableClearsCellsItDoesNotStore)
+{
+    const qint16 ilk = zaman_tablosu_ekle(u"Kış"_s);
+    baglam->dersListeId = ilk;
+    baglam->dersListeAdi = u"Kış"_s;
+    haftaIciDagit();
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_NE(cizelge->hucreMetni(12, 1), u"__:__-__:__"_s);
+
+    // A second timetable with only two stored cell rows (an older or damaged file).
+    const qint16 ikinci = zaman_tablosu_ekle(u"Yaz"_s);
+    calistir(u"INSERT INTO DersTablo (listeId, derskodu, pzt) VALUES (?, 0, '09:00-09:40')"_s, { ikinci });
+    calistir(u"INSERT INTO DersTablo (listeId, derskodu, pzt) VALUES (?, 1, '09:50-10:30')"_s, { ikinci });
+    baglam->dersListeId = ikinci;
+    cizelge->cizelgeYukle();
+
+    EXPECT_EQ(cizelge->hucreMetni(1, 1), u"09:00-09:40"_s);
+    EXPECT_EQ(cizelge->hucreMetni(2, 1), u"09:50-10:30"_s);
+    for (int r = 3; r <= 20; ++r)
+        for (int c = 1; c <= 7; ++c)
+            EXPECT_EQ(cizelge->hucreMetni(r, c), u"__:__-__:__"_s) << r << "," << c;
+    EXPECT_EQ(cizelge->hucreMetni(1, 2), u"__:__-__:__"_s);
+}
+
 TEST_F(KayitTesti, FailedSaveLandsNothingAndIsShown)
 {
     const qint16 id = zaman_tablosu_ekle(u"Okul"_s);
