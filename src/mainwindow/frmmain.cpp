@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -138,6 +139,17 @@ QWidget* FrmMain::yerTutucu(const QString& baslik, const QStringList& cerceveler
     return sayfa;
 }
 
+// A page in a scroll area: a page wider or taller than a small screen scrolls instead of
+// pushing the window off the screen.
+QWidget* FrmMain::kaydirmali(QWidget* sayfa)
+{
+    auto* alan = new QScrollArea;
+    alan->setWidgetResizable(true);
+    alan->setFrameShape(QFrame::NoFrame);
+    alan->setWidget(sayfa);
+    return alan;
+}
+
 void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
 {
     setWindowTitle(u"Vantoro"_s);
@@ -151,7 +163,14 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
 
     // The digital clock at the top right: it runs on its own one-second timer.
     auto* ustSatir = new QHBoxLayout;
+    if (sayfalar.saatler)
+        ustSatir->addWidget(sayfalar.saatler, 0, Qt::AlignLeft | Qt::AlignVCenter);
     ustSatir->addStretch(1);
+    if (sayfalar.dijitalSaat) {
+        sayfalar.dijitalSaat->setParent(merkez);
+        sayfalar.dijitalSaat->setObjectName(u"UserControl11"_s);
+        ustSatir->addWidget(sayfalar.dijitalSaat, 0, Qt::AlignRight | Qt::AlignTop);
+    }
     dijitalSaat_ = new QLabel(merkez);
     dijitalSaat_->setObjectName(u"UserControl11"_s);
     QFont sf = dijitalSaat_->font();
@@ -162,6 +181,7 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     dijitalSaat_->setStyleSheet(
         u"QLabel { background: black; color: #33ff66; padding: 2px 8px; border-radius: 3px; }"_s);
     ustSatir->addWidget(dijitalSaat_);
+    dijitalSaat_->setVisible(!sayfalar.dijitalSaat);
     auto* saatZamanlayici = new QTimer(this);
     auto saatGuncelle = [this] { dijitalSaat_->setText(s_.saat.now().toString(u"HH:mm:ss"_s)); };
     connect(saatZamanlayici, &QTimer::timeout, this, saatGuncelle);
@@ -189,15 +209,15 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     if (!ayar)
         ayar = yerTutucu(u"ayarYerTutucu"_s, { u"Zil"_s, u" Süreler"_s, u"İstiklal Marşı Saatleri"_s });
     ayarSayfasi_ = ayar;
-    tabMenu_->addTab(ayar, u"Genel Ayarlar[F5]"_s);
+    tabMenu_->addTab(kaydirmali(ayar), u"Genel Ayarlar[F5]"_s);
 
     // The timetable page carries the progress frame of the full reload.
     auto* cizelgeSekmesi = new QWidget;
     auto* cd = new QVBoxLayout(cizelgeSekmesi);
     cd->setContentsMargins(0, 0, 0, 0);
-    cd->addWidget(sayfalar.cizelge
-            ? sayfalar.cizelge
-            : yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s }),
+    cd->addWidget(kaydirmali(sayfalar.cizelge
+                      ? sayfalar.cizelge
+                      : yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s })),
         1);
     cerLoad_ = new QWidget(cizelgeSekmesi);
     cerLoad_->setObjectName(u"cerLoad"_s);
@@ -212,11 +232,12 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     cd->addWidget(cerLoad_);
     tabMenu_->addTab(cizelgeSekmesi, u"Zaman Çizelgesi[F6]"_s);
 
-    tabMenu_->addTab(sayfalar.muzik
-            ? sayfalar.muzik
-            : yerTutucu(u"muzikYerTutucu"_s, { u"Yürütme Listesi"_s, u"Çalma Listeleri"_s, u"Ses Ayarı"_s }),
+    tabMenu_->addTab(kaydirmali(sayfalar.muzik
+                         ? sayfalar.muzik
+                         : yerTutucu(u"muzikYerTutucu"_s, { u"Yürütme Listesi"_s, u"Çalma Listeleri"_s, u"Ses Ayarı"_s })),
         u"Zil Listeleri [F9]"_s);
-    tabMenu_->addTab(sayfalar.simdiCal ? sayfalar.simdiCal : yerTutucu(u"simdiCalYerTutucu"_s, { u"Şimdi Çal"_s }),
+    tabMenu_->addTab(
+        kaydirmali(sayfalar.simdiCal ? sayfalar.simdiCal : yerTutucu(u"simdiCalYerTutucu"_s, { u"Şimdi Çal"_s })),
         u"Şimdi Çal [F10]"_s);
     connect(tabMenu_, &QTabWidget::currentChanged, this, [this](int) {
         const int onceki = oncekiSekme_;
@@ -254,12 +275,12 @@ void FrmMain::sayfaKoy(int index, QWidget* sayfa)
         if (eski && eski->widget())
             eski->widget()->deleteLater();
         delete eski;
-        d->insertWidget(0, sayfa, 1);
+        d->insertWidget(0, kaydirmali(sayfa), 1);
         return;
     }
     QWidget* eski = tabMenu_->widget(index);
     tabMenu_->removeTab(index);
-    tabMenu_->insertTab(index, sayfa, baslik);
+    tabMenu_->insertTab(index, kaydirmali(sayfa), baslik);
     if (eski)
         eski->deleteLater();
     if (index == 0)
@@ -340,8 +361,16 @@ void FrmMain::tepsiKur()
     QMenu* play = mnuMenu_->addMenu(u"Müzik Oynatıcı"_s);
     play->menuAction()->setObjectName(u"mnuPlay"_s);
     const QStringList yurut = { u"Yürüt"_s, u"Durdur"_s, u"Önceki"_s, u"Sonraki"_s };
-    for (int i = 0; i < yurut.size(); ++i)
-        connect(play->addAction(yurut.at(i)), &QAction::triggered, this, [this, i] { mnuYurut_Click(i); });
+    for (int i = 0; i < yurut.size(); ++i) {
+        QAction* a = play->addAction(yurut.at(i));
+        a->setObjectName(u"mnuYurut"_s + QString::number(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnuYurut_Click(i); });
+    }
+    // The first music item reads as the music toolbar's "play" button does.
+    connect(play, &QMenu::aboutToShow, this, [this, play] {
+        if (QAction* a = play->findChild<QAction*>(u"mnuYurut0"_s))
+            a->setText(s_.muzik.yurutBasligi());
+    });
     QAction* ac = mnuMenu_->addAction(u"Programı Aç"_s);
     ac->setObjectName(u"open"_s);
     connect(ac, &QAction::triggered, this, &FrmMain::open_Click);

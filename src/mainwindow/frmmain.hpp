@@ -52,6 +52,8 @@ struct AnaPencereSayfalari {
     QWidget* cizelge = nullptr; // 1 "Zaman Çizelgesi[F6]"
     QWidget* muzik = nullptr; // 2 "Zil Listeleri [F9]"
     QWidget* simdiCal = nullptr; // 3 "Şimdi Çal [F10]"
+    QWidget* saatler = nullptr; // the analog clocks at the top left
+    QWidget* dijitalSaat = nullptr; // the digital clock at the top right (none: a plain text clock)
 };
 
 struct AnaPencereAyarlari {
@@ -150,6 +152,7 @@ protected:
 
 private:
     void pencereKur(const AnaPencereSayfalari& sayfalar);
+    static QWidget* kaydirmali(QWidget* sayfa);
     void cubukKur();
     void tepsiKur();
     QWidget* yerTutucu(const QString& baslik, const QStringList& cerceveler);

@@ -1,22 +1,15 @@
 // Dorvale: the school-bell program. The composition root: it builds the platform parts,
 // the services of the subsystems and the main window, and hands each its parts.
-#include "baglam.hpp"
+#include "alsavolume.hpp"
 #include "clock.hpp"
-#include "frmmain.hpp"
-#include "instanceguard.hpp"
-#include "servisler.hpp"
-#include "simgeler.hpp"
-#include "widgetprompts.hpp"
-
-#if __has_include("desktopshell.hpp")
 #include "desktopshell.hpp"
-#else
-#include "shell.hpp"
-#include <QDesktopServices>
-#include <QProcess>
-#include <QTimer>
-#include <QUrl>
-#endif
+#include "frmmain.hpp"
+#include "frmmsg.hpp"
+#include "instanceguard.hpp"
+#include "qtmediaplayer.hpp"
+#include "simgeler.hpp"
+#include "uygulama.hpp"
+#include "widgetprompts.hpp"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,18 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-#if !__has_include("desktopshell.hpp")
-class DesktopShell final : public dorvale::Shell {
-public:
-    bool open(const QString& d) override { return QDesktopServices::openUrl(QUrl::fromUserInput(d)); }
-    bool startDetached(const QString& p, const QStringList& a) override { return QProcess::startDetached(p, a); }
-    bool powerOff() override
-    {
-        QTimer::singleShot(10000, [] { QProcess::startDetached(u"systemctl"_s, { u"poweroff"_s }); });
-        return true;
-    }
-};
-#endif
+
 
 // The session's end arrives as SIGTERM when no session manager talks to us: it is turned
 // into an event of the loop, so the settings are saved as on a hidden close.
@@ -74,16 +56,12 @@ int main(int argc, char* argv[])
     SystemClock saat;
     WidgetPrompts prompts(saat);
     DesktopShell shell;
-    Baglam baglam;
+    AlsaVolume ses;
+    QtMediaPlayer mediaZil, mediaPlayer, media3;
 
-    // The services of the subsystems. Until a subsystem is wired here its do-nothing
-    // stand-in serves.
-    ZilServisi zil;
-    CizelgeServisi cizelge;
-    MuzikServisi muzik;
-    SaatServisi saatler;
-
-    FrmMain frm({ baglam, saat, prompts, shell, zil, cizelge, muzik, saatler, nullptr });
+    Uygulama uygulama({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {},
+        [&prompts] { prompts.msgKutusu().kapat(); } });
+    FrmMain& frm = uygulama.pencere();
     prompts.setSahip(&frm);
 
     QSize ekran(1024, 768);

@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -126,7 +128,7 @@ void AyarSayfasi::arayuzKur()
         ad(chkZil_[i], u"chkZil"_s + QString::number(i));
         lblYol_[i] = new QLineEdit(a.lblYol[i]);
         lblYol_[i]->setReadOnly(true);
-        lblYol_[i]->setMinimumWidth(220);
+        lblYol_[i]->setMinimumWidth(160);
         ad(lblYol_[i], u"lblYol"_s + QString::number(i));
         btnGozat_[i] = new QPushButton(u"Değiştir..."_s);
         ad(btnGozat_[i], u"btnGozat"_s + QString::number(i));
@@ -140,6 +142,16 @@ void AyarSayfasi::arayuzKur()
         gZil->addWidget(btnGozat_[i], i, 2);
         gZil->addWidget(lblSure_[i], i, 3);
         gZil->addWidget(txtSure_[i], i, 4);
+        // Preview of the row's sound: the button stays down while it plays.
+        chkplay_[i] = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QString());
+        chkplay_[i]->setCheckable(true);
+        chkplay_[i]->setToolTip(u"Dinle"_s);
+        ad(chkplay_[i], u"chkplay"_s + QString::number(i));
+        chkstop_[i] = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QString());
+        chkstop_[i]->setToolTip(u"Durdur"_s);
+        ad(chkstop_[i], u"chkstop"_s + QString::number(i));
+        gZil->addWidget(chkplay_[i], i, 5);
+        gZil->addWidget(chkstop_[i], i, 6);
     }
     auto* satirOgrt = new QHBoxLayout;
     label7_[0] = new QLabel(u"Öğretmen Zilini Giriş Zilinden"_s);
@@ -464,6 +476,9 @@ void AyarSayfasi::baglantilariKur()
 
     for (int i = 0; i < 4; ++i) {
         connect(chkZil_[i], &QCheckBox::toggled, this, [this, i] { chkZil_Click(i); });
+        // Only the user's clicks ask the engine; its answer sets the button back.
+        connect(chkplay_[i], &QPushButton::clicked, this, [this, i](bool basili) { zil_.zilDinle(i, basili); });
+        connect(chkstop_[i], &QPushButton::clicked, this, [this, i] { zil_.zilDinlemeyiDurdur(i); });
         connect(lblYol_[i], &QLineEdit::textChanged, this, [&a, i](const QString& t) { a.lblYol[i] = t; });
         connect(btnGozat_[i], &QPushButton::clicked, this, [this, i] { btnGozat_Click(i); });
         sayiKutusuBagla(txtSure_[i]->kutu(), [&a, i](const QString& t) { a.txtSure[i] = t; });
@@ -1054,5 +1069,17 @@ bool AyarSayfasi::kaydet()
     }
     return true;
 }
+
+void AyarSayfasi::onizlemeDurumu(int index, bool basili)
+{
+    if (index < 0 || index >= static_cast<int>(chkplay_.size()))
+        return;
+    const QSignalBlocker b(chkplay_[index]);
+    chkplay_[index]->setChecked(basili);
+}
+
+void AyarSayfasi::sinavKapat() { chkSinav_->setChecked(false); }
+
+void AyarSayfasi::slider2Ayarla(int seviye) { slider2_->setValue(seviye); }
 
 } // namespace dorvale

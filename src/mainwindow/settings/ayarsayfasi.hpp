@@ -83,6 +83,13 @@ public:
     void slider1Birakildi();
     void slider2Birakildi();
 
+    // The bell engine reports a preview of a bell row started or ended (its button up/down).
+    void onizlemeDurumu(int index, bool basili);
+    // The exam bell switched itself off after its end bell.
+    void sinavKapat();
+    // The music level changed elsewhere (the music page's slider).
+    void slider2Ayarla(int seviye);
+
 signals:
     // The load found the bell system switched off (true = the button is pressed) or on.
     void uyariDugmesiYuklendi(bool basili);
@@ -124,6 +131,8 @@ private:
     std::array<QCheckBox*, 4> chkZil_ {};
     std::array<QLineEdit*, 4> lblYol_ {};
     std::array<QPushButton*, 4> btnGozat_ {};
+    std::array<QPushButton*, 4> chkplay_ {};
+    std::array<QPushButton*, 4> chkstop_ {};
     std::array<SayiKutusu*, 4> txtSure_ {};
     std::array<QLabel*, 4> lblSure_ {};
     SayiKutusu* txtsonra_ = nullptr;

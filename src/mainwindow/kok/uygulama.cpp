@@ -1,0 +1,104 @@
+#include "uygulama.hpp"
+
+#include "ayarsayfasi.hpp"
+#include "cizelge.hpp"
+#include "cizelgesayfasi.hpp"
+#include "database.hpp"
+#include "frmses.hpp"
+#include "frmuyari.hpp"
+#include "muzikcalar.hpp"
+#include "muziksayfasi.hpp"
+#include "nixorahost.hpp"
+#include "prompts.hpp"
+#include "saatpaneli.hpp"
+#include "simdicalsayfasi.hpp"
+#include "zilmotoru.hpp"
+
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+Uygulama::Uygulama(UygulamaParcalari p)
+    : p_(std::move(p))
+    , rastgele_(std::random_device {}())
+{
+    saatPaneli_ = new SaatPaneli;
+    muzik_ = std::make_unique<MuzikCalar>(baglam_, p_.saat, p_.prompts, p_.mediaPlayer, p_.media3, rastgele_);
+    zil_ = std::make_unique<ZilMotoru>(
+        baglam_, p_.saat, p_.prompts, p_.shell, p_.ses, p_.mediaZil, *muzik_, *saatPaneli_);
+    muzik_->setZilServisi(zil_.get());
+    muzik_->setShell(&p_.shell);
+    cizelge_ = std::make_unique<Cizelge>(baglam_, p_.prompts, *zil_, p_.saat);
+
+    AnaPencereSayfalari sayfalar;
+    sayfalar.cizelge = cizelge_->sayfa();
+    sayfalar.muzik = new MuzikSayfasi(*muzik_);
+    sayfalar.simdiCal = new SimdiCalSayfasi(*zil_, baglam_);
+    sayfalar.saatler = saatPaneli_;
+    if (p_.dijitalSaat)
+        sayfalar.dijitalSaat = nixoraOlustur(nullptr);
+    frm_ = std::make_unique<FrmMain>(AnaPencereServisleri { baglam_, p_.saat, p_.prompts, p_.shell, *zil_, *cizelge_,
+                                         *muzik_, *saatPaneli_, &p_.ses },
+        sayfalar, p_.ayarlar);
+    uyari_ = std::make_unique<FrmUyari>(*zil_, p_.saat);
+    FrmSes::baglan(*zil_, baglam_, p_.ses, p_.prompts, frm_.get());
+    baglantilariKur();
+}
+
+Uygulama::~Uygulama()
+{
+    // The window's pages call into the services while they go; the window goes first.
+    frm_.reset();
+    uyari_.reset();
+}
+
+AyarSayfasi* Uygulama::ayarSayfasi() const
+{
+    return qobject_cast<AyarSayfasi*>(frm_->ayarSayfasi());
+}
+
+void Uygulama::baglantilariKur()
+{
+    FrmMain* frm = frm_.get();
+    ZilMotoru* zil = zil_.get();
+    Cizelge* cz = cizelge_.get();
+    MuzikCalar* muzik = muzik_.get();
+    SaatPaneli* saatler = saatPaneli_;
+    AyarSayfasi* ayar = ayarSayfasi();
+
+    // Bell engine -> window, clocks, settings page.
+    QObject::connect(zil, &ZilMotoru::kapaliDurumu, saatler, &SaatPaneli::kapali);
+    QObject::connect(zil, &ZilMotoru::kalanSureMetni, saatler, &SaatPaneli::kalanMetni);
+    QObject::connect(zil, &ZilMotoru::pencereGosterIstendi, frm, &FrmMain::digerKopyaGosterIstedi);
+    if (p_.mesajKutusuKapat)
+        QObject::connect(zil, &ZilMotoru::mesajKutusuKapatIstendi, frm, p_.mesajKutusuKapat);
+    if (ayar) {
+        QObject::connect(zil, &ZilMotoru::onizlemeDurumu, ayar, &AyarSayfasi::onizlemeDurumu);
+        QObject::connect(zil, &ZilMotoru::sinavKapatildi, ayar, &AyarSayfasi::sinavKapat);
+    }
+
+    // Timetable <-> settings page: the mirrored lesson/break length, shift and morning count.
+    if (ayar) {
+        QObject::connect(cz, &Cizelge::ortakAyarDegisti, ayar, &AyarSayfasi::ikizlerdenAl);
+        QObject::connect(ayar, &AyarSayfasi::ikizDegisti, cz, &Cizelge::ikizleriYenile);
+    }
+    QObject::connect(cz, &Cizelge::tamYenilemeIstendi, frm, &FrmMain::alanlar, Qt::DirectConnection);
+
+    // Music -> settings page and window.
+    if (ayar) {
+        QObject::connect(muzik, &MuzikCalar::calmaListeleriDegisti, ayar, &AyarSayfasi::cmbListeYenile);
+        QObject::connect(muzik, &MuzikCalar::sesSeviyesiDegisti, ayar, &AyarSayfasi::slider2Ayarla);
+        QObject::connect(muzik, &MuzikCalar::ayarYukleIstendi, ayar, [ayar, this] {
+            try {
+                ayar->ayarYukle();
+            } catch (const DbError& e) {
+                p_.prompts.message(u"Ayarlar yüklenemedi."_s + u"\r\n"_s + QString::fromUtf8(e.what()),
+                    Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+            }
+        });
+    }
+}
+
+} // namespace dorvale
