@@ -897,15 +897,7 @@ void Cizelge::tbarDersBtn_ButtonClick(const QString& key)
     } else if (key == u"dagit"_s) {
         btnDagit_Click();
     } else if (key == u"okuma"_s) {
-        b_.yenilenecek = false;
-        pencereler_->okumaSaatleriAc();
-        if (b_.yenilenecek) {
-            try {
-                zil_.uyari();
-            } catch (const DbError& e) {
-                hata(QString::fromStdString(e.what()));
-            }
-        }
+        okumaDuzenleyici();
         sekmeKapanis(key, false);
         return;
     } else if (key == u"Kaydet"_s) {
@@ -968,9 +960,19 @@ void Cizelge::tenefusDuzenleyici()
 {
     pencereler_->tenefusCizelgesiAc();
 }
+// Every way into the reading-hour editor rebuilds today's bells after a save there, so a
+// reading hour saved for today rings today.
 void Cizelge::okumaDuzenleyici()
 {
+    b_.yenilenecek = false;
     pencereler_->okumaSaatleriAc();
+    if (b_.yenilenecek) {
+        try {
+            zil_.uyari();
+        } catch (const DbError& e) {
+            hata(QString::fromStdString(e.what()));
+        }
+    }
 }
 void Cizelge::raporla()
 {

@@ -4,14 +4,18 @@
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "database.hpp"
+#include "frmrapor.hpp"
 #include "frmses.hpp"
 #include "frmuyari.hpp"
 #include "muzikcalar.hpp"
 #include "muziksayfasi.hpp"
 #include "nixorahost.hpp"
+#include "pencerelerdiger.hpp"
+#include "pencerelerlisteler.hpp"
 #include "prompts.hpp"
 #include "saatpaneli.hpp"
 #include "simdicalsayfasi.hpp"
+#include "yardim.hpp"
 #include "zilmotoru.hpp"
 
 #include <QTabWidget>
@@ -44,12 +48,46 @@ Uygulama::Uygulama(UygulamaParcalari p)
         sayfalar, p_.ayarlar);
     uyari_ = std::make_unique<FrmUyari>(*zil_, p_.saat);
     FrmSes::baglan(*zil_, baglam_, p_.ses, p_.prompts, frm_.get());
+    pencereleriKur();
     baglantilariKur();
+}
+
+// The timetable's dialogs: the break-length editor and the list finder, the reading-hour
+// editor, the weekly report and the set-up wizard.
+void Uygulama::pencereleriKur()
+{
+    Cizelge* cz = cizelge_.get();
+    FrmMain* frm = frm_.get();
+    Shell* shell = &p_.shell;
+    PencerelerListeler::Baglantilar b;
+    b.dagit = [cz] { cz->btnDagit_Click(); };
+    b.alanlar = [frm] { frm->alanlar(); };
+    b.yardim = [shell](int baglam) { showHelp(*shell, baglam); };
+    b.ebeveyn = frm;
+    listePencereleri_ = std::make_unique<PencerelerListeler>(baglam_, p_.prompts, b);
+    digerPencereler_
+        = std::make_unique<PencerelerDiger>(baglam_, p_.prompts, p_.saat, &p_.shell, *cz, listePencereleri_.get());
+    listePencereleri_->setDigerleri(digerPencereler_.get());
+    digerPencereler_->setSahip(frm);
+    PencerelerListeler* listeler = listePencereleri_.get();
+    digerPencereler_->setSihirbazIslemleri({
+        [this] {
+            if (AyarSayfasi* ayar = ayarSayfasi())
+                ayar->cmdKaydet_Click();
+        },
+        [listeler](const QString& varsayilan) { listeler->tenefusCizelgesiAcVarsayilanla(varsayilan); },
+        [shell](int baglam) { showHelp(*shell, baglam); },
+    });
+    cz->setPencereler(digerPencereler_.get());
 }
 
 Uygulama::~Uygulama()
 {
     // The window's pages call into the services while they go; the window goes first.
+    if (cizelge_)
+        cizelge_->setPencereler(nullptr);
+    digerPencereler_.reset();
+    listePencereleri_.reset();
     frm_.reset();
     uyari_.reset();
 }

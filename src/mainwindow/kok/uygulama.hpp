@@ -15,6 +15,8 @@ class Clock;
 class FrmUyari;
 class MediaPlayer;
 class MuzikCalar;
+class PencerelerDiger;
+class PencerelerListeler;
 class Prompts;
 class SaatPaneli;
 class Shell;
@@ -57,6 +59,7 @@ public:
 
 private:
     void baglantilariKur();
+    void pencereleriKur();
 
     UygulamaParcalari p_;
     Baglam baglam_;
@@ -66,6 +69,8 @@ private:
     std::unique_ptr<ZilMotoru> zil_;
     std::unique_ptr<Cizelge> cizelge_;
     std::unique_ptr<FrmUyari> uyari_;
+    std::unique_ptr<PencerelerListeler> listePencereleri_;
+    std::unique_ptr<PencerelerDiger> digerPencereler_;
     std::unique_ptr<FrmMain> frm_; // last: the window and its pages go first
 };
 
