@@ -1,6 +1,7 @@
 #include "adresler.hpp"
 
 #include "baglam.hpp"
+#include "varsayilanadresler.hpp"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +17,7 @@ QString yaDa(const QString& deger, const QString& varsayilan)
 
 QString guncellemeAdresi(const AyarKaydi& ayar)
 {
-    QString a = yaDa(ayar.guncellemeAdresi, u"https://guncelleme.vantoro.com.tr"_s);
+    QString a = yaDa(ayar.guncellemeAdresi, varsayilanGuncellemeAdresi());
     while (a.endsWith(u'/'))
         a.chop(1);
     return a;
@@ -24,12 +25,12 @@ QString guncellemeAdresi(const AyarKaydi& ayar)
 
 QString webAdresi(const AyarKaydi& ayar)
 {
-    return yaDa(ayar.webAdresi, u"https://www.vantoro.com.tr"_s);
+    return yaDa(ayar.webAdresi, varsayilanWebAdresi());
 }
 
 QString iletisimAdresi(const AyarKaydi& ayar)
 {
-    return yaDa(ayar.iletisimAdresi, u"destek@vantoro.com.tr"_s);
+    return yaDa(ayar.iletisimAdresi, varsayilanIletisimAdresi());
 }
 
 } // namespace dorvale

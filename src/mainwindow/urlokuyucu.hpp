@@ -9,9 +9,6 @@ class QNetworkAccessManager;
 
 namespace dorvale {
 
-// A short text from the server: UTF-8 when the bytes are valid UTF-8, else the Turkish
-// Windows code page (1254).
-QString yanitCoz(const QByteArray& veri);
 // The visible text of an HTML page.
 QString htmlGovdeMetni(const QString& html);
 

@@ -1,5 +1,7 @@
 #include "cizelgedeposu.hpp"
 
+#include "sorgu.hpp"
+
 #include "baglam.hpp"
 #include "database.hpp"
 #include "derszilplani.hpp"
@@ -10,51 +12,13 @@
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
+using namespace dorvale::Sorgu;
 
 namespace dorvale {
 
 namespace {
 
 const std::array<QString, 7> kGunSutunlari { u"pzt"_s, u"sal"_s, u"car"_s, u"per"_s, u"cum"_s, u"cmt"_s, u"paz"_s };
-
-[[noreturn]] void hata(const QSqlQuery& q)
-{
-    throw DbError(q.lastError().text().trimmed().toStdString());
-}
-
-QSqlQuery hazirla(const QString& sql)
-{
-    QSqlQuery q(Database::baglanti());
-    if (!q.prepare(sql))
-        hata(q);
-    return q;
-}
-
-void calistir(QSqlQuery& q, const QVariantList& parametreler)
-{
-    for (int i = 0; i < parametreler.size(); ++i)
-        q.bindValue(i, parametreler[i]);
-    if (!q.exec())
-        hata(q);
-}
-
-QSqlQuery sorgu(const QString& sql, const QVariantList& parametreler = {})
-{
-    QSqlQuery q = hazirla(sql);
-    q.setForwardOnly(true);
-    calistir(q, parametreler);
-    return q;
-}
-
-std::vector<qint64> kimlikler(const QString& sql, const QVariantList& parametreler)
-{
-    std::vector<qint64> r;
-    QSqlQuery q = sorgu(sql, parametreler);
-    while (q.next())
-        r.push_back(q.value(0).toLongLong());
-    q.finish();
-    return r;
-}
 
 qint16 yeniKimlik(const QSqlQuery& q)
 {
@@ -152,7 +116,8 @@ CizelgeDeposu::Yuk CizelgeDeposu::yukle(qint32 listeId)
     }
     {
         // The save keeps the timetable's 20 rows first in ID order.
-        QSqlQuery q = sorgu(u"SELECT * FROM DersTablo WHERE listeId=? AND silindi=0 ORDER BY ID LIMIT 20"_s, { listeId });
+        QSqlQuery q
+            = sorgu(u"SELECT * FROM DersTablo WHERE listeId=? AND silindi=0 ORDER BY ID LIMIT 20"_s, { listeId });
         while (q.next()) {
             int k = 0;
             if (!sayiGecerli(q.value(u"derskodu"_s), 0, 19, &k))
@@ -315,7 +280,8 @@ CizelgeDeposu::KayitSonucu CizelgeDeposu::kaydet(const KayitIstegi& istek)
         guncelle.finish();
         ekle.finish();
         if (ids.size() > static_cast<size_t>(SaatMetni::kDersSayisi))
-            sorgu(u"UPDATE DersTablo SET silindi=1 WHERE listeId=? AND ID>?"_s, { id, ids[SaatMetni::kDersSayisi - 1] });
+            sorgu(
+                u"UPDATE DersTablo SET silindi=1 WHERE listeId=? AND ID>?"_s, { id, ids[SaatMetni::kDersSayisi - 1] });
     }
 
     islem.commit();

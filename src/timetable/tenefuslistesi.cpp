@@ -1,5 +1,7 @@
 #include "tenefuslistesi.hpp"
 
+#include "sorgu.hpp"
+
 #include "baglam.hpp"
 #include "cizelgedeposu.hpp"
 #include "database.hpp"
@@ -13,51 +15,9 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace dorvale::Sorgu;
 
 namespace dorvale {
-
-namespace {
-
-[[noreturn]] void hataFirlat(const QSqlQuery& q)
-{
-    throw DbError(q.lastError().text().trimmed().toStdString());
-}
-
-QSqlQuery hazirla(const QString& sql)
-{
-    QSqlQuery q(Database::baglanti());
-    if (!q.prepare(sql))
-        hataFirlat(q);
-    return q;
-}
-
-void calistir(QSqlQuery& q, const QVariantList& parametreler)
-{
-    for (int i = 0; i < parametreler.size(); ++i)
-        q.bindValue(i, parametreler[i]);
-    if (!q.exec())
-        hataFirlat(q);
-}
-
-QSqlQuery sorgu(const QString& sql, const QVariantList& parametreler = {})
-{
-    QSqlQuery q = hazirla(sql);
-    q.setForwardOnly(true);
-    calistir(q, parametreler);
-    return q;
-}
-
-std::vector<qint64> kimlikler(const QString& sql, const QVariantList& parametreler)
-{
-    std::vector<qint64> r;
-    QSqlQuery q = sorgu(sql, parametreler);
-    while (q.next())
-        r.push_back(q.value(0).toLongLong());
-    q.finish();
-    return r;
-}
-
-} // namespace
 
 TenefusListesi::TenefusListesi(Baglam& baglam, Prompts& prompts)
     : b_(baglam)

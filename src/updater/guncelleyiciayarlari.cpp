@@ -2,6 +2,7 @@
 
 #include "database.hpp"
 #include "kayit.hpp"
+#include "varsayilanadresler.hpp"
 
 #include <QFileInfo>
 
@@ -28,12 +29,7 @@ QString sondakiEgikCizgisiz(QString adres)
 
 QString varsayilanSunucuAdresi()
 {
-    return u"https://guncelleme.vantoro.com.tr"_s;
-}
-
-QString varsayilanWebAdresi()
-{
-    return u"https://www.vantoro.com.tr"_s;
+    return varsayilanGuncellemeAdresi();
 }
 
 QString varsayilanImzaAnahtari()

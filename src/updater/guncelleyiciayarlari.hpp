@@ -1,5 +1,7 @@
 #pragma once
 
+#include "varsayilanadresler.hpp"
+
 #include <QString>
 
 namespace dorvale {
@@ -17,7 +19,6 @@ struct GuncelleyiciAyarlari {
 
 // The defaults: the same addresses as the main program's, and the key built in.
 QString varsayilanSunucuAdresi();
-QString varsayilanWebAdresi();
 QString varsayilanImzaAnahtari();
 
 // Reads the settings: the server base address and the web site from the settings row of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metincozucu.hpp"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkProxyFactory>
@@ -23,9 +25,6 @@ public:
 
 // Drops blanks (spaces only) before and after a server text; line breaks and tabs stay.
 QString bosluklariAt(const QString& metin);
-// A short server text: UTF-8 when the bytes are valid UTF-8, else the Turkish Windows
-// code page (1254).
-QString sunucuMetniCoz(const QByteArray& veri);
 
 // The updater's fetches of short server files, never blocking the event loop: one plain
 // GET (`veriAl`, `metinAl`) and the text fetch `UrlOku`, which tries twice and then

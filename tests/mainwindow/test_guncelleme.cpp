@@ -3,6 +3,7 @@
 #include "fakeshell.hpp"
 #include "guncelleme.hpp"
 #include "kayit.hpp"
+#include "metincozucu.hpp"
 #include "shellfolders.hpp"
 #include "surum.hpp"
 #include "testortami.hpp"
@@ -65,11 +66,11 @@ TEST(Surum, OnlyAStrictlyNewerWellFormedVersionCounts)
 
 TEST(YanitCoz, Utf8WhenValidElseTurkishCodePage)
 {
-    EXPECT_EQ(yanitCoz(QByteArray("G\xc3\xbcncelle\xc5\x9ftir")), u"Güncelleştir"_s);
+    EXPECT_EQ(sunucuMetniCoz(QByteArray("G\xc3\xbcncelle\xc5\x9ftir")), u"Güncelleştir"_s);
     // the same word in code page 1254: ü FC, ş FE
-    EXPECT_EQ(yanitCoz(QByteArray("G\xfcncelle\xfetir")), u"Güncelleştir"_s);
-    EXPECT_EQ(yanitCoz(QByteArray("\xdd\xfe\xf0\xd0\xfd\xde\x80")), u"İşğĞıŞ€"_s);
-    EXPECT_EQ(yanitCoz(QByteArray("\xef\xbb\xbfv.2.6.1")), u"v.2.6.1"_s);
+    EXPECT_EQ(sunucuMetniCoz(QByteArray("G\xfcncelle\xfetir")), u"Güncelleştir"_s);
+    EXPECT_EQ(sunucuMetniCoz(QByteArray("\xdd\xfe\xf0\xd0\xfd\xde\x80")), u"İşğĞıŞ€"_s);
+    EXPECT_EQ(sunucuMetniCoz(QByteArray("\xef\xbb\xbfv.2.6.1")), u"v.2.6.1"_s);
 }
 
 class GuncellemeTest : public test::OrtamliTest {
