@@ -9,6 +9,7 @@
 #include "kayit.hpp"
 #include "servisler.hpp"
 #include "testortami.hpp"
+#include "vttesti.hpp"
 
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -16,11 +17,6 @@
 #include <QVariant>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace dorvale::test {
 
@@ -32,7 +28,7 @@ public:
 };
 
 // The timetable page over a fresh database, with scripted answers.
-class CizelgeTesti : public OrtamliTest {
+class CizelgeTesti : public VtTesti {
 protected:
     CizelgeTesti() { yeniCizelge(); }
 
@@ -46,43 +42,6 @@ protected:
 
     CizelgeSayfasi& s() { return *cizelge->sayfa(); }
 
-    static QVariant deger(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << sql.toStdString();
-        const QVariant v = q.next() ? q.value(0) : QVariant();
-        q.finish();
-        return v;
-    }
-    static QList<QVariantList> satirlar(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << sql.toStdString();
-        QList<QVariantList> r;
-        while (q.next()) {
-            QVariantList satir;
-            for (int i = 0; i < q.record().count(); ++i)
-                satir << q.value(i);
-            r << satir;
-        }
-        q.finish();
-        return r;
-    }
-    static void calistir(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
-        q.finish();
-    }
     qint16 zaman_tablosu_ekle(const QString& ad)
     {
         calistir(QStringLiteral("INSERT INTO listeler (listeAdi, aciklama, listeTipi, silindi) VALUES (?, '', 1, 0)"),

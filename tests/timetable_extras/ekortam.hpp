@@ -8,17 +8,13 @@
 #include "fakeprompts.hpp"
 #include "servisler.hpp"
 #include "testortami.hpp"
+#include "vttesti.hpp"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace dorvale::test {
 
@@ -30,7 +26,7 @@ public:
 };
 
 // A fresh database, scripted answers, a stopped clock and the timetable page.
-class EkTest : public OrtamliTest {
+class EkTest : public VtTesti {
 protected:
     EkTest()
     {
@@ -39,43 +35,6 @@ protected:
         cizelge->cizelgeHazirla();
     }
 
-    static QVariant deger(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << sql.toStdString();
-        const QVariant v = q.next() ? q.value(0) : QVariant();
-        q.finish();
-        return v;
-    }
-    static QList<QVariantList> satirlar(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << sql.toStdString();
-        QList<QVariantList> r;
-        while (q.next()) {
-            QVariantList satir;
-            for (int i = 0; i < q.record().count(); ++i)
-                satir << q.value(i);
-            r << satir;
-        }
-        q.finish();
-        return r;
-    }
-    static void calistir(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
-        q.finish();
-    }
     // A bell row; returns its ID.
     static qint64 zilSatiri(int listeId, int gun, const QString& saat, int tip, bool acik, bool silindi = false)
     {

@@ -5,60 +5,19 @@
 #include "fakeprompts.hpp"
 #include "tenefuslistesi.hpp"
 #include "testortami.hpp"
+#include "vttesti.hpp"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace dorvale::test {
 
 // A fresh database, the shared state and scripted answers, with small helpers to put
 // lists into the database and read them back.
-class ListeTesti : public OrtamliTest {
+class ListeTesti : public VtTesti {
 protected:
-    static QVariant deger(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << sql.toStdString();
-        const QVariant v = q.next() ? q.value(0) : QVariant();
-        q.finish();
-        return v;
-    }
-    static QList<QVariantList> satirlar(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        EXPECT_TRUE(q.exec()) << sql.toStdString();
-        QList<QVariantList> r;
-        while (q.next()) {
-            QVariantList satir;
-            for (int i = 0; i < q.record().count(); ++i)
-                satir << q.value(i);
-            r << satir;
-        }
-        q.finish();
-        return r;
-    }
-    static void calistir(const QString& sql, const QVariantList& p = {})
-    {
-        QSqlQuery q(Database::baglanti());
-        q.prepare(sql);
-        for (const QVariant& v : p)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
-        q.finish();
-    }
     static int sayi(const QString& sql, const QVariantList& p = {}) { return deger(sql, p).toInt(); }
 
     static qint16 listeEkle(const QString& ad, int tip, const QString& aciklama = {})
