@@ -65,7 +65,11 @@ SimdiCalSayfasi::SimdiCalSayfasi(ZilMotoru& motor, Baglam& baglam, QWidget* pare
         ust->addStretch();
         ust->addWidget(gozat_[static_cast<size_t>(i)]);
         auto* etiket = new QLabel(cerceve);
-        etiket->setFrameShape(QFrame::Box);
+        etiket->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // A long path is cut rather than widening the page; the tool tip names the file.
+        etiket->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        etiket->setMinimumWidth(120);
+        etiket->setMinimumHeight(etiket->fontMetrics().height() + 6); // a line's height while empty
         etiket->setTextInteractionFlags(Qt::TextSelectableByMouse);
         lblOzelZil_[static_cast<size_t>(i)] = etiket;
         d->addLayout(ust);

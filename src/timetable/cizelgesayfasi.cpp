@@ -51,15 +51,16 @@ CizelgeSayfasi::CizelgeSayfasi(QWidget* parent)
 
     auto* ust = new QHBoxLayout;
     ust->addWidget(baslangicKur());
-    ust->addWidget(ogretimKur());
     ust->addStretch(1);
     kok->addLayout(ust);
 
+    // The shift and the lengths stand beside the grid, so the page fits the window's width.
     listeKur();
     kopyaKur();
     auto* orta = new QHBoxLayout;
     orta->addWidget(liste, 0, Qt::AlignTop);
     auto* sag = new QVBoxLayout;
+    sag->addWidget(ogretimKur());
     sag->addWidget(Frame13);
     sag->addStretch(1);
     orta->addLayout(sag);
@@ -178,7 +179,8 @@ void CizelgeSayfasi::araCubuguKur()
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        g->addWidget(b, i / 7, i % 7);
+        // Five to a row: the rows fit the page at the main window's default width.
+        g->addWidget(b, i / 5, i % 5);
         ++i;
     }
     dugme(u"iptal"_s)->setEnabled(false);
@@ -224,7 +226,7 @@ QWidget* CizelgeSayfasi::baslangicKur()
 QWidget* CizelgeSayfasi::ogretimKur()
 {
     auto* kap = new QWidget(this);
-    auto* h = new QHBoxLayout(kap);
+    auto* h = new QVBoxLayout(kap);
     h->setContentsMargins(0, 0, 0, 0);
 
     ogretimCercevesi = new QGroupBox(u"Öğretim Türü"_s, kap);

@@ -3,6 +3,7 @@
 #include "amclock.hpp"
 #include "olerengi.hpp"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStackedLayout>
@@ -12,8 +13,10 @@ using namespace Qt::StringLiterals;
 namespace dorvale {
 
 namespace {
-constexpr int kSaatBoyu = 72;
-}
+constexpr int kSaatBoyu = 78;
+constexpr int kCerceve = 2; // room for the tile's border around each face
+constexpr quint32 kBeyazYuz = 0x00FFFFFF; // white face (colour values are 0x00BBGGRR)
+} // namespace
 
 SaatPaneli::SaatPaneli(QWidget* parent)
     : QWidget(parent)
@@ -25,22 +28,33 @@ SaatPaneli::SaatPaneli(QWidget* parent)
     duzen->setVerticalSpacing(0);
     const QString basliklar[3] = { u"Saat"_s, u"Sonraki Zil"_s, u"Kalan Süre"_s };
     for (int i = 0; i < 3; ++i) {
-        auto* yer = new QWidget(this);
-        yer->setFixedSize(kSaatBoyu, kSaatBoyu);
+        // Each face on a white tile with a thin border, so it reads as a clock on the grey window.
+        auto* yer = new QFrame(this);
+        yer->setObjectName(u"saatCercevesi"_s);
+        yer->setStyleSheet(u"QFrame#saatCercevesi { background: white; border: 1px solid #9a9a9a;"
+                           u" border-radius: 5px; }"_s);
+        yer->setFixedSize(kSaatBoyu + 2 * kCerceve, kSaatBoyu + 2 * kCerceve);
         auto* yigin = new QStackedLayout(yer);
+        yigin->setContentsMargins(kCerceve - 1, kCerceve - 1, kCerceve - 1, kCerceve - 1);
         yigin->setStackingMode(QStackedLayout::StackAll);
         auto* s = new AMClock(yer);
-        s->setGeometry(0, 0, kSaatBoyu, kSaatBoyu);
+        s->setClockBkgColor(kBeyazYuz);
+        s->setGeometry(kCerceve, kCerceve, kSaatBoyu, kSaatBoyu);
         s->setObjectName(i == 2 ? u"saatKalansure"_s : u"AMClock1_%1"_s.arg(i * 2));
         s->setSecondHand(true);
         s->setShowTime(false);
         saatler_[i] = s;
         yigin->addWidget(s);
         if (i > 0) {
+            // The cover over a clock that has nothing to show: no bell remains today.
             auto* k = new QLabel(u"Kapalı"_s, yer);
             k->setAlignment(Qt::AlignCenter);
-            k->setStyleSheet(u"QLabel { color: #b00000; font-weight: bold; background: rgba(255,255,255,200);"
-                             u" border-radius: 6px; }"_s);
+            QFont kf = k->font();
+            kf.setPointSize(kf.pointSize() + 1);
+            kf.setBold(true);
+            k->setFont(kf);
+            k->setStyleSheet(u"QLabel { color: #b00000; background: rgba(255,235,235,225);"
+                             u" border: 2px solid #c00000; border-radius: 5px; }"_s);
             kapaliEtiketi_[i - 1] = k;
             yigin->addWidget(k);
             yigin->setCurrentWidget(k);
@@ -49,6 +63,9 @@ SaatPaneli::SaatPaneli(QWidget* parent)
         duzen->addWidget(yer, 0, i, Qt::AlignHCenter);
         auto* b = new QLabel(basliklar[i], this);
         b->setAlignment(Qt::AlignHCenter);
+        QFont bf = b->font();
+        bf.setBold(true);
+        b->setFont(bf);
         if (i == 2) {
             lblKalan_ = b;
             lblKalan_->setObjectName(u"lblKalan"_s);

@@ -26,9 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -128,7 +128,7 @@ void AyarSayfasi::arayuzKur()
         ad(chkZil_[i], u"chkZil"_s + QString::number(i));
         lblYol_[i] = new QLineEdit(a.lblYol[i]);
         lblYol_[i]->setReadOnly(true);
-        lblYol_[i]->setMinimumWidth(160);
+        lblYol_[i]->setMinimumWidth(120);
         ad(lblYol_[i], u"lblYol"_s + QString::number(i));
         btnGozat_[i] = new QPushButton(u"Değiştir..."_s);
         ad(btnGozat_[i], u"btnGozat"_s + QString::number(i));
@@ -371,6 +371,8 @@ void AyarSayfasi::arayuzKur()
         lblOzelZil_[i] = new QLabel(a.lblOzelZil[i]);
         lblOzelZil_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         lblOzelZil_[i]->setMinimumWidth(200);
+        // A long path must not widen the page: it is cut and shown whole in the tool tip.
+        lblOzelZil_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lblOzelZil_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         ad(lblOzelZil_[i], u"lblOzelZil"_s + QString::number(i));
         btnGozatZil_[i] = new QPushButton(u"Gözat..."_s);
@@ -419,29 +421,23 @@ void AyarSayfasi::arayuzKur()
     dugmeler->addWidget(cmdVarsayilan_);
     dugmeler->addWidget(cmdKaydet_);
 
-    // Two columns: bells and timing on the left, the rest on the right.
+    // Two columns sized for the main window's default width: the wide groups (bells,
+    // general options, custom bells) on the left, the narrow ones on the right. The most used
+    // groups come first so that they show without scrolling.
     auto* icerik = new QWidget;
-    auto* izgara = new QGridLayout(icerik);
+    auto* izgara = new QHBoxLayout(icerik);
+    izgara->setContentsMargins(0, 0, 0, 0);
     auto* sol = new QVBoxLayout;
     sol->addWidget(grpZil);
-    auto* solAlt = new QHBoxLayout;
-    solAlt->addWidget(grpSure);
-    solAlt->addWidget(grpOgretim);
-    solAlt->addWidget(grpSinav);
-    sol->addLayout(solAlt);
-    sol->addWidget(grpMars);
+    sol->addWidget(grpGenel);
     sol->addWidget(grpOzel);
     sol->addStretch();
     auto* sag = new QVBoxLayout;
-    sag->addWidget(grpGenel);
-    sag->addWidget(grpMuzik);
-    sag->addWidget(grpSes);
-    sag->addWidget(grpIstenmeyen);
+    for (QGroupBox* g : { grpSure, grpOgretim, grpSinav, grpMuzik, grpSes, grpIstenmeyen, grpMars })
+        sag->addWidget(g);
     sag->addStretch();
-    izgara->addLayout(sol, 0, 0);
-    izgara->addLayout(sag, 0, 1);
-    izgara->setColumnStretch(0, 3);
-    izgara->setColumnStretch(1, 2);
+    izgara->addLayout(sol, 3);
+    izgara->addLayout(sag, 2);
 
     auto* kaydirma = new QScrollArea;
     kaydirma->setWidget(icerik);
@@ -1078,8 +1074,14 @@ void AyarSayfasi::onizlemeDurumu(int index, bool basili)
     chkplay_[index]->setChecked(basili);
 }
 
-void AyarSayfasi::sinavKapat() { chkSinav_->setChecked(false); }
+void AyarSayfasi::sinavKapat()
+{
+    chkSinav_->setChecked(false);
+}
 
-void AyarSayfasi::slider2Ayarla(int seviye) { slider2_->setValue(seviye); }
+void AyarSayfasi::slider2Ayarla(int seviye)
+{
+    slider2_->setValue(seviye);
+}
 
 } // namespace dorvale

@@ -39,6 +39,8 @@ SayiKutusu::SayiKutusu(int enAz, int enCok, int azamiUzunluk, QWidget* parent)
     l->setSpacing(1);
     l->addWidget(kutu_);
     l->addLayout(oklar);
+    // The box and its arrows stay together whatever room the row gives them.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusProxy(kutu_);
     connect(yukari_, &QToolButton::clicked, this, [this] { adimla(1); });
     connect(asagi_, &QToolButton::clicked, this, [this] { adimla(-1); });
