@@ -512,6 +512,7 @@ void FrmMain::yuklemeDevam()
         s_.baglam.calmaListesiDegisti = false;
         s_.baglam.duzenlemeModu = false;
         s_.zil.uyari();
+        s_.cizelge.baslangicTamamlandi();
         s_.baglam.kullaniciDurdurdu = false;
         s_.baglam.tiklamaAktif = true;
         if (MediaPlayer* muzik = s_.muzik.mediaPlayer())

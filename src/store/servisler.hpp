@@ -96,6 +96,9 @@ public:
     // The full reload's last step: the cell editor takes the reloaded text of the cell
     // under it, and its next placement counts as the first after a reload.
     virtual void yuklemeTamamlandi() {}
+    // The end of the main window's load: the editor shows cell (1, 1), no unsaved-change
+    // mark is on, and today's start box is marked.
+    virtual void baslangicTamamlandi() {}
 };
 
 // The break music player.

@@ -304,6 +304,21 @@ void Cizelge::gostergeKapat()
     sayfa_->lblUyari->setVisible(false);
 }
 
+void Cizelge::baslangicTamamlandi()
+{
+    sonSaatMetni_ = sayfa_->txtSaat->displayText();
+    sayfa_->txtSaat->setText(hucreler_[1][1]);
+    gostergeKapat();
+    sayfa_->dugme(u"iptal"_s)->setEnabled(false);
+    // Today's start box stands out.
+    const int bugun = saat_.now().date().dayOfWeek() - 1;
+    if (bugun >= 0 && bugun < 7) {
+        QPalette p = sayfa_->mskBasla[bugun]->palette();
+        p.setColor(QPalette::Base, QColor(192, 192, 255));
+        sayfa_->mskBasla[bugun]->setPalette(p);
+    }
+}
+
 bool Cizelge::degisiklikVar() const
 {
     return gostergeAcik();

@@ -49,6 +49,7 @@ public:
     void raporla() override;
     bool tus(int key, Qt::KeyboardModifiers mods) override;
     bool degisiklikVar() const override;
+    void baslangicTamamlandi() override;
     void yuklemeTamamlandi() override;
 
     // The mirrored controls of this page (lesson and break length, shift, morning count)

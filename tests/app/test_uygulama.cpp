@@ -77,6 +77,10 @@ TEST_F(UygulamaTest, FirstStartBuildsTheWindowWithEveryPageAndNoBells)
     EXPECT_EQ(uyg->zil().gununZilleri().zilSayisi(), 0);
     EXPECT_TRUE(uyg->saatler().kapaliMi());
     EXPECT_TRUE(cikislar.isEmpty());
+    // Nothing was changed by hand: no unsaved-change mark on the timetable page.
+    EXPECT_FALSE(uyg->cizelge().degisiklikVar());
+    uyg->pencere().tabMenu()->setCurrentIndex(1);
+    EXPECT_FALSE(uyg->cizelge().degisiklikVar());
 }
 
 TEST_F(UygulamaTest, ATimetableSavedInTheGridRingsAtItsSecond)
