@@ -51,9 +51,14 @@ void AMClock::setShowTime(bool v)
 
 void AMClock::setClockTime(const QString& v)
 {
+    const QString onceki = clockTime_;
     clockTime_ = sekizKarakter(v);
     ParseTime();
-    DrawHands();
+    // Hosts push the time up to ten times a second; the hands move only when it changed.
+    if (saatMetni(zaman_) != onceki)
+        DrawHands();
+    else
+        clockTime_ = onceki;
 }
 
 void AMClock::setSecondHand(bool v)

@@ -93,12 +93,20 @@ void UserControl1::ApplyStyle(int s, bool ciz)
 {
     clpDigits_.setPicture(imgDigits_[s]);
     clpPunctuation_.setPicture(imgPunctuation_[s]);
-    if (ciz)
+    if (ciz) {
+        yenidenCiz_ = true;
         DisplayTime(saat_->now().time());
+        yenidenCiz_ = false;
+    }
 }
 
 void UserControl1::hucreGoster(int resim, bool noktalama, int indeks)
 {
+    // A cell that already shows this picture is left alone: a second usually changes one
+    // or two digits, and every new picture repaints its cell.
+    if (imgClock_[resim]->pixmap().cacheKey() != 0 && hucreler_[resim].noktalama == noktalama
+        && hucreler_[resim].indeks == indeks && !yenidenCiz_)
+        return;
     hucreler_[resim] = { noktalama, indeks };
     const QPixmap hucre = noktalama ? clpPunctuation_.GraphicCell(indeks) : clpDigits_.GraphicCell(indeks);
     imgClock_[resim]->setPixmap(hucre);

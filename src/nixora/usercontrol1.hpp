@@ -71,6 +71,7 @@ private:
     bool ikiNoktaYanik_ = false;
     std::array<QLabel*, 8> imgClock_ {};
     std::array<Hucre, 8> hucreler_ {};
+    bool yenidenCiz_ = false; // a new colour: every cell is drawn again
     std::array<QPixmap, 3> imgDigits_;
     std::array<QPixmap, 3> imgPunctuation_;
     PictureClip clpDigits_;
