@@ -717,6 +717,9 @@ void ZilMotoru::ogretmenZiliCal()
     calanTur_ = kr::OgretmenZili;
     calmaBaslangic_ = clock_.now();
     cikisYayini_ = false;
+    // The teacher bell ends the break music for good: music paused for the entry bell (still
+    // sounding, or its announcement) is not resumed when the teacher bell stops.
+    muzikDuraklatildi_ = false;
     muzikDurdur();
     timerOgrt_.stop();
     onAcmaSaniyesi_ = -1;
@@ -883,6 +886,10 @@ void ZilMotoru::chkplay_Click(int index, bool basili)
 
 void ZilMotoru::onizlemeBirak(int index, bool sureSonu)
 {
+    // Stopped or paused before its play length ran out: no announcement follows it now
+    // (a resume asks for it again), so nothing holds the sound open for it.
+    if (!sureSonu && calmaNo_ == onizlemeCalmaNo_ && !anonsCaliyor_)
+        anonsBekleniyor_ = false;
     // Pauses only the preview's own sound.
     if (!sureSonu && calmaNo_ == onizlemeCalmaNo_ && calanTur_ == index && zilCaliyor())
         mediaZil_.pause();
@@ -1032,18 +1039,27 @@ void ZilMotoru::uyariOynatTusu(bool basili)
         mediaZil_.pause();
 }
 
+void ZilMotoru::duyuruIptal()
+{
+    b_.anonsvar = false;
+    // The bell's announcement will not come: its stop resumes paused music and closes the
+    // sound as after a bell without announcement.
+    if (uyariCalmaNo_ == calmaNo_ && !anonsCaliyor_)
+        anonsBekleniyor_ = false;
+}
+
 void ZilMotoru::uyariDurTusu()
 {
+    duyuruIptal();
     if (kendiZiliCaliyor())
         mediaZil_.stop();
-    b_.anonsvar = false;
 }
 
 void ZilMotoru::uyariKapatTusu()
 {
+    duyuruIptal();
     if (kendiZiliCaliyor())
         mediaZil_.stop();
-    b_.anonsvar = false;
     uyariKapat();
 }
 

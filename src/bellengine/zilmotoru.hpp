@@ -145,6 +145,7 @@ private:
     void kapatmaSorusu();
     void digerSonrakiSaat();
     void uyariAc();
+    void duyuruIptal();
     bool kendiZiliCaliyor() const;
     bool zilCaliyor() const;
     bool muzikCaliyor() const;

@@ -243,6 +243,102 @@ TEST_P(IkiYollu, GirisZiliMuzigiDuraklatirZilBitinceSurer)
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
 }
 
+// The teacher bell stops the break music for good, also when the entry bell (played to its
+// end here) was still sounding when the teacher bell took over: the end of the teacher bell
+// never resumes the music that the entry bell had paused.
+TEST_P(IkiYollu, OgretmenZiliDuraklatilmisMuzigiSurdurmez)
+{
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    b.ayar.chkSes = false;
+    b.ayar.txtSure[0] = u"0"_s; // the entry bell plays to its end
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    muzik.cal();
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 0, 1);
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
+    kos(10, 0, 41); // the teacher bell at 10:00:40, the entry bell still sounding
+    EXPECT_EQ(zil.url(), dosya("/zil/ogretmen.mp3"));
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+    muzik.tuslar.clear();
+    kos(10, 1, 34); // the teacher bell is cut at 52 s
+    EXPECT_EQ(zil.playState(), MediaPlayer::Stopped);
+    EXPECT_FALSE(muzik.tuslar.contains(u"play"_s));
+    EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(motor->muzikDuraklatildi());
+}
+
+// The pop-up's stop and close keys cancel the announcement: the music paused for the entry
+// bell resumes at once, and nothing is left waiting for an announcement.
+TEST_P(IkiYollu, PopupDurdurunceDuraklatilmisMuzikSurer)
+{
+    for (const bool kapat : { false, true }) {
+        SCOPED_TRACE(kapat);
+        sqlCalistir(u"delete from DersCzlg"_s);
+        zil.stop();
+        b.ayar.chkYayin = true;
+        b.ayar.chkDevamEt = true;
+        b.ayar.chkSes = true;
+        zilEkle(u"10:00"_s, DersGiris);
+        zilEkle(u"10:40"_s, DersCikis);
+        muzik.cal();
+        clock.set(an(9, 59, 59));
+        motor->uyari();
+        kos(10, 0, 5);
+        ASSERT_TRUE(motor->uyariAcik());
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
+        if (kapat)
+            motor->uyariKapatTusu();
+        else
+            motor->uyariDurTusu();
+        olaylar();
+        EXPECT_EQ(zil.playState(), MediaPlayer::Stopped);
+        EXPECT_FALSE(motor->anonsBekleniyor());
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_FALSE(motor->muzikDuraklatildi());
+        kos(10, 0, 40); // the play length runs out: no announcement
+        EXPECT_FALSE(zil.url().contains(u"anons"_s));
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        kos(10, 1, 13); // the teacher bell stops the music for good
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+        zil.stop();
+        motor->timer1(1).stop();
+        kos(10, 2, 0);
+    }
+}
+
+// A preview stopped or paused before its play length ends has no announcement to wait for:
+// the sound gate closes, also when no bell remains today and the bell tick is not running.
+TEST_F(ZilCalma, OnizlemeDurunceSesKapisiKapanir)
+{
+    b.ayar.chkSes = true;
+    clock.set(an(18, 0, 0));
+    motor->uyari(); // no bells remain today
+    ASSERT_TRUE(motor->gununZilleri().zilKalmadi);
+    motor->zilDinle(1, true);
+    EXPECT_TRUE(b.sesAcik);
+    motor->zilDinlemeyiDurdur(1);
+    EXPECT_FALSE(motor->anonsBekleniyor());
+    EXPECT_FALSE(b.sesAcik);
+
+    motor->zilDinle(0, true);
+    EXPECT_TRUE(b.sesAcik);
+    motor->zilDinle(0, false); // released: the preview pauses
+    EXPECT_EQ(zil.playState(), MediaPlayer::Paused);
+    EXPECT_FALSE(b.sesAcik);
+    motor->zilDinle(0, true); // resumed: its announcement is due again at its end
+    EXPECT_TRUE(b.sesAcik);
+    EXPECT_TRUE(motor->anonsBekleniyor());
+    clock.set(an(18, 0, 33));
+    motor->Timer1_Timer(0);
+    EXPECT_EQ(zil.url(), dosya("/zil/anons/iyiderslerOgrenci.mp3"));
+    zil.bitir();
+    olaylar();
+    EXPECT_FALSE(b.sesAcik);
+}
+
 TEST_F(ZilCalma, GununSonCikisZiliAnonsVeYayinYok)
 {
     b.ayar.chkSes = true;
