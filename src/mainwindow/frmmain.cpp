@@ -36,9 +36,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -105,8 +105,9 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { oturumKapaniyor(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        // A quit that the program did not decide itself comes from the session.
-        if (!cikiyor_)
+        // A quit that the program did not decide itself comes from the session; when the
+        // session has just asked for the data, it is saved already.
+        if (!cikiyor_ && !oturumBitiyor_)
             oturumKapaniyor();
     });
 }
@@ -216,8 +217,8 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     auto* cd = new QVBoxLayout(cizelgeSekmesi);
     cd->setContentsMargins(0, 0, 0, 0);
     cd->addWidget(kaydirmali(sayfalar.cizelge
-                      ? sayfalar.cizelge
-                      : yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s })),
+                          ? sayfalar.cizelge
+                          : yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s })),
         1);
     cerLoad_ = new QWidget(cizelgeSekmesi);
     cerLoad_->setObjectName(u"cerLoad"_s);
@@ -232,9 +233,9 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     cd->addWidget(cerLoad_);
     tabMenu_->addTab(cizelgeSekmesi, u"Zaman Çizelgesi[F6]"_s);
 
-    tabMenu_->addTab(kaydirmali(sayfalar.muzik
-                         ? sayfalar.muzik
-                         : yerTutucu(u"muzikYerTutucu"_s, { u"Yürütme Listesi"_s, u"Çalma Listeleri"_s, u"Ses Ayarı"_s })),
+    tabMenu_->addTab(kaydirmali(sayfalar.muzik ? sayfalar.muzik
+                                               : yerTutucu(u"muzikYerTutucu"_s,
+                                                   { u"Yürütme Listesi"_s, u"Çalma Listeleri"_s, u"Ses Ayarı"_s })),
         u"Zil Listeleri [F9]"_s);
     tabMenu_->addTab(
         kaydirmali(sayfalar.simdiCal ? sayfalar.simdiCal : yerTutucu(u"simdiCalYerTutucu"_s, { u"Şimdi Çal"_s })),
@@ -640,11 +641,13 @@ void FrmMain::ayarYukle()
     uyariDugmesiYuklendi(sayi(u"aktif") == 0);
 }
 
-void FrmMain::ayarKaydet()
+void FrmMain::ayarKaydet(bool sessiz)
 {
 #ifdef DORVALE_AYAR_SAYFASI
     if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_))
-        sayfa->cmdKaydet_Click();
+        sayfa->kaydet(sessiz);
+#else
+    Q_UNUSED(sessiz);
 #endif
 }
 
@@ -745,7 +748,11 @@ void FrmMain::bar_ButtonClick(const QString& key)
     const int index = dugmeIndeksi(key);
     if (index >= 2 && index <= 5) {
         tabMenu_->setCurrentIndex(index - 2);
-        tabMenu_->currentWidget()->setFocus();
+        // The settings and timetable pages take the cursor into their lesson length.
+        QWidget* sayfa = tabMenu_->currentWidget();
+        const int sekme = tabMenu_->currentIndex();
+        QWidget* kutu = sekme <= 1 ? sayfa->findChild<QWidget*>(u"txtDefDers"_s + QString::number(sekme)) : nullptr;
+        (kutu ? kutu : sayfa)->setFocus();
     }
     if (key == u"tabIlk"_s) {
         s_.cizelge.sihirbaz();
@@ -839,9 +846,13 @@ bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
                 s_.cizelge.raporla();
                 return true;
             case Qt::Key_A:
-            case Qt::Key_T:
             case Qt::Key_L:
                 return s_.cizelge.tus(key, shift);
+            case Qt::Key_T:
+                // Clear the whole grid, as the page's "temizle" button does.
+                if (!s_.cizelge.tus(key, shift))
+                    s_.cizelge.tbarDersBtn_ButtonClick(u"temizle"_s);
+                return true;
             case Qt::Key_D:
                 if (!s_.cizelge.degisiklikVar())
                     return false;
@@ -878,7 +889,8 @@ bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
         return false;
     case Qt::Key_F3:
     case Qt::Key_F12:
-        return sekme == 1 && s_.cizelge.tus(key, shift);
+        // These act whatever the modifiers: the page sees the bare key.
+        return sekme == 1 && s_.cizelge.tus(key, Qt::NoModifier);
     case Qt::Key_F4:
         s_.cizelge.sihirbaz();
         return true;
@@ -966,12 +978,17 @@ bool FrmMain::mnuExit_Click()
 
 void FrmMain::oturumKapaniyor()
 {
-    if (oturumBitiyor_ || cikiyor_)
+    // Every request of the session saves anew: a checkpoint earlier in the day must not
+    // stand for the log-out's own save.
+    if (cikiyor_)
         return;
     oturumBitiyor_ = true;
-    tepsi_->hide();
+    // The icon stays: the session manager also asks for the data at a checkpoint or before
+    // a log-out that is cancelled, and then the program goes on running. Nobody may be
+    // there to answer a box (the PC shuts itself down after the day's last bell), so the
+    // save asks nothing.
     if (otoKayit())
-        ayarKaydet();
+        ayarKaydet(true);
     // The program was ended with the session, not by the user: the next start (at the
     // next log-on) keeps to the notification area.
     regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"Yes"_s);
@@ -979,11 +996,13 @@ void FrmMain::oturumKapaniyor()
 
 void FrmMain::closeEvent(QCloseEvent* e)
 {
-    if (oturumBitiyor_ || cikiyor_) {
+    // The ending session quits the application, which closes the window from code; a
+    // close the user asks for (a spontaneous one) is never taken for it.
+    if (cikiyor_ || (oturumBitiyor_ && !e->spontaneous())) {
         e->accept();
         return;
     }
-    if (isVisible() && !isMinimized()) {
+    if (isVisible() && (!isMinimized() || tepsiVar_)) {
         // Closing only puts the window away; the bells go on.
         e->ignore();
         tepsi_->hide();

@@ -161,7 +161,7 @@ private:
     void yuklemeHatasi(const QString& neden);
     void uyariDugmesiYuklendi(bool basili);
     void ayarYukle();
-    void ayarKaydet();
+    void ayarKaydet(bool sessiz = false);
     void varsayilanaDon();
     void ilkAcilisAyarlari();
     bool ayarKutusu(const QString& ad, bool deger);

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -341,6 +342,62 @@ TEST_F(FrmMainTest, CloseBoxHidesToTheTrayOrMinimisesWithoutOne)
     EXPECT_FALSE(pencere->tepsideMi());
 }
 
+TEST_F(FrmMainTest, CloseOfTheMinimisedWindowHidesItToTheTray)
+{
+    ASSERT_TRUE(baslat());
+    regYaz(RegKok::CurrentUser, kTaban, u"Hide"_s, u"No"_s);
+    pencere->showMinimized();
+    ASSERT_TRUE(pencere->isMinimized());
+    // closed from the task bar while minimised: still only put away, never lost
+    QCloseEvent kapat;
+    QApplication::sendEvent(pencere.get(), &kapat);
+    EXPECT_FALSE(kapat.isAccepted());
+    EXPECT_FALSE(pencere->isVisible());
+    EXPECT_TRUE(pencere->tepsideMi());
+    EXPECT_EQ(regOku(RegKok::CurrentUser, kTaban, u"Hide"_s), u"Yes"_s);
+    EXPECT_TRUE(cikislar.isEmpty());
+
+    // and the next close box after restoring it still only hides the window
+    pencere->open_Click();
+    QCloseEvent kapat2;
+    QApplication::sendEvent(pencere.get(), &kapat2);
+    EXPECT_FALSE(kapat2.isAccepted());
+    EXPECT_TRUE(pencere->tepsideMi());
+}
+
+TEST_F(FrmMainTest, SessionSaveThatDoesNotEndTheSessionLosesNeitherIconNorWindow)
+{
+    ASSERT_TRUE(baslat());
+    pencere->bar_ButtonClick(u"kapat"_s);
+    ASSERT_TRUE(pencere->tepsideMi());
+    // the session manager asks for the data at a checkpoint, or before a log-out that is
+    // then cancelled: the program goes on running
+    pencere->oturumKapaniyor();
+    EXPECT_TRUE(pencere->tepsideMi());
+
+    // the user's own close box afterwards only hides the window, as always
+    pencere->open_Click();
+    ASSERT_TRUE(pencere->isVisible());
+    QCloseEvent kapatKutusu; // as the window system delivers it
+    QSpontaneKeyEvent::setSpontaneous(&kapatKutusu);
+    qApp->notify(pencere.get(), &kapatKutusu); // sendEvent would clear the flag
+    EXPECT_FALSE(kapatKutusu.isAccepted());
+    EXPECT_FALSE(pencere->isVisible());
+    EXPECT_TRUE(pencere->tepsideMi());
+
+    // the real log-out later saves the settings again (auto-save is on since the first start)
+    ASSERT_TRUE(baglam.ayar.chkOtoKayit);
+    defter.cagrilar.clear();
+    pencere->oturumKapaniyor();
+    EXPECT_EQ(defter.say(u"uyari"_s), 1);
+
+    // and the quit of the ending session closes the window
+    pencere->open_Click();
+    QCloseEvent kapat;
+    QApplication::sendEvent(pencere.get(), &kapat);
+    EXPECT_TRUE(kapat.isAccepted());
+}
+
 TEST_F(FrmMainTest, SessionEndIsNeverRefused)
 {
     ASSERT_TRUE(baslat());
@@ -360,6 +417,36 @@ TEST_F(FrmMainTest, SessionEndIsNeverRefused)
     QCloseEvent kapat2;
     QApplication::sendEvent(pencere.get(), &kapat2);
     EXPECT_TRUE(kapat2.isAccepted());
+}
+
+TEST_F(FrmMainTest, SessionEndSavesWithoutAQuestionNobodyIsThereToAnswer)
+{
+    ASSERT_TRUE(baslat());
+    ASSERT_TRUE(baglam.ayar.chkOtoKayit);
+    // a ticked anthem row without its day: the save can store nothing
+    baglam.ayar.chkMars[1] = true;
+    baglam.ayar.cmbMarsgun[1] = -1;
+    pencere->bar_ButtonClick(u"kapat"_s); // the user hides the window: the warning shows
+    EXPECT_EQ(sorular(), QStringList { u"Lütfen İstiklal Marşının Çalınacağı Günü Seçiniz"_s });
+
+    // the PC shuts down after the day's last bell: no box holds the shutdown up
+    prompts.kayitlar.clear();
+    regYaz(RegKok::CurrentUser, kTaban, u"Hide"_s, u"No"_s);
+    pencere->oturumKapaniyor();
+    EXPECT_TRUE(prompts.kayitlar.isEmpty());
+    EXPECT_EQ(regOku(RegKok::CurrentUser, kTaban, u"Hide"_s), u"Yes"_s);
+
+    // with the row complete the session's save stores it
+    baglam.ayar.cmbMarsgun[1] = 2;
+    baglam.ayar.mskMars[1] = u"07:50"_s;
+    pencere->oturumKapaniyor();
+    EXPECT_TRUE(prompts.kayitlar.isEmpty());
+    Recordset r;
+    adoBagla(r, u"select mars2, mars2gun, mars2saat from ayarlar"_s);
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_NE(r.field(0, u"mars2"_s).toInt(), 0);
+    EXPECT_EQ(r.field(0, u"mars2gun"_s).toInt(), 2);
+    EXPECT_EQ(r.field(0, u"mars2saat"_s).toString(), u"07:50"_s);
 }
 
 // ------------------------------------------------------------ window shell and keys

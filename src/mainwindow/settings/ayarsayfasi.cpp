@@ -1025,10 +1025,12 @@ void AyarSayfasi::cmdKaydet_Click()
     kaydet();
 }
 
-bool AyarSayfasi::kaydet()
+bool AyarSayfasi::kaydet(bool sessiz)
 {
     AyarKaydi& a = baglam_.ayar;
     if (const auto hata = AyarDeposu::marsKontrol(a)) {
+        if (sessiz)
+            return false;
         prompts_.message(
             hata->gunYok ? u"Lütfen İstiklal Marşının Çalınacağı Günü Seçiniz"_s : u"Lütfen Geçerli Bir Saat Giriniz"_s,
             Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
@@ -1045,8 +1047,9 @@ bool AyarSayfasi::kaydet()
     try {
         sonuc = AyarDeposu::kaydet(a, baglam_.dersListeId, baglam_.uyariAktif, saat_->now().date().dayOfWeek());
     } catch (const DbError& e) {
-        hataGoster(
-            u"Ayarlar kaydedilemedi. Yaptığınız değişiklikler veritabanına yazılamadı."_s, QString::fromUtf8(e.what()));
+        if (!sessiz)
+            hataGoster(u"Ayarlar kaydedilemedi. Yaptığınız değişiklikler veritabanına yazılamadı."_s,
+                QString::fromUtf8(e.what()));
         return false;
     }
     if (sonuc.yeniCizelge) {
@@ -1060,7 +1063,8 @@ bool AyarSayfasi::kaydet()
         cizelge_.ders_baslangic();
         zil_.uyari();
     } catch (const DbError& e) {
-        hataGoster(zilListesiHatasi(), QString::fromUtf8(e.what()));
+        if (!sessiz)
+            hataGoster(zilListesiHatasi(), QString::fromUtf8(e.what()));
         return false;
     }
     return true;

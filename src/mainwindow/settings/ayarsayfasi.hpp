@@ -45,7 +45,9 @@ public:
     // The settings save (toolbar button, F2, automatic saves, first start, wizard).
     void cmdKaydet_Click();
     // The same, with its outcome: false after an anthem message or a shown failure.
-    bool kaydet();
+    // `sessiz`: the session is ending and nobody answers a box; what cannot be saved is
+    // left out without a message.
+    bool kaydet(bool sessiz = false);
     // Asks, then varsayilanAyarlar().
     void cmdVarsayilan_Click();
     // The factory defaults, through the controls' handlers.
