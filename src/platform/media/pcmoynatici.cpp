@@ -3,9 +3,14 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QTimer>
 #include <algorithm>
 
 namespace dorvale {
+
+namespace {
+constexpr int kSilmeGecikmesiMs = 2000;
+}
 
 PcmOynatici::PcmOynatici(QObject* parent)
     : QObject(parent)
@@ -70,7 +75,11 @@ void PcmOynatici::durdur()
     if (sink_) {
         sink_->reset();
         sink_->stop();
-        sink_.reset();
+        // The sound server's thread may still report on a stream that was just stopped;
+        // a sink deleted at once can be called after its end. It goes a little later.
+        QAudioSink* eski = sink_.release();
+        eski->disconnect();
+        QTimer::singleShot(kSilmeGecikmesiMs, eski, &QObject::deleteLater);
     }
     io_ = nullptr;
     yazilan_ = 0;
