@@ -372,7 +372,10 @@ void Cizelge::saatyer(int index, bool timerCtrl)
         gostergeAc();
     yeniYuklendi_ = false;
     const QString yeni = dersHucresi(r, c) ? hucreler_[r][c] : SaatMetni::bosHucre();
+    // A new text puts the caret at the end; the editor keeps its caret where it stood.
+    const int imlec = s->txtSaat->cursorPosition();
     s->txtSaat->setText(yeni);
+    s->txtSaat->setCursorPosition(imlec);
     sonSaatMetni_ = s->txtSaat->displayText();
     s->lblUyari->setVisible(gostergeAcik());
     if (!s->txtSaat->isHidden())
@@ -402,6 +405,8 @@ void Cizelge::hucreTiklandi(int satir, int sutun)
     s->txtSaat->raise();
     sonSaatMetni_ = s->txtSaat->displayText();
     s->txtSaat->setText(hucreler_[satir][sutun]);
+    // Editing a cell starts at its first digit, so typing fills it at once.
+    s->txtSaat->setCursorPosition(0);
     saatyer(0, true);
 }
 
@@ -418,9 +423,10 @@ void Cizelge::editorTusu(int tus, int imlec, bool* tuket)
     kilit_ = true;
     sayfa_->liste->setCurrentCell(hedef->satir, hedef->sutun);
     kilit_ = false;
-    if (tus == Qt::Key_Down)
-        sayfa_->txtSaat->setCursorPosition(std::max(0, imlec - 1));
     saatyer(0, true);
+    // Loading the new cell's text puts the caret at the end; it keeps its place instead,
+    // one step to the left for the Down arrow.
+    sayfa_->txtSaat->setCursorPosition(tus == Qt::Key_Down ? std::max(0, imlec - 1) : imlec);
     *tuket = true;
 }
 
