@@ -17,6 +17,7 @@
 #include "uygulama.hpp"
 #include "zilmotoru.hpp"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -130,6 +131,19 @@ TEST_F(UygulamaTest, ExitBellHandsOverToTheBroadcastPlaylist)
     EXPECT_TRUE(uyg->baglam().tenefusYayini);
     EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << muzikCalar.log.join(u' ').toStdString();
     EXPECT_EQ(uyg->baglam().calmaListeId, 0); // the active playlist is not changed
+}
+
+TEST_F(UygulamaTest, AutoAddBoxShowsTheSameOnBothPages)
+{
+    auto* ayarKutusu = uyg->ayarSayfasi()->findChild<QCheckBox*>(u"chkOtoEkle"_s);
+    ASSERT_NE(ayarKutusu, nullptr);
+    const bool once = uyg->baglam().ayar.chkOtoEkle;
+    // Changed on the music page: the settings page shows it.
+    uyg->muzik().chkOtoEkle_Click(!once);
+    EXPECT_EQ(ayarKutusu->isChecked(), !once);
+    // Changed on the settings page: the music player reads the same value.
+    ayarKutusu->setChecked(once);
+    EXPECT_EQ(uyg->muzik().chkOtoEkle(), once);
 }
 
 } // namespace

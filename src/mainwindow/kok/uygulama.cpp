@@ -18,6 +18,7 @@
 #include "yardim.hpp"
 #include "zilmotoru.hpp"
 
+#include <QCheckBox>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +129,10 @@ void Uygulama::baglantilariKur()
     if (ayar) {
         QObject::connect(muzik, &MuzikCalar::calmaListeleriDegisti, ayar, &AyarSayfasi::cmbListeYenile);
         QObject::connect(muzik, &MuzikCalar::sesSeviyesiDegisti, ayar, &AyarSayfasi::slider2Ayarla);
+        // "Seçileni listeye otomatik ekle" stands on both pages: each shows what the other set.
+        QObject::connect(muzik, &MuzikCalar::durumDegisti, ayar, &AyarSayfasi::chkOtoEkleGoster);
+        if (auto* kutu = ayar->findChild<QCheckBox*>(u"chkOtoEkle"_s))
+            QObject::connect(kutu, &QCheckBox::toggled, muzik, &MuzikCalar::durumDegisti);
         QObject::connect(muzik, &MuzikCalar::ayarYukleIstendi, ayar, [ayar, this] {
             try {
                 ayar->ayarYukle();

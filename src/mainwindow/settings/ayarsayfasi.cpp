@@ -1083,6 +1083,12 @@ void AyarSayfasi::sinavKapat()
     chkSinav_->setChecked(false);
 }
 
+void AyarSayfasi::chkOtoEkleGoster()
+{
+    const QSignalBlocker b(chkOtoEkle_);
+    chkOtoEkle_->setChecked(baglam_.ayar.chkOtoEkle);
+}
+
 void AyarSayfasi::slider2Ayarla(int seviye)
 {
     slider2_->setValue(seviye);

@@ -91,6 +91,8 @@ public:
     void sinavKapat();
     // The music level changed elsewhere (the music page's slider).
     void slider2Ayarla(int seviye);
+    // "Seçileni listeye otomatik ekle" was changed on the music page: show the stored value.
+    void chkOtoEkleGoster();
 
 signals:
     // The load found the bell system switched off (true = the button is pressed) or on.
