@@ -5,16 +5,11 @@
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "database.hpp"
-#include "fakeclock.hpp"
-#include "fakemediaplayer.hpp"
-#include "fakeprompts.hpp"
-#include "fakeshell.hpp"
-#include "fakesystemvolume.hpp"
 #include "muzikcalar.hpp"
 #include "programfolder.hpp"
 #include "saatpaneli.hpp"
-#include "testortami.hpp"
 #include "uygulama.hpp"
+#include "uygulamatesti.hpp"
 #include "zilmotoru.hpp"
 
 #include <QCheckBox>
@@ -27,26 +22,8 @@ using namespace dorvale;
 
 namespace {
 
-class UygulamaTest : public test::OrtamliTest {
+class UygulamaTest : public test::UygulamaTesti {
 protected:
-    void SetUp() override
-    {
-        ortam.sesleriKopyala();
-        AnaPencereAyarlari a;
-        a.cikis = [this](int kod) { cikislar << kod; };
-        a.haberPenceresi = [] {};
-        a.hakkindaPenceresi = [] {};
-        a.splash = false;
-        a.splashBeklemeMs = 0;
-        a.tepsiVar = true;
-        uyg = std::make_unique<Uygulama>(
-            UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
-        ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
-        uyg->pencere().Form_Load();
-    }
-
-    void TearDown() override { uyg.reset(); }
-
     QString zil(const QString& dosya) const { return programKlasoru() + u"/zil/"_s + dosya; }
 
     // Monday's first lesson starts at 08:30; lessons of 40 minutes, breaks of 10.
@@ -57,14 +34,6 @@ protected:
         cz.btnDagit_Click();
         cz.cmdDersKaydet_Click(0);
     }
-
-    test::FakeClock saat { QDateTime(QDate(2026, 12, 14), QTime(8, 0)) }; // a Monday
-    test::FakePrompts prompts;
-    test::FakeShell shell;
-    test::FakeSystemVolume ses;
-    test::FakeMediaPlayer zilCalar, muzikCalar, onizleme;
-    std::unique_ptr<Uygulama> uyg;
-    QList<int> cikislar;
 };
 
 TEST_F(UygulamaTest, FirstStartBuildsTheWindowWithEveryPageAndNoBells)

@@ -2,13 +2,8 @@
 // a key that reaches into the timetable page must do there what it says.
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
-#include "fakeclock.hpp"
-#include "fakemediaplayer.hpp"
-#include "fakeprompts.hpp"
-#include "fakeshell.hpp"
-#include "fakesystemvolume.hpp"
-#include "testortami.hpp"
 #include "uygulama.hpp"
+#include "uygulamatesti.hpp"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -18,25 +13,9 @@ using namespace dorvale;
 
 namespace {
 
-class AnaPencereButunTest : public test::OrtamliTest {
+class AnaPencereButunTest : public test::UygulamaTesti {
 protected:
-    void SetUp() override
-    {
-        ortam.sesleriKopyala();
-        AnaPencereAyarlari a;
-        a.cikis = [this](int kod) { cikislar << kod; };
-        a.haberPenceresi = [] {};
-        a.hakkindaPenceresi = [] {};
-        a.splash = false;
-        a.splashBeklemeMs = 0;
-        a.tepsiVar = true;
-        uyg = std::make_unique<Uygulama>(
-            UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
-        ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
-        uyg->pencere().Form_Load();
-    }
-
-    void TearDown() override { uyg.reset(); }
+    AnaPencereButunTest() { saat.set(QTime(7, 0)); }
 
     int doluHucre() const
     {
@@ -47,14 +26,6 @@ protected:
                     ++n;
         return n;
     }
-
-    test::FakeClock saat { QDateTime(QDate(2026, 12, 14), QTime(7, 0)) }; // a Monday
-    test::FakePrompts prompts;
-    test::FakeShell shell;
-    test::FakeSystemVolume ses;
-    test::FakeMediaPlayer zilCalar, muzikCalar, onizleme;
-    std::unique_ptr<Uygulama> uyg;
-    QList<int> cikislar;
 };
 
 TEST_F(AnaPencereButunTest, CtrlTOnTheTimetablePageClearsTheWholeGrid)

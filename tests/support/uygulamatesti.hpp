@@ -1,0 +1,48 @@
+#pragma once
+
+#include "fakeclock.hpp"
+#include "fakemediaplayer.hpp"
+#include "fakeprompts.hpp"
+#include "fakeshell.hpp"
+#include "fakesystemvolume.hpp"
+#include "frmmain.hpp"
+#include "testortami.hpp"
+#include "uygulama.hpp"
+
+#include <memory>
+
+namespace dorvale::test {
+
+// The whole program built as the composition root builds it, on fake platform parts, and
+// started (checks and load) on a Monday morning. A test may move the clock in its
+// constructor, before the start.
+class UygulamaTesti : public OrtamliTest {
+protected:
+    void SetUp() override
+    {
+        ortam.sesleriKopyala();
+        AnaPencereAyarlari a;
+        a.cikis = [this](int kod) { cikislar << kod; };
+        a.haberPenceresi = [] {};
+        a.hakkindaPenceresi = [] {};
+        a.splash = false;
+        a.splashBeklemeMs = 0;
+        a.tepsiVar = true;
+        uyg = std::make_unique<Uygulama>(
+            UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
+        ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
+        uyg->pencere().Form_Load();
+    }
+
+    void TearDown() override { uyg.reset(); }
+
+    FakeClock saat { QDateTime(QDate(2026, 12, 14), QTime(8, 0)) }; // a Monday
+    FakePrompts prompts;
+    FakeShell shell;
+    FakeSystemVolume ses;
+    FakeMediaPlayer zilCalar, muzikCalar, onizleme;
+    std::unique_ptr<Uygulama> uyg;
+    QList<int> cikislar;
+};
+
+} // namespace dorvale::test
