@@ -1,5 +1,7 @@
 #include "cizelgesayfasi.hpp"
 
+#include "saatlistesi.hpp"
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -113,12 +115,7 @@ CizelgeSayfasi::CizelgeSayfasi(QWidget* parent)
     kok->addStretch(1);
 
     // The hour list floats under the focused start box.
-    lstSaat = new QListWidget(this);
-    lstSaat->setFocusPolicy(Qt::NoFocus);
-    lstSaat->setFixedSize(70, 120);
-    for (int h = 0; h < 24; ++h)
-        lstSaat->addItem(u"%1:00"_s.arg(h, 2, 10, QChar(u'0')));
-    lstSaat->setVisible(false);
+    lstSaat = saatListesiOlustur(this);
 
     // The grid's pop-up menu.
     dersMenu = new QMenu(u"Ders Menü"_s, this);

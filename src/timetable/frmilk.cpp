@@ -4,6 +4,7 @@
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "prompts.hpp"
+#include "saatlistesi.hpp"
 #include "saatmetni.hpp"
 #include "yardimci.hpp"
 
@@ -212,13 +213,7 @@ void FrmIlk::arayuzKur()
 
     // The hour list floats at the bottom-right corner of the focused start box; it never
     // takes the focus, so choosing from it leaves the box focused.
-    lstSaat = new QListWidget(this);
-    lstSaat->setObjectName(u"lstSaat"_s);
-    lstSaat->setFocusPolicy(Qt::NoFocus);
-    lstSaat->setFixedSize(70, 120);
-    for (int h = 0; h < 24; ++h)
-        lstSaat->addItem(u"%1:00"_s.arg(h, 2, 10, QChar(u'0')));
-    lstSaat->setVisible(false);
+    lstSaat = saatListesiOlustur(this);
     connect(lstSaat, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { lstSaat_Click(lstSaat->row(it)); });
 }
 

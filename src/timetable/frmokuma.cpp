@@ -5,6 +5,7 @@
 #include "database.hpp"
 #include "kayit.hpp"
 #include "prompts.hpp"
+#include "saatlistesi.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -118,13 +119,7 @@ void FrmOkuma::arayuzKur()
     kok->addWidget(toolAyarKaydet, 0, Qt::AlignRight);
 
     // The hour list floats under the picker while the picker has the focus.
-    lstSaat = new QListWidget(this);
-    lstSaat->setObjectName(u"lstSaat"_s);
-    lstSaat->setFocusPolicy(Qt::NoFocus);
-    lstSaat->setFixedSize(70, 120);
-    for (int h = 0; h < 24; ++h)
-        lstSaat->addItem(u"%1:00"_s.arg(h, 2, 10, QChar(u'0')));
-    lstSaat->setVisible(false);
+    lstSaat = saatListesiOlustur(this);
 
     connect(lstSaat, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
         txtTime->setTime(QTime::fromString(it->text(), u"HH:mm"_s));

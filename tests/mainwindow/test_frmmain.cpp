@@ -10,7 +10,7 @@
 #include "surum.hpp"
 #include "testortami.hpp"
 
-#include "systemvolume.hpp"
+#include "alsavolume.hpp"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -258,15 +258,7 @@ TEST_F(FrmMainTest, FailureInsideTheLoadNamesItsCause)
 
 TEST_F(FrmMainTest, NoSoundDeviceIsReportedAndTheStartGoesOn)
 {
-    class SesYok : public SystemVolume {
-    public:
-        int deviceCount() const override { return 0; }
-        Caps caps() const override { return {}; }
-        quint32 waveVolume() const override { return 0; }
-        void setWaveVolume(quint32) override { }
-        void volumeKeyUp() override { }
-        void volumeKeyDown() override { }
-    } ses;
+    NullVolume ses;
     AnaPencereAyarlari a;
     a.cikis = [this](int kod) { cikislar << kod; };
     a.haberPenceresi = [] {};
