@@ -19,4 +19,17 @@ QString varsayilanIletisimAdresi()
     return u"destek@vantoro.com.tr"_s;
 }
 
+QString adresVeyaVarsayilan(const QString& deger, const QString& varsayilan)
+{
+    const QString d = deger.trimmed();
+    return d.isEmpty() ? varsayilan : d;
+}
+
+QString sondakiEgikCizgisiz(QString adres)
+{
+    while (adres.endsWith(u'/'))
+        adres.chop(1);
+    return adres;
+}
+
 } // namespace dorvale

@@ -9,4 +9,9 @@ QString varsayilanGuncellemeAdresi(); // the update server's base address
 QString varsayilanWebAdresi();
 QString varsayilanIletisimAdresi();
 
+// A stored address without surrounding blanks, or `varsayilan` when it is empty.
+QString adresVeyaVarsayilan(const QString& deger, const QString& varsayilan);
+// An address without its trailing "/" characters.
+QString sondakiEgikCizgisiz(QString adres);
+
 } // namespace dorvale

@@ -10,23 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace dorvale {
 
-namespace {
-
-QString yaDa(const QString& deger, const QString& varsayilan)
-{
-    const QString d = deger.trimmed();
-    return d.isEmpty() ? varsayilan : d;
-}
-
-QString sondakiEgikCizgisiz(QString adres)
-{
-    while (adres.endsWith(u'/'))
-        adres.chop(1);
-    return adres;
-}
-
-} // namespace
-
 QString varsayilanSunucuAdresi()
 {
     return varsayilanGuncellemeAdresi();
@@ -57,12 +40,12 @@ GuncelleyiciAyarlari guncelleyiciAyarlariniOku()
     }
 
     GuncelleyiciAyarlari a;
-    a.sunucuAdresi = sondakiEgikCizgisiz(yaDa(sunucu, varsayilanSunucuAdresi()));
-    const QString site = sondakiEgikCizgisiz(yaDa(web, varsayilanWebAdresi()));
-    a.tamKurulumAdresi = yaDa(
+    a.sunucuAdresi = sondakiEgikCizgisiz(adresVeyaVarsayilan(sunucu, varsayilanSunucuAdresi()));
+    const QString site = sondakiEgikCizgisiz(adresVeyaVarsayilan(web, varsayilanWebAdresi()));
+    a.tamKurulumAdresi = adresVeyaVarsayilan(
         regOku(RegKok::CurrentUser, ayarAnahtari(), u"tamKurulumAdresi"_s), site + u"/download/VantoroDorvale.exe"_s);
-    a.imzaAnahtari
-        = yaDa(regOku(RegKok::CurrentUser, ayarAnahtari(), u"guncellemeAnahtari"_s), varsayilanImzaAnahtari());
+    a.imzaAnahtari = adresVeyaVarsayilan(
+        regOku(RegKok::CurrentUser, ayarAnahtari(), u"guncellemeAnahtari"_s), varsayilanImzaAnahtari());
     return a;
 }
 
