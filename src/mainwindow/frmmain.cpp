@@ -11,6 +11,7 @@
 #include "mediaplayer.hpp"
 #include "programfolder.hpp"
 #include "prompts.hpp"
+#include "registry.hpp"
 #include "servisler.hpp"
 #include "simgeler.hpp"
 #include "surum.hpp"
@@ -29,6 +30,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -102,6 +105,21 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
     guncelleme_ = new GuncellemeKontrolu(
         s_.baglam, s_.prompts, s_.shell, a_.guncellemeZamanAsimiMs, [this] { cikisYap(0); }, this);
 
+    // A settings value that did not reach its file is said once: a read-only settings file
+    // would otherwise lose the options silently at the next start. Shown after the handler
+    // that wrote it (that may be the bell tick).
+    Registry::setYazmaHatasiBildirimi([this](const QString& dosya) {
+        if (kayitHatasiGosterildi_)
+            return;
+        kayitHatasiGosterildi_ = true;
+        QTimer::singleShot(0, this, [this, dosya] {
+            s_.prompts.message(u"Ayarlar dosyasına yazılamadı: "_s + QDir::toNativeSeparators(dosya) + satirSonu()
+                    + u"Bu dosyada tutulan seçenekler kaydedilemiyor; program yeniden başladığında eski değerleriyle açılır."_s
+                    + satirSonu() + u"Bu kullanıcıya dosya ve bulunduğu klasör için yazma izni veriniz."_s,
+                Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+        });
+    });
+
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { oturumKapaniyor(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -114,6 +132,7 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
 
 FrmMain::~FrmMain()
 {
+    Registry::setYazmaHatasiBildirimi({});
     qApp->removeEventFilter(this);
     if (tepsi_)
         tepsi_->hide();
@@ -325,13 +344,13 @@ void FrmMain::cubukKur()
         if (d.key == u"uyari"_s)
             a->setCheckable(true);
         const QString key = d.key;
-        connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
+        connect(a, &QAction::triggered, this, [this, key] { korumali([this, key] { bar_ButtonClick(key); }); });
         bar_->addAction(a);
         if (d.key == u"tab4"_s) {
             auto* menu = new QMenu(this);
             for (int i = 0; i < kZilCesitleri.size(); ++i)
                 connect(menu->addAction(kZilCesitleri.at(i)), &QAction::triggered, this,
-                    [this, i] { bar_ButtonMenuClick(i + 1); });
+                    [this, i] { korumali([this, i] { bar_ButtonMenuClick(i + 1); }); });
             a->setMenu(menu);
             if (auto* b = qobject_cast<QToolButton*>(bar_->widgetForAction(a)))
                 b->setPopupMode(QToolButton::MenuButtonPopup);
@@ -358,14 +377,15 @@ void FrmMain::tepsiKur()
     const QStringList cal = { u"Öğrenci Ders Giriş Zili"_s, u"Öğrenci Ders Çıkış Zili"_s,
         u"Öğretmeni Ders Giriş Zili"_s, u"Okuma Saati Zili"_s };
     for (int i = 0; i < cal.size(); ++i)
-        connect(simdi->addAction(cal.at(i)), &QAction::triggered, this, [this, i] { mnuCal_Click(i); });
+        connect(simdi->addAction(cal.at(i)), &QAction::triggered, this,
+            [this, i] { korumali([this, i] { mnuCal_Click(i); }); });
     QMenu* play = mnuMenu_->addMenu(u"Müzik Oynatıcı"_s);
     play->menuAction()->setObjectName(u"mnuPlay"_s);
     const QStringList yurut = { u"Yürüt"_s, u"Durdur"_s, u"Önceki"_s, u"Sonraki"_s };
     for (int i = 0; i < yurut.size(); ++i) {
         QAction* a = play->addAction(yurut.at(i));
         a->setObjectName(u"mnuYurut"_s + QString::number(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnuYurut_Click(i); });
+        connect(a, &QAction::triggered, this, [this, i] { korumali([this, i] { mnuYurut_Click(i); }); });
     }
     // The first music item reads as the music toolbar's "play" button does.
     connect(play, &QMenu::aboutToShow, this, [this, play] {
@@ -377,7 +397,7 @@ void FrmMain::tepsiKur()
     connect(ac, &QAction::triggered, this, &FrmMain::open_Click);
     QAction* cikis = mnuMenu_->addAction(u"Çıkış"_s);
     cikis->setObjectName(u"mnuExit"_s);
-    connect(cikis, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(cikis, &QAction::triggered, this, [this] { korumali([this] { mnuExit_Click(); }); });
 
     tepsi_ = new QSystemTrayIcon(programSimgesi(), this);
     tepsi_->setToolTip(u"Vantoro Dorvale"_s);
@@ -451,12 +471,18 @@ void FrmMain::Form_Load()
         return;
     yuklemeBasladi_ = true;
 
-    // The database first: without it nothing of the program can work.
-    QString hata;
-    if (!Database::veritabaniHazirla(&hata)) {
-        yuklemeHatasi(hata);
+    // The database first: without it nothing of the program can work. A file this user
+    // can only read still rings its bells; that is said once the window stands.
+    const Database::Hazirlik vt = Database::veritabaniniHazirla();
+    if (vt.durum == Database::Hazirlik::Hata) {
+        yuklemeHatasi(vt.mesaj, vt.ayrinti);
         return;
     }
+    if (vt.durum == Database::Hazirlik::SaltOkunur)
+        baslangicNotuEkle(vt.mesaj, vt.ayrinti);
+    // An unreadable or damaged settings file: the options start from their initial values.
+    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty())
+        baslangicNotuEkle(sorun);
 
     if (a_.splash) {
         splash_ = new FrmSplash;
@@ -494,9 +520,10 @@ void FrmMain::yuklemeDevam()
     if (cikiyor_)
         return;
     try {
+        // No sound device (or the sound server is not up yet): said without holding the
+        // start up; the bells are tried as usual and sound once an output appears.
         if (s_.ses && s_.ses->deviceCount() == 0)
-            s_.prompts.message(
-                u"Tanımlı ses kartı bulunamadı"_s, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+            baslangicNotuEkle(u"Tanımlı ses kartı bulunamadı"_s);
         if (splash_) {
             splash_->close();
             splash_->deleteLater();
@@ -536,11 +563,19 @@ void FrmMain::yuklemeDevam()
             }
             regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"SoundControl"_s, s_.baglam.ayar.chkSesKontrol ? 1 : 0);
         }
+    } catch (const DbError& e) {
+        yuklemeHatasi(e.mesaj(), e.ayrinti());
+        return;
     } catch (const std::exception& e) {
         yuklemeHatasi(QString::fromUtf8(e.what()));
         return;
     }
     yuklemeSonu();
+}
+
+void FrmMain::baslangicNotuEkle(const QString& metin, const QString& ayrinti)
+{
+    baslangicNotlari_.append({ metin, ayrinti });
 }
 
 void FrmMain::yuklemeSonu()
@@ -560,20 +595,29 @@ void FrmMain::yuklemeSonu()
     }
     baslangicTamam_ = true;
     emit baslangicBitti();
+    if (!baslangicNotlari_.isEmpty()) {
+        // After the start: the bell tick already runs while a notice waits for its "Tamam".
+        QTimer::singleShot(0, this, [this] {
+            const auto notlar = std::exchange(baslangicNotlari_, {});
+            for (const auto& [metin, ayrinti] : notlar)
+                s_.prompts.messageAyrintili(metin, ayrinti, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+        });
+    }
 }
 
-void FrmMain::yuklemeHatasi(const QString& neden)
+void FrmMain::yuklemeHatasi(const QString& neden, const QString& ayrinti)
 {
     if (splash_) {
         splash_->close();
         splash_->deleteLater();
         splash_ = nullptr;
     }
-    // The real cause is shown: a database that cannot be opened is not an internet time-out,
-    // and the update check stays as the user set it.
-    s_.prompts.message(u"Program başlatılırken bir hata oluştu:"_s + satirSonu() + neden + satirSonu()
-            + u"Program kapatılacak.Lütfen Programınızı yeniden çalıştırınız"_s,
-        Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    // The real cause is shown, with what to do about it: a database that cannot be opened is
+    // not an internet time-out, and a restart alone would meet the same cause. The update
+    // check stays as the user set it.
+    s_.prompts.messageAyrintili(u"Program başlatılırken bir hata oluştu:"_s + satirSonu() + neden + satirSonu()
+            + u"Program kapatılacak."_s,
+        ayrinti, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
     cikisYap(1);
 }
 
@@ -589,6 +633,13 @@ void FrmMain::ilkAcilisAyarlari()
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s, 1);
     ayarKutusu(u"chkStart"_s, true);
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s, 1);
+}
+
+void FrmMain::baskaKullaniciCalisiyor(const QString& kullanici)
+{
+    s_.prompts.message(u"Program bu bilgisayarda başka bir kullanıcı ("_s + kullanici + u") için zaten çalışıyor."_s
+            + satirSonu() + u"Zilleri o kullanıcının programı çalar. Bu kopya kapatılacak."_s,
+        Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
 }
 
 void FrmMain::digerKopyaGosterIstedi()
@@ -673,6 +724,33 @@ void FrmMain::alanlar()
     yukleme_->alanlar();
 }
 
+void FrmMain::alanlarKorumali()
+{
+    korumali([this] { alanlar(); });
+}
+
+void FrmMain::korumali(const std::function<void()>& is)
+{
+    try {
+        is();
+    } catch (const std::exception& e) {
+        hataKutusu(e);
+    }
+}
+
+void FrmMain::hataKutusu(const std::exception& e)
+{
+    cerLoad_->hide(); // a reload that stopped half-way leaves no progress frame behind
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) {
+        s_.prompts.messageAyrintili(
+            db->mesaj(), db->ayrinti(), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+        return;
+    }
+    s_.prompts.messageAyrintili(u"Beklenmeyen bir hata oluştu. Hata oluşumu devam ederse"_s + satirSonu()
+            + u"Lütfen Program Yapımcınıza Danışınız"_s,
+        QString::fromUtf8(e.what()), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+}
+
 void FrmMain::budyAyar()
 {
     // The number boxes of the pages are spin boxes with their own ranges; nothing to tie.
@@ -736,11 +814,7 @@ void FrmMain::gizle()
 
 void FrmMain::uyariGuvenli()
 {
-    try {
-        s_.zil.uyari();
-    } catch (const DbError& e) {
-        s_.prompts.message(QString::fromUtf8(e.what()), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
-    }
+    korumali([this] { s_.zil.uyari(); });
 }
 
 void FrmMain::bar_ButtonClick(const QString& key)
@@ -861,13 +935,7 @@ bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
                         Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s)
                     != Prompts::Yes)
                     return true;
-                try {
-                    alanlar();
-                } catch (const DbError& e) {
-                    cerLoad_->hide();
-                    s_.prompts.message(
-                        QString::fromUtf8(e.what()), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
-                }
+                alanlarKorumali();
                 return true;
             default:
                 break;
@@ -940,10 +1008,18 @@ bool FrmMain::eventFilter(QObject* o, QEvent* e)
         // the dialogs above it).
         QWidget* odak = QApplication::focusWidget();
         const bool ilkAlici = odak ? w == odak : w == this;
-        if (ilkAlici && w->window() == this) {
-            auto* k = static_cast<QKeyEvent*>(e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        // A key that its widget does not take goes on to the parents; when the focus moved
+        // to one of them meanwhile (a box shown by the key's own action), it is still the
+        // same key: it acts once.
+        const bool ayniTus = e == sonTus_ && k->timestamp() == sonTusZamani_ && sonTusAlici_ && w != sonTusAlici_
+            && w->isAncestorOf(sonTusAlici_);
+        if (ilkAlici && !ayniTus && w->window() == this) {
+            sonTus_ = e;
+            sonTusZamani_ = k->timestamp();
+            sonTusAlici_ = w;
             if (!k->isAutoRepeat())
-                Form_KeyDown(k->key(), k->modifiers());
+                korumali([this, key = k->key(), kip = k->modifiers()] { Form_KeyDown(key, kip); });
         }
     }
     return QMainWindow::eventFilter(o, e);
@@ -1046,7 +1122,14 @@ void FrmMain::haberleriGoster()
 
 void FrmMain::yardimAc()
 {
-    showHelp(s_.shell, AnaPencereYardimi);
+    if (showHelp(s_.shell, AnaPencereYardimi))
+        return;
+    // Missing help pages are named (the browser would only show an empty page).
+    const QString sayfa = programKlasoru() + u"/help/index.html"_s;
+    if (!QFileInfo(sayfa).isFile())
+        s_.prompts.message(u"Yardım sayfaları bulunamadı: "_s + QDir::toNativeSeparators(sayfa) + satirSonu()
+                + u"Programı yeniden kurarak yardım sayfalarını geri getirebilirsiniz."_s,
+            Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
 }
 
 } // namespace dorvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -92,6 +93,8 @@ public:
     bool baslangicTamam() const { return baslangicTamam_; }
     // A second start asked for the window: it comes up at once.
     void digerKopyaGosterIstedi();
+    // A copy of another user runs on this program folder: says so (this copy then ends).
+    void baskaKullaniciCalisiyor(const QString& kullanici);
 
     // ---- window shell
     void trayeGonder();
@@ -116,6 +119,9 @@ public:
 
     // ---- full reload and its set-up routines
     void alanlar();
+    // The full reload asked for by a button, a menu or a key: a failure shows one "Hata"
+    // box and the program goes on.
+    void alanlarKorumali();
     void budyAyar();
     void ayarHazirla();
     void saatayar();
@@ -158,7 +164,7 @@ private:
     QWidget* yerTutucu(const QString& baslik, const QStringList& cerceveler);
     void yuklemeDevam();
     void yuklemeSonu();
-    void yuklemeHatasi(const QString& neden);
+    void yuklemeHatasi(const QString& neden, const QString& ayrinti = {});
     void uyariDugmesiYuklendi(bool basili);
     void ayarYukle();
     void ayarKaydet(bool sessiz = false);
@@ -168,6 +174,12 @@ private:
     bool otoKayit() const;
     void cikisYap(int kod);
     void uyariGuvenli();
+    // Runs what a button, a menu or a key asked for: a failure shows one "Hata" box with
+    // its cause, and the program goes on.
+    void korumali(const std::function<void()>& is);
+    void hataKutusu(const std::exception& e);
+    // Notices that must not hold the start up: shown once the window stands.
+    void baslangicNotuEkle(const QString& metin, const QString& ayrinti = {});
 
     AnaPencereServisleri s_;
     AnaPencereAyarlari a_;
@@ -187,6 +199,11 @@ private:
     std::unique_ptr<TamYukleme> yukleme_;
     GuncellemeKontrolu* guncelleme_ = nullptr;
     FrmSplash* splash_ = nullptr;
+    QList<std::pair<QString, QString>> baslangicNotlari_;
+    // The key event last handled (a key that its widget passes on reaches the parents too).
+    const QEvent* sonTus_ = nullptr;
+    quint64 sonTusZamani_ = 0;
+    QPointer<QWidget> sonTusAlici_;
 
     bool gizli_ = false;
     bool ilkAcilis_ = false;
@@ -194,6 +211,7 @@ private:
     bool yuklemeBasladi_ = false;
     bool cikiyor_ = false; // the program is ending by its own decision
     bool oturumBitiyor_ = false; // the session is ending
+    bool kayitHatasiGosterildi_ = false; // a failed settings write was said (once a run)
 };
 
 } // namespace dorvale

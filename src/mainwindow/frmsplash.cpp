@@ -44,6 +44,33 @@ FrmSplash::FrmSplash(QWidget* parent)
 
     if (const QScreen* ekran = QGuiApplication::primaryScreen())
         move(ekran->availableGeometry().center() - rect().center());
+
+    // 12 points bold, smaller where this system's font would run into the track.
+    yaziFont_ = font();
+    yaziFont_.setBold(true);
+    for (int boy = 12; boy >= 7; --boy) {
+        yaziFont_.setPointSize(boy);
+        if (QFontMetrics(yaziFont_).horizontalAdvance(yazi()) <= yaziAlani().width())
+            break;
+    }
+}
+
+QString FrmSplash::yazi()
+{
+    return u"Program başlatılıyor. Lütfen Bekleyiniz"_s;
+}
+
+QRect FrmSplash::izAlani() const
+{
+    return QRect(px(kIzSol), px(kIzUst), px(kIzGen), px(kIzYuk));
+}
+
+QRect FrmSplash::yaziAlani() const
+{
+    // From the label's place to a small gap before the track, on the track's line.
+    const int sol = px(960);
+    const QRect iz = izAlani();
+    return QRect(sol, iz.top() - px(60), iz.left() - px(120) - sol, iz.height() + px(120));
 }
 
 void FrmSplash::barYerlestir()
@@ -85,17 +112,14 @@ void FrmSplash::paintEvent(QPaintEvent*)
     g.drawText(QRect(px(600) + b + px(300), px(1800), width(), px(500)), Qt::AlignLeft | Qt::AlignVCenter,
         u"Okul Zili Otomasyonu  "_s + surumMetni());
 
-    QFont yazi = font();
-    yazi.setPointSize(12);
-    yazi.setBold(true);
-    g.setFont(yazi);
+    g.setFont(yaziFont_);
     g.setPen(Qt::white);
-    g.drawText(QPoint(px(960), px(4177) + px(kIzYuk)), u"Program başlatılıyor. Lütfen Bekleyiniz"_s);
+    g.drawText(yaziAlani(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, yazi());
 
     // the progress track
     g.setPen(QColor(180, 190, 210));
     g.setBrush(QColor(30, 40, 60));
-    g.drawRect(px(kIzSol), px(kIzUst), px(kIzGen), px(kIzYuk));
+    g.drawRect(izAlani());
 }
 
 } // namespace dorvale

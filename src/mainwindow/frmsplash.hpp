@@ -19,6 +19,12 @@ public:
     // The block's left edge in twips of the design (6110 .. 9800).
     int barSol() const { return barSol_; }
     QTimer* timer1() const { return timer1_; }
+    // "Program başlatılıyor. Lütfen Bekleyiniz": where it stands and its font, sized so that
+    // the whole text ends before the progress track.
+    static QString yazi();
+    QRect yaziAlani() const;
+    const QFont& yaziYazitipi() const { return yaziFont_; }
+    QRect izAlani() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,6 +36,7 @@ private:
     QTimer* timer1_;
     int adim_ = 0;
     int barSol_ = 0;
+    QFont yaziFont_;
 };
 
 } // namespace dorvale

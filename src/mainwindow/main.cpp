@@ -6,12 +6,13 @@
 #include "frmmain.hpp"
 #include "frmmsg.hpp"
 #include "instanceguard.hpp"
+#include "korumaliuygulama.hpp"
+#include "prompts.hpp"
 #include "qtmediaplayer.hpp"
 #include "simgeler.hpp"
 #include "uygulama.hpp"
 #include "widgetprompts.hpp"
 
-#include <QApplication>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -23,8 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-
 
 // The session's end arrives as SIGTERM when no session manager talks to us: it is turned
 // into an event of the loop, so the settings are saved as on a hidden close.
@@ -42,19 +41,17 @@ int main(int argc, char* argv[])
 {
     using namespace dorvale;
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(u"Vantoro Dorvale"_s);
-    QApplication::setApplicationDisplayName(u"Vantoro Dorvale"_s);
-    QApplication::setOrganizationName(u"Vantoro"_s);
-    QApplication::setWindowIcon(programSimgesi());
-    // The main window hides to the notification area: closing a window never ends the program.
-    QApplication::setQuitOnLastWindowClosed(false);
+    KorumaliUygulama app(argc, argv);
+    programiHazirla(app);
 
     InstanceGuard guard;
-    const bool ilkKopya = guard.ilkKopya();
+    const InstanceGuard::Durum kopya = guard.durum();
 
     SystemClock saat;
     WidgetPrompts prompts(saat);
+    app.setHataGosterici([&prompts](const QString& mesaj, const QString& ayrinti) {
+        prompts.messageAyrintili(mesaj, ayrinti, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+    });
     DesktopShell shell;
     AlsaVolume ses;
     QtMediaPlayer mediaZil, mediaPlayer, media3;
@@ -67,7 +64,12 @@ int main(int argc, char* argv[])
     QSize ekran(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         ekran = s->size();
-    if (!frm.Form_Initialize(ekran, ilkKopya, [&guard] { guard.digerineGoster(); }))
+    // One copy rings per program folder: a copy of another user says so and ends.
+    if (kopya == InstanceGuard::Durum::BaskaKullanici) {
+        frm.baskaKullaniciCalisiyor(guard.baskaKullanici());
+        return 0;
+    }
+    if (!frm.Form_Initialize(ekran, kopya == InstanceGuard::Durum::Ilk, [&guard] { guard.digerineGoster(); }))
         return 0;
     QObject::connect(&guard, &InstanceGuard::gosterIstendi, &frm, &FrmMain::digerKopyaGosterIstedi);
 
@@ -89,5 +91,10 @@ int main(int argc, char* argv[])
     }
 
     QTimer::singleShot(0, &frm, &FrmMain::Form_Load);
-    return app.exec();
+    const int sonuc = app.exec();
+    // The next start may come at once: the single-copy locks and socket go before the
+    // windows are taken down.
+    guard.birak();
+    app.setHataGosterici({});
+    return sonuc;
 }

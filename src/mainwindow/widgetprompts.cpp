@@ -2,6 +2,7 @@
 
 #include "frmmsg.hpp"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -12,9 +13,10 @@ using namespace Qt::StringLiterals;
 namespace dorvale {
 
 namespace {
+// A box without a title of its own carries the application's title.
 QString baslikVeya(const QString& baslik)
 {
-    return baslik.isEmpty() ? u"Vantoro Dorvale"_s : baslik;
+    return baslik.isEmpty() ? QCoreApplication::applicationName() : baslik;
 }
 } // namespace
 
@@ -40,7 +42,15 @@ FrmMsg& WidgetPrompts::msgKutusu()
 
 Prompts::Answer WidgetPrompts::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
+    return messageAyrintili(text, {}, icon, buttons, title);
+}
+
+Prompts::Answer WidgetPrompts::messageAyrintili(
+    const QString& text, const QString& details, Icon icon, Buttons buttons, const QString& title)
+{
     QMessageBox kutu(sahip_.data());
+    if (!details.trimmed().isEmpty())
+        kutu.setDetailedText(details);
     kutu.setWindowTitle(baslikVeya(title));
     kutu.setText(QString(text).replace(u"\r\n"_s, u"\n"_s));
     switch (icon) {

@@ -21,6 +21,8 @@ public:
     void setSahip(QWidget* sahip);
 
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+    Answer messageAyrintili(
+        const QString& text, const QString& details, Icon icon, Buttons buttons, const QString& title) override;
     int ownMessage(const QString& text, const QString& iconCode, const QString& title, int buttonMask) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;

@@ -19,6 +19,14 @@ public:
 
     // The system message box. An empty title shows the application's title.
     virtual Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) = 0;
+    // The same box with a details part that the user may open (for example the database
+    // driver's own text); without a details part where the box has none.
+    virtual Answer messageAyrintili(
+        const QString& text, const QString& details, Icon icon, Buttons buttons, const QString& title)
+    {
+        Q_UNUSED(details);
+        return message(text, icon, buttons, title);
+    }
 
     // The program's own message box: icon code "hata", "ex", "soru" or "info"; button mask
     // 8 Yes, 4 No, 2 OK, 1 Cancel. Returns the pressed button's bit, or 0 when the box

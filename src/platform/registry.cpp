@@ -34,12 +34,25 @@ QVariant readRaw(const QString& file, const QString& key)
     return s.value(key);
 }
 
+std::function<void(const QString&)>& yazmaHatasiBildirimi()
+{
+    static std::function<void(const QString&)> bildirim;
+    return bildirim;
+}
+
+void yazildiMi(const QSettings& s, const QString& file)
+{
+    if (s.status() != QSettings::NoError && yazmaHatasiBildirimi())
+        yazmaHatasiBildirimi()(file);
+}
+
 void writeRaw(const QString& file, const QString& key, const QString& value)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings s(file, QSettings::IniFormat);
     s.setValue(key, value);
     s.sync();
+    yazildiMi(s, file);
 }
 
 } // namespace
@@ -107,6 +120,27 @@ void Registry::remove(const QString& keyPath, const QString& name)
         return;
     s.remove(key);
     s.sync();
+    yazildiMi(s, file_);
+}
+
+QString Registry::okumaSorunu() const
+{
+    const QFileInfo fi(file_);
+    if (!fi.exists())
+        return {};
+    const QString yol = QDir::toNativeSeparators(file_);
+    if (!fi.isFile() || !fi.isReadable())
+        return u"Ayarlar dosyası okunamıyor: "_s + yol + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
+    QSettings s(file_, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError)
+        return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol
+            + u"\r\nSeçenekler başlangıç değerleriyle kullanılıyor. Dosyayı düzeltiniz ya da silip seçenekleri yeniden ayarlayınız."_s;
+    return {};
+}
+
+void Registry::setYazmaHatasiBildirimi(std::function<void(const QString&)> bildirim)
+{
+    yazmaHatasiBildirimi() = std::move(bildirim);
 }
 
 } // namespace dorvale

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace dorvale {
 
@@ -26,6 +27,13 @@ public:
     void remove(const QString& keyPath, const QString& name);
 
     const QString& file() const { return file_; }
+
+    // Whether the file can be read as settings: empty text when it is missing or fine,
+    // otherwise why not (Turkish, naming the file).
+    QString okumaSorunu() const;
+    // Called with the file for every write or delete that did not reach the file (a
+    // read-only file or folder, a full disk); the writers themselves report nothing.
+    static void setYazmaHatasiBildirimi(std::function<void(const QString& dosya)> bildirim);
 
 private:
     QString file_;

@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
@@ -20,6 +22,53 @@ namespace {
 
 const QString kConnection = u"dorvale"_s;
 int islemSayisi = 0;
+// How the shared connection opens the file: "rw", or read-only when this user cannot write
+// it ("ro", and "ro&immutable=1" where the folder does not even take SQLite's shared-memory
+// file of the journal).
+QString acilisKipi = u"rw"_s;
+
+bool yazilabilir(const QString& yol)
+{
+    return ::access(QFile::encodeName(yol).constData(), W_OK) == 0;
+}
+
+// SQLite's primary result code of a driver error (0 when there is none).
+int sonucKodu(const QSqlError& e)
+{
+    bool ok = false;
+    const int kod = e.nativeErrorCode().toInt(&ok);
+    return ok ? (kod & 0xff) : 0;
+}
+
+QString turkceHata(int kod)
+{
+    const QString yol = QDir::toNativeSeparators(Database::dosyaYolu());
+    const QString klasor = QDir::toNativeSeparators(QFileInfo(Database::dosyaYolu()).absolutePath());
+    switch (kod) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return u"Veritabanı şu anda başka bir kopya ya da program tarafından kullanılıyor, değişiklik yazılamadı ("_s
+            + yol + u"). Birkaç saniye sonra yeniden deneyiniz."_s;
+    case 3: // SQLITE_PERM
+    case 8: // SQLITE_READONLY
+    case 23: // SQLITE_AUTH
+        return u"Veritabanı dosyasına yazılamıyor: "_s + yol + u"\r\nBu kullanıcıya dosya ve \""_s + klasor
+            + u"\" klasörü için yazma izni veriniz."_s;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return u"Veritabanı dosyası bozuk ya da bir veritabanı dosyası değil: "_s + yol
+            + u"\r\nDosya değiştirilmedi. Yedeğinizi bu dosyanın yerine koyunuz."_s;
+    case 13: // SQLITE_FULL
+        return u"Diskte yer kalmadığı için veritabanına yazılamadı: "_s + yol;
+    case 10: // SQLITE_IOERR
+        return u"Veritabanı dosyası okunurken ya da yazılırken bir disk hatası oluştu: "_s + yol;
+    case 14: // SQLITE_CANTOPEN
+        return u"Veritabanı dosyası açılamadı: "_s + yol + u"\r\nBu kullanıcıya dosya ve \""_s + klasor
+            + u"\" klasörü için okuma ve yazma izni veriniz."_s;
+    default:
+        return u"Veritabanı işlemi yapılamadı: "_s + yol;
+    }
+}
 
 QString uriFor(const QString& path, const QString& mode)
 {
@@ -34,6 +83,47 @@ void pragmas(QSqlDatabase& db)
 }
 
 QString hataMetni(const QSqlError& e) { return e.text().trimmed(); }
+
+// Runs the schema on a connection; false with the error on the first failing statement.
+bool semaKur(QSqlDatabase& db, QSqlError* hata)
+{
+    QSqlQuery q(db);
+    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
+        *hata = q.lastError();
+        return false;
+    }
+    for (const QString& stmt : semaKomutlari()) {
+        if (!q.exec(stmt)) {
+            *hata = q.lastError();
+            q.finish();
+            q.exec(u"ROLLBACK"_s);
+            return false;
+        }
+    }
+    if (!q.exec(u"COMMIT"_s)) {
+        *hata = q.lastError();
+        q.exec(u"ROLLBACK"_s);
+        return false;
+    }
+    q.finish();
+    return true;
+}
+
+// Opens `yol` on a connection of its own with the URI options and runs `islem` on it.
+template <typename F>
+bool ayriBaglantiyla(const QString& ad, const QString& yol, const QString& kip, F islem)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, ad);
+        db.setDatabaseName(uriFor(yol, kip));
+        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
+        ok = islem(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ad);
+    return ok;
+}
 
 bool calistir(const QString& sql, const QVariantList& parametreler)
 {
@@ -61,7 +151,7 @@ QString dosyaYolu() { return programKlasoru() + u"/data/zil.db"_s; }
 QSqlDatabase baglanti()
 {
     const QString path = dosyaYolu();
-    const QString name = uriFor(path, u"rw"_s);
+    const QString name = uriFor(path, acilisKipi);
     QSqlDatabase db = QSqlDatabase::contains(kConnection) ? QSqlDatabase::database(kConnection, false)
                                                           : QSqlDatabase::addDatabase(u"QSQLITE"_s, kConnection);
     if (db.databaseName() != name) {
@@ -73,10 +163,11 @@ QSqlDatabase baglanti()
     }
     if (!db.isOpen()) {
         if (!QFileInfo::exists(path))
-            throw DbError("Veritabanı dosyası bulunamadı: " + path.toStdString());
+            throw DbError(u"Veritabanı dosyası bulunamadı: "_s + QDir::toNativeSeparators(path), QString());
         if (!db.open())
-            throw DbError(hataMetni(db.lastError()).toStdString());
-        pragmas(db);
+            throw DbError::surucuden(db.lastError());
+        if (acilisKipi == u"rw"_s)
+            pragmas(db);
     }
     return db;
 }
@@ -92,57 +183,116 @@ void kapat()
 
 bool islemVar() { return islemSayisi > 0; }
 
-bool veritabaniHazirla(QString* hata)
+Hazirlik veritabaniniHazirla()
 {
     const QString path = dosyaYolu();
-    if (QFileInfo::exists(path))
-        return true;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        if (hata)
-            *hata = u"Klasör oluşturulamadı: "_s + QFileInfo(path).absolutePath();
-        return false;
-    }
-    const QString tmpName = u"dorvale-create"_s;
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, tmpName);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            ok = false;
-            if (hata)
-                *hata = hataMetni(db.lastError());
-        } else {
-            QSqlQuery q(db);
-            db.transaction();
-            for (const QString& stmt : semaKomutlari()) {
-                if (!q.exec(stmt)) {
-                    ok = false;
-                    if (hata)
-                        *hata = hataMetni(q.lastError());
-                    break;
-                }
+    const QFileInfo fi(path);
+    const QString yol = QDir::toNativeSeparators(path);
+    const QString klasor = fi.absolutePath();
+    const QString klasorYolu = QDir::toNativeSeparators(klasor);
+    Hazirlik h;
+    auto hata = [&h](const QString& mesaj, const QString& ayrinti = {}) {
+        h.durum = Hazirlik::Hata;
+        h.mesaj = mesaj;
+        h.ayrinti = ayrinti;
+        return h;
+    };
+    kapat();
+    acilisKipi = u"rw"_s;
+
+    if (fi.exists() && !fi.isFile())
+        return hata(u"Veritabanı dosyasının yerinde bir klasör ya da başka bir şey var: "_s + yol
+            + u"\r\nBunu başka bir yere taşıyınız; program yeni bir veritabanı oluşturur."_s);
+
+    // A missing or empty (0-byte) file gets the full schema: an empty file holds nothing to lose.
+    if (!fi.exists() || fi.size() == 0) {
+        if (!QDir().mkpath(klasor))
+            return hata(u"Veritabanı klasörü oluşturulamadı: "_s + klasorYolu
+                + u"\r\nBu kullanıcıya program klasörü için yazma izni veriniz ya da bu klasörü oluşturunuz."_s);
+        if (!yazilabilir(klasor) || (fi.exists() && !yazilabilir(path)))
+            return hata(u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\nBu kullanıcıya \""_s + klasorYolu
+                + u"\" klasörü ve içindeki dosyalar için yazma izni veriniz."_s);
+        const bool vardi = fi.exists();
+        QSqlError e;
+        const bool ok = ayriBaglantiyla(u"dorvale-create"_s, path, u"rwc"_s, [&e](QSqlDatabase& db) {
+            if (!db.open()) {
+                e = db.lastError();
+                return false;
             }
-            q.finish();
-            if (ok)
-                ok = db.commit();
-            else
-                db.rollback();
-            db.close();
+            return semaKur(db, &e);
+        });
+        if (!ok) {
+            if (!vardi)
+                QFile::remove(path);
+            return hata(u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\n"_s + turkceHata(sonucKodu(e)),
+                hataMetni(e));
         }
+        return h;
     }
-    QSqlDatabase::removeDatabase(tmpName);
+
+    if (!fi.isReadable())
+        return hata(u"Veritabanı dosyası okunamıyor: "_s + yol + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s);
+
+    // Is it a database at all? Read only, so that a damaged file is never changed.
+    const bool yazar = yazilabilir(path) && yazilabilir(klasor);
+    QSqlError e;
+    auto okunuyor = [&e](QSqlDatabase& db) {
+        if (!db.open()) {
+            e = db.lastError();
+            return false;
+        }
+        QSqlQuery q(db);
+        const bool ok = q.exec(u"SELECT count(*) FROM sqlite_master"_s);
+        if (!ok)
+            e = q.lastError();
+        q.finish();
+        return ok;
+    };
+    QString kip = yazar ? u"rw"_s : u"ro"_s;
+    bool ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
+    if (!ok && !yazar) {
+        // The folder does not take the journal's shared-memory file: read the file as it stands.
+        kip = u"ro&immutable=1"_s;
+        ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
+    }
     if (!ok)
-        QFile::remove(path);
-    return ok;
+        return hata(turkceHata(sonucKodu(e)), hataMetni(e));
+    acilisKipi = kip;
+    if (!yazar) {
+        h.durum = Hazirlik::SaltOkunur;
+        h.mesaj = u"Veritabanı dosyasına bu kullanıcı yazamıyor: "_s + yol
+            + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak yapılan değişiklikler kaydedilemez."_s
+            + u"\r\nBu kullanıcıya dosya ve \""_s + klasorYolu + u"\" klasörü için yazma izni veriniz."_s;
+    }
+    return h;
+}
+
+bool veritabaniHazirla(QString* hata)
+{
+    const Hazirlik h = veritabaniniHazirla();
+    if (h.durum == Hazirlik::Hata && hata)
+        *hata = h.mesaj;
+    return h.durum != Hazirlik::Hata;
 }
 
 } // namespace Database
 
+DbError::DbError(const QString& mesaj, QString ayrinti)
+    : std::runtime_error(mesaj.toStdString())
+    , ayrinti_(std::move(ayrinti))
+{ }
+
+DbError DbError::surucuden(const QSqlError& hata) { return DbError(turkceHata(sonucKodu(hata)), hataMetni(hata)); }
+
 Islem::Islem()
 {
     QSqlDatabase db = Database::baglanti();
-    if (!db.transaction())
-        throw DbError(hataMetni(db.lastError()).toStdString());
+    // IMMEDIATE: the write lock is taken here, under the busy time-out. A deferred BEGIN that
+    // later upgrades to a write fails at once when another copy is writing.
+    QSqlQuery q(db);
+    if (!q.exec(u"BEGIN IMMEDIATE"_s))
+        throw DbError::surucuden(q.lastError());
+    q.finish();
     acik_ = true;
     ++islemSayisi;
 }
@@ -163,7 +313,7 @@ void Islem::commit()
         return;
     QSqlDatabase db = QSqlDatabase::database(kConnection, false);
     if (!db.commit())
-        throw DbError(hataMetni(db.lastError()).toStdString());
+        throw DbError::surucuden(db.lastError());
     acik_ = false;
     --islemSayisi;
 }
@@ -265,11 +415,11 @@ void Recordset::update()
             values << r.values[static_cast<size_t>(keyColumn_)];
         }
         if (!q.prepare(sql))
-            throw DbError(hataMetni(q.lastError()).toStdString());
+            throw DbError::surucuden(q.lastError());
         for (const QVariant& v : values)
             q.addBindValue(v);
         if (!q.exec())
-            throw DbError(hataMetni(q.lastError()).toStdString());
+            throw DbError::surucuden(q.lastError());
         if (r.isNew) {
             const QVariant id = q.lastInsertId();
             if (keyColumn_ >= 0)
@@ -303,11 +453,11 @@ void adoBagla(Recordset& kayit, const QString& sql, const QVariantList& parametr
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(hataMetni(q.lastError()).toStdString());
+        throw DbError::surucuden(q.lastError());
     for (const QVariant& v : parametreler)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(hataMetni(q.lastError()).toStdString());
+        throw DbError::surucuden(q.lastError());
 
     kayit.rows_.clear();
     kayit.columns_.clear();

@@ -8,13 +8,25 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace dorvale {
 
 // A database failure that reaches the caller (a statement that cannot run, a missing file).
+// what() is the Turkish text a user reads; the driver's own text, when there is one, stays
+// in the details.
 class DbError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    DbError(const QString& mesaj, QString ayrinti);
+    // The Turkish text for the driver's error (by its result code), the driver's text as details.
+    static DbError surucuden(const QSqlError& hata);
+
+    QString mesaj() const { return QString::fromUtf8(what()); }
+    const QString& ayrinti() const { return ayrinti_; }
+
+private:
+    QString ayrinti_;
 };
 
 // The program database: data/zil.db in the program folder, one connection for the
@@ -23,8 +35,23 @@ public:
 namespace Database {
 
 QString dosyaYolu();
-// Creates data/zil.db with the full schema when it is missing. False (with `hata` filled)
-// when the file cannot be created or opened.
+
+// What the start-up found of data/zil.db.
+struct Hazirlik {
+    enum Durum {
+        Hazir, // read and written as usual
+        SaltOkunur, // readable, but this user cannot write the file or its folder: bells still ring
+        Hata // the program cannot work with it; nothing was changed
+    };
+    Durum durum = Hazir;
+    QString mesaj; // Turkish: what is wrong, naming the file or folder, and what to do
+    QString ayrinti; // the driver's own text, if any
+};
+// Creates data/zil.db with the full schema when it is missing or empty (0 bytes); checks
+// that an existing file is a database this user can read and write. A damaged file is never
+// touched.
+Hazirlik veritabaniniHazirla();
+// As above; false (with `hata` filled) only when the program cannot work with the file.
 bool veritabaniHazirla(QString* hata = nullptr);
 // The shared connection, opened on first use (read-write, never created). Throws DbError.
 QSqlDatabase baglanti();

@@ -61,10 +61,10 @@ void ListeBulucu::yukle()
         QSqlQuery q(Database::baglanti());
         q.setForwardOnly(true);
         if (!q.prepare(u"SELECT ID, listeAdi, aciklama FROM listeler WHERE listeTipi=? ORDER BY ID"_s))
-            throw DbError(q.lastError().text().toStdString());
+            throw DbError::surucuden(q.lastError());
         q.addBindValue(frmtip_);
         if (!q.exec())
-            throw DbError(q.lastError().text().toStdString());
+            throw DbError::surucuden(q.lastError());
         while (q.next())
             tum_.append(Satir { static_cast<qint16>(q.value(u"ID"_s).toInt()), q.value(u"listeAdi"_s).toString(),
                 q.value(u"aciklama"_s).toString() });
@@ -162,11 +162,11 @@ void ListeBulucu::btnSil_Click(int satir)
         }
         QSqlQuery q(Database::baglanti());
         if (!q.prepare(u"DELETE FROM listeler WHERE ID=? AND listeTipi=?"_s))
-            throw DbError(q.lastError().text().toStdString());
+            throw DbError::surucuden(q.lastError());
         q.addBindValue(s.id);
         q.addBindValue(frmtip_);
         if (!q.exec())
-            throw DbError(q.lastError().text().toStdString());
+            throw DbError::surucuden(q.lastError());
         q.finish();
         islem.commit();
     } catch (const DbError& e) {

@@ -9,7 +9,7 @@ namespace dorvale::Sorgu {
 namespace {
 [[noreturn]] void hata(const QSqlQuery& q)
 {
-    throw DbError(q.lastError().text().trimmed().toStdString());
+    throw DbError::surucuden(q.lastError());
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 // Tivrel: installs the newest main program from the update server.
+#include "ceviri.hpp"
 #include "frmguncel.hpp"
 #include "guncelleyici.hpp"
 #include "guncelleyiciayarlari.hpp"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tivrel"_s);
+    // Qt's own texts ("OK" of the boxes) in Turkish, as every text of the program.
+    dorvale::qtCevirileriniYukle(app);
 
     dorvale::KutuPrompts prompts;
 #if __has_include("desktopshell.hpp")

@@ -238,6 +238,9 @@ TEST_F(FrmMainTest, DatabaseThatCannotBeOpenedShowsItsCauseAndKeepsTheUpdateChec
     EXPECT_EQ(k.baslik, u"Vantoro Dorvale"_s);
     EXPECT_FALSE(k.metin.contains(u"İnternet"_s));
     EXPECT_TRUE(k.metin.contains(u"Program kapatılacak"_s));
+    // It names the file and what to do; a restart alone would meet the same cause.
+    EXPECT_TRUE(k.metin.contains(QDir::toNativeSeparators(db))) << k.metin.toStdString();
+    EXPECT_FALSE(k.metin.contains(u"yeniden çalıştırınız"_s));
     EXPECT_EQ(cikislar, QList<int> { 1 });
     EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s), 1);
     EXPECT_FALSE(pencere->isVisible());
@@ -268,8 +271,14 @@ TEST_F(FrmMainTest, NoSoundDeviceIsReportedAndTheStartGoesOn)
         AnaPencereServisleri { baglam, saat, prompts, shell, zil, cizelge, muzik, saatler, &ses },
         AnaPencereSayfalari {}, a);
     ASSERT_TRUE(baslat());
-    EXPECT_TRUE(sorular().contains(u"Tanımlı ses kartı bulunamadı"_s));
+    // The notice does not hold the start up: the window stands and today's bells are built
+    // before it is shown, so the bells are tried while it waits for its "Tamam".
     EXPECT_TRUE(pencere->baslangicTamam());
+    EXPECT_EQ(defter.say(u"uyari"_s), 1);
+    EXPECT_FALSE(sorular().contains(u"Tanımlı ses kartı bulunamadı"_s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sorular().count(u"Tanımlı ses kartı bulunamadı"_s), 1);
+    EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
     EXPECT_TRUE(cikislar.isEmpty());
 }
 

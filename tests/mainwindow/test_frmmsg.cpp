@@ -5,6 +5,8 @@
 #include "frmsplash.hpp"
 #include "surum.hpp"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +161,29 @@ TEST(FrmSplash, BlockRunsAlongTheTrackAndStartsAgain)
     EXPECT_EQ(s.barSol(), 9800);
     s.Timer1_Timer();
     EXPECT_EQ(s.barSol(), 6110);
+}
+
+// "Program başlatılıyor. Lütfen Bekleyiniz" stands whole, before the progress track, in
+// whatever font the system gives.
+TEST(FrmSplash, TextEndsBeforeTheTrack)
+{
+    FrmSplash s;
+    const QRect yazi = s.yaziAlani();
+    const QRect iz = s.izAlani();
+    EXPECT_LT(yazi.right(), iz.left());
+    const int genislik = QFontMetrics(s.yaziYazitipi()).horizontalAdvance(FrmSplash::yazi());
+    EXPECT_LE(genislik, yazi.width());
+
+    // What is drawn: white text pixels reach the text's end and stop before the track.
+    QImage resim(s.size(), QImage::Format_RGB32);
+    s.render(&resim);
+    int sonBeyaz = -1;
+    for (int y = yazi.top(); y <= yazi.bottom(); ++y)
+        for (int x = yazi.left(); x < s.width(); ++x)
+            if (resim.pixelColor(x, y).lightness() > 235 && resim.pixelColor(x, y).saturation() < 30)
+                sonBeyaz = std::max(sonBeyaz, x);
+    EXPECT_GE(sonBeyaz, yazi.left() + genislik - 4);
+    EXPECT_LT(sonBeyaz, iz.left());
 }
 
 TEST(FrmNews, CaptionVersionAndHistoryToggle)

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using dorvale::InstanceGuard;
 
@@ -72,6 +74,55 @@ TEST_F(KopyaTest, NoFirstCopyNoDelivery)
 {
     InstanceGuard yalniz(u"DorvaleTest"_s);
     EXPECT_FALSE(yalniz.digerineGoster());
+}
+
+TEST_F(KopyaTest, ACleanEndLeavesNeitherLockNorSocketBehind)
+{
+    QStringList dosyalar;
+    {
+        InstanceGuard ilk(u"DorvaleTest"_s);
+        ASSERT_TRUE(ilk.ilkKopya());
+        dosyalar = { ilk.kilitYolu(), ilk.soketYolu(), ilk.klasorKilidiYolu() };
+        for (const QString& d : dosyalar)
+            EXPECT_TRUE(QFileInfo::exists(d)) << d.toStdString();
+    }
+    for (const QString& d : dosyalar)
+        EXPECT_FALSE(QFileInfo::exists(d)) << d.toStdString();
+}
+
+// Two users logged in on one PC, one program folder: one copy rings. Another user's copy is
+// told whose copy runs; the same user from another session is the same user.
+TEST_F(KopyaTest, OneCopyPerProgramFolderWhoeverRunsIt)
+{
+    const QString run = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    InstanceGuard ilk(u"DorvaleTest"_s);
+    ASSERT_EQ(ilk.durum(), InstanceGuard::Durum::Ilk);
+
+    // Another session: another runtime folder, the same program folder.
+    const QString baskaOturum = ortam.kok() + u"/run2"_s;
+    QDir().mkpath(baskaOturum);
+    qputenv("XDG_RUNTIME_DIR", baskaOturum.toUtf8());
+    {
+        InstanceGuard ayni(u"DorvaleTest"_s);
+        EXPECT_EQ(ayni.durum(), InstanceGuard::Durum::AyniKullanici);
+        EXPECT_FALSE(QFileInfo::exists(ayni.kilitYolu())); // it holds nothing
+    }
+
+    // Another program folder: a copy of its own.
+    {
+        InstanceGuard baskaKlasor(u"DorvaleTest"_s, ortam.kok() + u"/baska/data"_s);
+        EXPECT_EQ(baskaKlasor.durum(), InstanceGuard::Durum::Ilk);
+    }
+
+    if (::getuid() != 0)
+        GTEST_SKIP() << "another user's lock needs the rights to hand a file to that user";
+    // The lock beside the data now belongs to another user (nobody).
+    ASSERT_EQ(::chown(QFile::encodeName(ilk.klasorKilidiYolu()).constData(), 65534, 65534), 0);
+    InstanceGuard baska(u"DorvaleTest"_s);
+    EXPECT_EQ(baska.durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_FALSE(baska.baskaKullanici().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(baska.kilitYolu())); // its own session's lock is given back
+    qputenv("XDG_RUNTIME_DIR", run.toUtf8());
 }
 
 } // namespace

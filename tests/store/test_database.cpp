@@ -1,8 +1,12 @@
 #include "database.hpp"
 #include "testortami.hpp"
 
+#include <functional>
+
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -144,6 +148,110 @@ TEST_F(DatabaseTest, DamagedFileGivesAnErrorNotACrash)
     Recordset r;
     EXPECT_THROW(adoBagla(r, u"SELECT * FROM ayarlar"_s), DbError);
     EXPECT_EQ(QFile(Database::dosyaYolu()).size(), 4096); // left as it was
+}
+
+// A new program folder, or one whose data/zil.db is an empty (0-byte) file: the full schema
+// is made and the program starts on it.
+TEST(VeritabaniHazirlikTest, MissingOrEmptyFileGetsTheSchema)
+{
+    for (const bool bosDosya : { false, true }) {
+        test::TestOrtami ortam(false);
+        if (bosDosya) {
+            QFile f(Database::dosyaYolu());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const Database::Hazirlik h = Database::veritabaniniHazirla();
+        EXPECT_EQ(h.durum, Database::Hazirlik::Hazir) << bosDosya << " " << h.mesaj.toStdString();
+        EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar"_s), 0) << bosDosya;
+        EXPECT_GT(QFileInfo(Database::dosyaYolu()).size(), 0) << bosDosya;
+    }
+}
+
+// What the program cannot work with is named, with what to do, and left exactly as it was.
+TEST(VeritabaniHazirlikTest, AFileThatCannotBeUsedIsNamedAndNeverOverwritten)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void(const QString& yol)> hazirla;
+        QString beklenen; // part of the message
+    };
+    const QList<Durum> durumlar = {
+        { "damaged",
+            [](const QString& yol) {
+                QFile f(yol);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(4096, 'x'));
+            },
+            u"bozuk"_s },
+        { "folder in its place", [](const QString& yol) { QDir().mkpath(yol + u"/icinde"_s); }, u"klasör"_s },
+    };
+    for (const Durum& d : durumlar) {
+        test::TestOrtami ortam(false);
+        const QString yol = Database::dosyaYolu();
+        d.hazirla(yol);
+        const QByteArray once = QFileInfo(yol).isFile() ? [&] {
+            QFile f(yol);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }() : QByteArray();
+        const Database::Hazirlik h = Database::veritabaniniHazirla();
+        EXPECT_EQ(h.durum, Database::Hazirlik::Hata) << d.ad;
+        EXPECT_TRUE(h.mesaj.contains(QDir::toNativeSeparators(yol))) << d.ad << ": " << h.mesaj.toStdString();
+        EXPECT_TRUE(h.mesaj.contains(d.beklenen)) << d.ad << ": " << h.mesaj.toStdString();
+        if (QFileInfo(yol).isFile()) {
+            QFile f(yol);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), once) << d.ad;
+        }
+        EXPECT_FALSE(QFileInfo::exists(yol + u"-wal"_s)) << d.ad;
+    }
+}
+
+// A user reads the driver's English only in the details of a box.
+TEST_F(DatabaseTest, DriverErrorsReadInTurkishWithTheDriverTextInTheDetails)
+{
+    Database::kapat();
+    {
+        QFile f(Database::dosyaYolu());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Recordset r;
+    try {
+        adoBagla(r, u"SELECT * FROM ayarlar"_s);
+        FAIL() << "a damaged file was read";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.mesaj().startsWith(u"Veritabanı dosyası bozuk"_s)) << e.what();
+        EXPECT_TRUE(e.mesaj().contains(QDir::toNativeSeparators(Database::dosyaYolu())));
+        EXPECT_TRUE(e.ayrinti().contains(u"not a database"_s)) << e.ayrinti().toStdString();
+        EXPECT_FALSE(e.mesaj().contains(u"not a database"_s));
+    }
+}
+
+// Two copies (another user's, an updater) on one file: a transaction takes the write lock at
+// its start, under the busy time-out, so a write of another connection between its read and
+// its write never makes it fail.
+TEST_F(DatabaseTest, ATransactionHoldsTheWriteLockFromItsStart)
+{
+    QSqlDatabase diger = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"diger"_s);
+    diger.setDatabaseName(Database::dosyaYolu());
+    ASSERT_TRUE(diger.open());
+    {
+        Islem islem;
+        Recordset r;
+        adoBagla(r, u"SELECT * FROM listeler"_s); // our snapshot
+        {
+            QSqlQuery q(diger);
+            // Kept out while the transaction runs (it gives up at once: no busy time-out here).
+            EXPECT_FALSE(q.exec(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('diger', 1)"_s));
+        }
+        EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('bizim', 1)"_s));
+        islem.commit();
+    }
+    diger.close();
+    diger = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"diger"_s);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler WHERE listeAdi='bizim'"_s), 1);
 }
 
 } // namespace

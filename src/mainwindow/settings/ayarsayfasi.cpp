@@ -533,15 +533,7 @@ void AyarSayfasi::baglantilariKur()
         a.chkCtrl = v;
         dword(u"Update"_s, v);
     });
-    connect(chkStart_, &QCheckBox::toggled, this, [&a](bool v) {
-        a.chkStart = v;
-        dword(u"AutoStart"_s, v);
-        const QString runAdi = u"Vantoro Dorvale"_s;
-        if (v)
-            regYaz(RegKok::LocalMachine, QString::fromUtf16(runAnahtari), runAdi, programKlasoru() + u"/Dorvale"_s);
-        else
-            regSil(RegKok::LocalMachine, QString::fromUtf16(runAnahtari), runAdi);
-    });
+    connect(chkStart_, &QCheckBox::toggled, this, [this](bool v) { chkStart_Click(v); });
     connect(chkkapaKontrol_, &QCheckBox::toggled, this, [&a](bool v) {
         a.chkkapaKontrol = v;
         dword(u"SoundOnOff"_s, v);
@@ -1009,13 +1001,29 @@ void AyarSayfasi::varsayilanAyarlar()
     chkStart_->setChecked(true);
 }
 
+void AyarSayfasi::chkStart_Click(bool v)
+{
+    baglam_.ayar.chkStart = v;
+    dword(u"AutoStart"_s, v);
+    const QString runAdi = u"Vantoro Dorvale"_s;
+    if (v)
+        regYaz(RegKok::LocalMachine, QString::fromUtf16(runAnahtari), runAdi, programKlasoru() + u"/Dorvale"_s);
+    else
+        regSil(RegKok::LocalMachine, QString::fromUtf16(runAnahtari), runAdi);
+}
+
 void AyarSayfasi::ilkAcilisAyarlari()
 {
     if (!AyarDeposu::ilkAcilis())
         return;
     chkCtrl_->setChecked(true);
     dword(u"Update"_s, true);
-    chkStart_->setChecked(true);
+    // On a new program folder the box stands ticked already (its initial value and the
+    // defaults), so ticking it runs nothing: the entry is written here all the same.
+    if (chkStart_->isChecked())
+        chkStart_Click(true);
+    else
+        chkStart_->setChecked(true);
     dword(u"AutoStart"_s, true);
     AyarDeposu::ilkAcilisIsaretle();
 }

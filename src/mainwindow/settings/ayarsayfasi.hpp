@@ -54,6 +54,9 @@ public:
     void varsayilanAyarlar();
     // Once per user: the update check and the start with the session switched on.
     void ilkAcilisAyarlari();
+    // "Bilgisayarım başladığında programı otomatik olarak çalıştır": stores the option and
+    // writes or removes the auto-start entry.
+    void chkStart_Click(bool v);
 
     // Boxes the start-up sets: the update check from `Update`, auto-save after the release
     // notes. Each runs its handler when the value changes.
