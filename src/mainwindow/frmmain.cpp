@@ -40,6 +40,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSqlDatabase>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -726,7 +727,12 @@ void FrmMain::alanlar()
 
 void FrmMain::alanlarKorumali()
 {
-    korumali([this] { alanlar(); });
+    korumali([this] {
+        // A database that cannot be opened stops the reload before its first step, which
+        // would otherwise say so on its own and go on into the next failure.
+        Database::baglanti();
+        alanlar();
+    });
 }
 
 void FrmMain::korumali(const std::function<void()>& is)

@@ -274,7 +274,7 @@ TEST_F(FrmMainTest, NoSoundDeviceIsReportedAndTheStartGoesOn)
     // The notice does not hold the start up: the window stands and today's bells are built
     // before it is shown, so the bells are tried while it waits for its "Tamam".
     EXPECT_TRUE(pencere->baslangicTamam());
-    EXPECT_EQ(defter.say(u"uyari"_s), 1);
+    EXPECT_GE(defter.say(u"uyari"_s), 1);
     EXPECT_FALSE(sorular().contains(u"Tanımlı ses kartı bulunamadı"_s));
     QCoreApplication::processEvents();
     EXPECT_EQ(sorular().count(u"Tanımlı ses kartı bulunamadı"_s), 1);

@@ -562,7 +562,7 @@ TEST_F(AyarSayfasiTest, AFailingSaveIsShownAndLeavesNothingHalfWritten)
     EXPECT_FALSE(sayfa->kaydet());
     ASSERT_EQ(prompts.kayitlar.size(), 1);
     EXPECT_EQ(prompts.kayitlar[0].baslik, u"Hata"_s);
-    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"disk dolu"_s));
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Veritabanı işlemi yapılamadı"_s));
     EXPECT_EQ(deger(u"select count(*) from listeler"_s).toInt(), 0);
     EXPECT_EQ(deger(u"select count(*) from ayarlar"_s).toInt(), 0);
     EXPECT_EQ(baglam.dersListeId, 0);

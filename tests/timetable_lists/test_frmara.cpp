@@ -274,7 +274,7 @@ TEST_F(ListeBulucuTesti, SilmeHatasindaAyarVeBellekDegismez)
     f.btnSil_Click();
 
     EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
-    EXPECT_TRUE(prompts.kayitlar.last().metin.contains(u"kilitli"_s));
+    EXPECT_TRUE(prompts.kayitlar.last().metin.contains(u"Veritabanı işlemi yapılamadı"_s));
     EXPECT_EQ(dersayarId().toInt(), a); // rolled back with the failed delete
     EXPECT_EQ(baglam.dersListeId, a);
     EXPECT_EQ(s.alanlar, 0);

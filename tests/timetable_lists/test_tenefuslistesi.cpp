@@ -294,7 +294,7 @@ TEST_F(TenefusKaydi, YazmaHatasindaHicbirSeyYarimKalmaz)
     EXPECT_EQ(kaydet(1, k), TenefusListesi::Sonuc::Hata);
     ASSERT_FALSE(prompts.kayitlar.isEmpty());
     EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
-    EXPECT_TRUE(prompts.kayitlar.last().metin.contains(u"disk dolu"_s));
+    EXPECT_TRUE(prompts.kayitlar.last().metin.contains(u"Veritabanı işlemi yapılamadı"_s));
 
     EXPECT_EQ(sayi(u"SELECT COUNT(*) FROM listeler"_s), 1);
     EXPECT_EQ(sayi(u"SELECT COUNT(*) FROM tenefus"_s), kK);

@@ -123,7 +123,9 @@ void Uygulama::baglantilariKur()
         QObject::connect(cz, &Cizelge::ortakAyarDegisti, ayar, &AyarSayfasi::ikizlerdenAl);
         QObject::connect(ayar, &AyarSayfasi::ikizDegisti, cz, &Cizelge::ikizleriYenile);
     }
-    QObject::connect(cz, &Cizelge::tamYenilemeIstendi, frm, &FrmMain::alanlar, Qt::DirectConnection);
+    // The timetable's "Değişiklikleri İptal Et" and Ctrl+D: a reload that fails shows its box
+    // and the program goes on.
+    QObject::connect(cz, &Cizelge::tamYenilemeIstendi, frm, &FrmMain::alanlarKorumali, Qt::DirectConnection);
 
     // Music -> settings page and window.
     if (ayar) {
@@ -137,7 +139,7 @@ void Uygulama::baglantilariKur()
             try {
                 ayar->ayarYukle();
             } catch (const DbError& e) {
-                p_.prompts.message(u"Ayarlar yüklenemedi."_s + u"\r\n"_s + QString::fromUtf8(e.what()),
+                p_.prompts.messageAyrintili(u"Ayarlar yüklenemedi."_s + u"\r\n"_s + e.mesaj(), e.ayrinti(),
                     Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
             }
         });

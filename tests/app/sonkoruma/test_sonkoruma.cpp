@@ -31,8 +31,9 @@ TEST(SonKorumaTest, AFailureUnderAButtonOrATimerShowsOneBoxAndTheLoopGoesOn)
     QObject::connect(&dugme, &QPushButton::clicked, [] {
         throw DbError(u"Veritabanı dosyası bulunamadı: /okul/data/zil.db"_s, u"unable to open database file"_s);
     });
-    dugme.click();
-    dugme.click();
+    // (delivered as events of the loop, as a click of the mouse is)
+    QMetaObject::invokeMethod(&dugme, &QPushButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&dugme, &QPushButton::click, Qt::QueuedConnection);
 
     // The bell tick runs on: a timer after the failures still fires.
     int tik = 0;
