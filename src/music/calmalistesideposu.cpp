@@ -15,7 +15,7 @@ namespace {
 void calistir(const QString& sql, const QVariantList& parametreler)
 {
     if (!sqlCalistir(sql, parametreler))
-        throw DbError("Komut çalıştırılamadı: " + sql.toStdString());
+        throw DbError(u"Çalma listesi veritabanına yazılamadı."_s, sql); // the statement only in the details
 }
 
 } // namespace
