@@ -40,8 +40,8 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSqlDatabase>
 #include <QSessionManager>
+#include <QSqlDatabase>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -616,8 +616,8 @@ void FrmMain::yuklemeHatasi(const QString& neden, const QString& ayrinti)
     // The real cause is shown, with what to do about it: a database that cannot be opened is
     // not an internet time-out, and a restart alone would meet the same cause. The update
     // check stays as the user set it.
-    s_.prompts.messageAyrintili(u"Program başlatılırken bir hata oluştu:"_s + satirSonu() + neden + satirSonu()
-            + u"Program kapatılacak."_s,
+    s_.prompts.messageAyrintili(
+        u"Program başlatılırken bir hata oluştu:"_s + satirSonu() + neden + satirSonu() + u"Program kapatılacak."_s,
         ayrinti, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
     cikisYap(1);
 }

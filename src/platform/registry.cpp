@@ -130,7 +130,8 @@ QString Registry::okumaSorunu() const
         return {};
     const QString yol = QDir::toNativeSeparators(file_);
     if (!fi.isFile() || !fi.isReadable())
-        return u"Ayarlar dosyası okunamıyor: "_s + yol + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
+        return u"Ayarlar dosyası okunamıyor: "_s + yol
+            + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
     QSettings s(file_, QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
         return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol

@@ -110,8 +110,7 @@ bool semaKur(QSqlDatabase& db, QSqlError* hata)
 }
 
 // Opens `yol` on a connection of its own with the URI options and runs `islem` on it.
-template <typename F>
-bool ayriBaglantiyla(const QString& ad, const QString& yol, const QString& kip, F islem)
+template <typename F> bool ayriBaglantiyla(const QString& ad, const QString& yol, const QString& kip, F islem)
 {
     bool ok = false;
     {
@@ -224,14 +223,15 @@ Hazirlik veritabaniniHazirla()
         if (!ok) {
             if (!vardi)
                 QFile::remove(path);
-            return hata(u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\n"_s + turkceHata(sonucKodu(e)),
-                hataMetni(e));
+            return hata(
+                u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\n"_s + turkceHata(sonucKodu(e)), hataMetni(e));
         }
         return h;
     }
 
     if (!fi.isReadable())
-        return hata(u"Veritabanı dosyası okunamıyor: "_s + yol + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s);
+        return hata(u"Veritabanı dosyası okunamıyor: "_s + yol
+            + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s);
 
     // Is it a database at all? Read only, so that a damaged file is never changed.
     const bool yazar = yazilabilir(path) && yazilabilir(klasor);
@@ -282,7 +282,10 @@ DbError::DbError(const QString& mesaj, QString ayrinti)
     , ayrinti_(std::move(ayrinti))
 { }
 
-DbError DbError::surucuden(const QSqlError& hata) { return DbError(turkceHata(sonucKodu(hata)), hataMetni(hata)); }
+DbError DbError::surucuden(const QSqlError& hata)
+{
+    return DbError(turkceHata(sonucKodu(hata)), hataMetni(hata));
+}
 
 Islem::Islem()
 {
