@@ -4,6 +4,7 @@
 #include "imzadogrulayici.hpp"
 #include "internetfile.hpp"
 #include "kayit.hpp"
+#include "metincozucu.hpp"
 #include "prompts.hpp"
 #include "shell.hpp"
 #include "sunucumetni.hpp"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <limits>
 #include <sys/stat.h>
 
@@ -21,9 +23,25 @@ namespace dorvale {
 namespace {
 // A signature file is 64 bytes; anything much larger is not one.
 constexpr qint64 kEnBuyukImza = 64 * 1024;
+// The program file's name is a line; anything much larger is not one.
+constexpr qint64 kEnBuyukAd = 64 * 1024;
+const QString kDurduruldu = u"Güncelleme durduruldu"_s;
 const QString kIndirmeHatasi = u"Dosya İndirme Hatası Oluştu:"_s;
 // The title of the download-error box: the updater's application title.
 const QString kUygulamaBasligi = u"Project1"_s;
+// The server names a file beside its texts: a plain name, never a path, a parent folder,
+// a query or a fragment (in plain or encoded form), nor a name with control characters.
+bool duzDosyaAdi(const QString& ad)
+{
+    if (ad.isEmpty() || ad == u"."_s || ad.contains(u".."_s))
+        return false;
+    for (const QChar c : ad) {
+        if (c == u'/' || c == u'\\' || c == u'?' || c == u'#' || c == u'%' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Guncelleyici::Guncelleyici(
@@ -130,8 +148,8 @@ void Guncelleyici::surumOkundu(const QString& metin)
     asama_ = Asama::DosyaAdiOkunuyor;
     dugmeler(false, true, false);
     onbellektekiProgramiSil();
-    metin_->metinAl(
-        sunucuYolu() + u"zildosya2.txt"_s, [this](bool basarili, const QString& ad) { dosyaAdiOkundu(basarili, ad); });
+    metin_->veriAl(
+        sunucuYolu() + u"zildosya2.txt"_s, kEnBuyukAd, [this](const SunucuMetni::Yanit& y) { dosyaAdiOkundu(y); });
 }
 
 void Guncelleyici::onbellektekiProgramiSil()
@@ -141,14 +159,34 @@ void Guncelleyici::onbellektekiProgramiSil()
         QFile::remove(QDir(onbellek).filePath(u"Dorvale"_s)); // a failure is ignored
 }
 
-void Guncelleyici::dosyaAdiOkundu(bool basarili, const QString& metin)
+void Guncelleyici::dosyaAdiOkundu(const SunucuMetni::Yanit& yanit)
 {
     if (asama_ != Asama::DosyaAdiOkunuyor)
         return;
-    const QString ad = bosluklariAt(metin);
-    if (!basarili || ad.isEmpty()) {
+    if (!yanit.basarili) {
+        QString neden;
+        if (yanit.durum == 0)
+            neden = u"Sunucuya ulaşılamadı."_s;
+        else if (yanit.durum < 200 || yanit.durum >= 300)
+            neden = u"Sunucunun yanıtı: HTTP "_s + QString::number(yanit.durum);
+        else
+            neden = u"Sunucunun yanıtı eksik ya da bozuk."_s;
         asama_ = Asama::Hazir;
-        baglantiYok();
+        prompts_.message(u"Güncel programın dosya adı sunucudan alınamadı.\n"_s + neden
+                + u"\nLütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s,
+            Prompts::Icon::Information, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+        durumYaz(u"Program dosyasının adı alınamadı"_s);
+        dugmeler(true, false, true);
+        return;
+    }
+    const QString ad = bosluklariAt(sunucuMetniCoz(yanit.veri));
+    if (!duzDosyaAdi(ad)) {
+        // Nothing is fetched or written under a name that is not a plain file name.
+        asama_ = Asama::Hazir;
+        prompts_.message(u"Sunucunun bildirdiği program dosyası adı geçersiz; güncelleme durduruldu. Lütfen daha "
+                         u"sonra yeniden deneyiniz."_s,
+            Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+        durumYaz(kDurduruldu);
         dugmeler(true, false, true);
         return;
     }
@@ -257,11 +295,25 @@ void Guncelleyici::kur(const QByteArray& program)
     const QByteArray hedef = QFile::encodeName(programDosyasi());
     unsigned izin = 0755;
     struct stat st { };
-    if (::stat(hedef.constData(), &st) == 0) {
-        if (S_ISREG(st.st_mode))
+    const bool programVar = ::stat(hedef.constData(), &st) == 0;
+    const bool programYok = !programVar && errno == ENOENT;
+    // No install without a backup: whatever bears the program's name is kept as the previous
+    // version first, and when that fails the program stays as it was.
+    if (!programYok) {
+        if (programVar && S_ISREG(st.st_mode))
             izin = st.st_mode & 07777;
-        // The running version stays as the backup; a failed backup does not stop the install.
-        DosyaDegistirici::kopyala(programDosyasi(), yedekDosyasi());
+        QString yedekHatasi;
+        if (!DosyaDegistirici::kopyala(programDosyasi(), yedekDosyasi(), &yedekHatasi)) {
+            QFile::remove(indirmeDosyasi());
+            durumYaz(kDurduruldu);
+            prompts_.message(u"Programın yedeği (Dorvale_eski) alınamadı; program güncellenmedi. Programın önceki "
+                             u"sürümü yeniden başlatılacak.\n"_s
+                    + yedekHatasi,
+                Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+            programiCalistir();
+            emit bitir(0);
+            return;
+        }
     }
     QString hata;
     const bool kuruldu = DosyaDegistirici::yaz(programDosyasi(), program, izin, &hata);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guncelleyiciayarlari.hpp"
+#include "sunucumetni.hpp"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +11,6 @@ namespace dorvale {
 class InternetFile;
 class Prompts;
 class Shell;
-class SunucuMetni;
 
 // The update procedure of the updater window: fetch the server's texts, download the
 // program file the server names into `dorvale_down`, verify its signature, keep the
@@ -88,7 +88,7 @@ private:
     void durumYaz(const QString& metin);
     void dugmeler(bool basla, bool iptal, bool kapat);
     void surumOkundu(const QString& metin);
-    void dosyaAdiOkundu(bool basarili, const QString& metin);
+    void dosyaAdiOkundu(const SunucuMetni::Yanit& yanit);
     void indir(const QString& yol, const QString& dosya);
     void baglantiAyarla(const QString& yol);
     void imzaOkundu(bool basarili, int durum, const QByteArray& imza);

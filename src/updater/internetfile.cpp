@@ -11,8 +11,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +34,40 @@ const QString kBulunamadi = u"Could not find Url"_s;
 const QString kOkunamadi = u"Could not read Url"_s;
 const QString kKonumHatasi = u"Error, while setting position"_s;
 const QString kYazilamadi = u"Could not write local file"_s;
+const QString kSifresizGiris = u"Login refused: the site's user and password are sent only over https"_s;
+
+// Copies the first `boy` bytes of the regular file `yol` (never through a link) to `hedef`.
+bool basiniKopyala(const QByteArray& yol, qint64 boy, int hedef)
+{
+    const int fd = ::open(yol.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st { };
+    bool tamam = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= boy;
+    char tampon[64 * 1024];
+    while (tamam && boy > 0) {
+        const ssize_t n = ::read(fd, tampon, static_cast<size_t>(qMin<qint64>(boy, sizeof tampon)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            tamam = false;
+            break;
+        }
+        for (ssize_t yazilan = 0; yazilan < n;) {
+            const ssize_t w = ::write(hedef, tampon + yazilan, static_cast<size_t>(n - yazilan));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                tamam = false;
+                break;
+            }
+            yazilan += w;
+        }
+        boy -= n;
+    }
+    ::close(fd);
+    return tamam;
+}
 
 } // namespace
 
@@ -72,10 +112,15 @@ bool InternetFile::OpenInternet()
     else
         nam_->setProxy(vekil);
     connect(nam_, &QNetworkAccessManager::authenticationRequired, this, [this](QNetworkReply* y, QAuthenticator* a) {
-        if (y == head_ && !siteUser_.isEmpty()) {
-            a->setUser(siteUser_);
-            a->setPassword(sitePassword_);
+        if (y != head_ || siteUser_.isEmpty())
+            return;
+        // The password never crosses the network in clear: a login over plain http is refused.
+        if (y->url().scheme().compare(u"https"_s, Qt::CaseInsensitive) != 0) {
+            girisReddedildi_ = true;
+            return;
         }
+        a->setUser(siteUser_);
+        a->setPassword(sitePassword_);
     });
     return true;
 }
@@ -110,6 +155,7 @@ void InternetFile::RequestInformation()
         QTimer::singleShot(0, this, [this] { emit bilgiAlindi(); });
         return;
     }
+    girisReddedildi_ = false;
     QNetworkRequest istek = istekHazirla();
     istek.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     QNetworkReply* yanit = nam_->head(istek);
@@ -160,6 +206,10 @@ void InternetFile::basBilgiIsle(QNetworkReply* yanit)
     if (calisiyor_ && bilgiBekleniyor_) {
         bilgiBekleniyor_ = false;
         emit bilgiAlindi();
+        if (calisiyor_ && girisReddedildi_) {
+            hata(kSifresizGiris);
+            return;
+        }
         if (calisiyor_ && !get_)
             getBaslat();
         return;
@@ -177,8 +227,9 @@ void InternetFile::StartDownload()
 
 void InternetFile::ResumeDownload()
 {
+    // Only a file of its own is gone on from; a link counts as no local file.
     const QFileInfo bilgi(localFile_);
-    devamKonumu_ = bilgi.isFile() ? bilgi.size() : 0;
+    devamKonumu_ = bilgi.isFile() && !bilgi.isSymLink() ? bilgi.size() : 0;
     DoDownload();
 }
 
@@ -270,15 +321,49 @@ bool InternetFile::durumDenetle()
         return false;
     }
 
-    yerel_.setFileName(localFile_);
-    const QIODevice::OpenMode kip
-        = devamKonumu_ > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (localFile_.isEmpty() || !yerel_.open(kip)) {
+    if (!yerelAc()) {
         hata(kYazilamadi);
         return false;
     }
     durumDenetlendi_ = true;
     return true;
+}
+
+bool InternetFile::yerelAc()
+{
+    if (localFile_.isEmpty())
+        return false;
+    const QFileInfo bilgi(localFile_);
+    const QByteArray hedef = QFile::encodeName(bilgi.absoluteFilePath());
+    QByteArray sablon
+        = QFile::encodeName(bilgi.absolutePath()) + "/." + QFile::encodeName(bilgi.fileName()) + ".indiriliyor-XXXXXX";
+    // A new file that nothing else bears: whatever has the local file's name (a file, a
+    // second name of another file, a link) is never written through, only replaced at the end.
+    const int fd = ::mkostemp(sablon.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if ((devamKonumu_ > 0 && !basiniKopyala(hedef, devamKonumu_, fd))
+        || !yerel_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(sablon.constData());
+        return false;
+    }
+    gecici_ = sablon;
+    hedefYolu_ = hedef;
+    return true;
+}
+
+bool InternetFile::yerineKoy()
+{
+    if (gecici_.isEmpty())
+        return true;
+    const bool yazildi = yerel_.flush();
+    yerel_.close();
+    const QByteArray gecici = std::exchange(gecici_, {});
+    if (yazildi && ::rename(gecici.constData(), hedefYolu_.constData()) == 0)
+        return true;
+    ::unlink(gecici.constData());
+    return false;
 }
 
 void InternetFile::okunanlariIsle()
@@ -342,7 +427,7 @@ void InternetFile::aktarimBitti(QNetworkReply* yanit)
         CancelDownload();
         return;
     }
-    if (!yerel_.flush()) {
+    if (!yerineKoy()) {
         hata(kYazilamadi);
         return;
     }
@@ -378,7 +463,8 @@ void InternetFile::sonlandir()
             y->abort();
         y->deleteLater();
     }
-    yerel_.close();
+    // What arrived takes the local file's name, also after a failure or a cancel.
+    yerineKoy();
     internetiBirak();
 }
 

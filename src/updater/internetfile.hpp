@@ -17,6 +17,10 @@ namespace dorvale {
 // its signals. Before the first transfer of an instance a HEAD request fills three facts
 // about the remote file (exists, date, size); they hold for the instance's whole life.
 //
+// The local file is written as a new file beside the target and takes its name when the
+// transfer ends (also after an error or a cancel, so that it holds what arrived); nothing
+// that already bears the name is written through.
+//
 // The transfer is asynchronous: StartDownload and ResumeDownload return at once, and each
 // transfer ends later with exactly one of DownloadComplete, DownloadError or
 // DownloadCancelled. CancelDownload stops a running transfer at once (its current chunk
@@ -35,7 +39,8 @@ public:
     // Kept for the host; the address names the port of every request.
     qint16 Port() const { return port_; }
     void setPort(qint16 v) { port_ = v; }
-    // Sent to a server that asks for them on the HEAD request (when SiteUser is not empty).
+    // Sent to a server that asks for them on the HEAD request (when SiteUser is not empty),
+    // and only over https: a login asked for over plain http ends the transfer with an error.
     QString SiteUser() const { return siteUser_; }
     void setSiteUser(const QString& v) { siteUser_ = v; }
     QString SitePassword() const { return sitePassword_; }
@@ -90,6 +95,8 @@ private:
     void okunanlariIsle();
     void aktarimBitti(QNetworkReply* yanit);
     bool durumDenetle();
+    bool yerelAc();
+    bool yerineKoy();
     void sonlandir();
     void internetiBirak();
     void hata(const QString& aciklama);
@@ -112,7 +119,10 @@ private:
     QNetworkAccessManager* nam_ = nullptr;
     QPointer<QNetworkReply> head_;
     QPointer<QNetworkReply> get_;
-    QFile yerel_;
+    QFile yerel_; // the new file being written, `gecici_`
+    QByteArray gecici_; // renamed to `hedefYolu_` (LocalFile) when the transfer ends
+    QByteArray hedefYolu_;
+    bool girisReddedildi_ = false; // a login was asked for over plain http
     bool iptalIstegi_ = false;
     bool bilgiIstendi_ = false;
     bool calisiyor_ = false;

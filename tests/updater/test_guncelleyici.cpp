@@ -1,4 +1,5 @@
 // The update procedure against a local HTTP server, with scripted boxes and a recorded shell.
+#include "desktopshell.hpp"
 #include "fakeprompts.hpp"
 #include "fakeshell.hpp"
 #include "guncelleyici.hpp"
@@ -12,10 +13,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-#if __has_include("desktopshell.hpp")
-#include "desktopshell.hpp"
-#define DORVALE_MASAUSTU_KABUGU 1
-#endif
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using dorvale::Guncelleyici;
@@ -189,7 +188,6 @@ TEST_F(GuncelleyiciTest, DownloadsVerifiesKeepsTheBackupReplacesAndStartsTheProg
     EXPECT_EQ(sunucu.sayi("GET", "/dorvale/Dorvale_v27.sig"), 1);
 }
 
-#ifdef DORVALE_MASAUSTU_KABUGU
 TEST_F(GuncelleyiciTest, TheInstalledProgramReallyStartsFromTheProgramFolder)
 {
     const QString isaret = ortam.kok() + u"/basladi"_s;
@@ -206,7 +204,6 @@ TEST_F(GuncelleyiciTest, TheInstalledProgramReallyStartsFromTheProgramFolder)
     ASSERT_TRUE(bekle([&] { return bitti; }));
     ASSERT_TRUE(bekle([&] { return dosyaOku(isaret) == "0\n"; })) << "started without arguments";
 }
-#endif
 
 TEST_F(GuncelleyiciTest, AFileThatFailsVerificationIsNeverInstalled)
 {
@@ -339,23 +336,96 @@ TEST_F(GuncelleyiciTest, AnyVersionTextGoesOnButABlankOne)
     }
 }
 
-TEST_F(GuncelleyiciTest, AMissingProgramNameReturnsToReady)
+TEST_F(GuncelleyiciTest, AProgramNameThatCannotBeFetchedSaysSoAndReturnsToReady)
 {
-    for (const bool yok : { true, false }) {
-        SCOPED_TRACE(yok ? "name file missing" : "name file blank");
+    struct Durum {
+        const char* ad;
+        std::function<void(GuncelleyiciTest&)> hazirla;
+        QString neden;
+        int istek; // GETs of the name file: the updater asks once
+    };
+    const QList<Durum> durumlar = {
+        { "name file missing", [](GuncelleyiciTest& t) { t.sunucu.kaynaklar.remove("/dorvale/zildosya2.txt"); },
+            u"Sunucunun yanıtı: HTTP 404"_s, 1 },
+        { "server error", [](GuncelleyiciTest& t) { t.sunucu.kaynaklar["/dorvale/zildosya2.txt"].gecici503 = 1; },
+            u"Sunucunun yanıtı: HTTP 503"_s, 1 },
+        // The network layer itself sends a request once more on a connection closed unanswered.
+        { "connection dropped",
+            [](GuncelleyiciTest& t) { t.sunucu.kaynaklar["/dorvale/zildosya2.txt"].bozukYanit = 10; },
+            u"Sunucuya ulaşılamadı."_s, 2 },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
         SetUp();
-        if (yok)
-            sunucu.kaynaklar.remove("/dorvale/zildosya2.txt");
-        else
-            sunucu.kaynaklar["/dorvale/zildosya2.txt"].govde = "  ";
+        dosyaYaz(yol(u"dorvale_down"_s), "onceki indirme");
+        d.hazirla(*this);
         yukselt();
-        EXPECT_EQ(
-            prompts.metinler(), QStringList { u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s });
-        EXPECT_EQ(g().gorunum().durum, u"İnternet bağlantısı sağlanamadı"_s);
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        EXPECT_EQ(prompts.kayitlar[0].metin,
+            u"Güncel programın dosya adı sunucudan alınamadı.\n"_s + d.neden
+                + u"\nLütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s);
+        EXPECT_EQ(prompts.kayitlar[0].baslik, u"Güncelleme Hatası"_s);
+        EXPECT_EQ(g().gorunum().durum, u"Program dosyasının adı alınamadı"_s);
         EXPECT_EQ(g().asama(), Asama::Hazir);
         dugmelerHazir();
-        EXPECT_EQ(sunucu.sayi("GET", "/dorvale/zildosya2.txt"), 1) << "one attempt, no second one";
+        EXPECT_EQ(sunucu.sayi("GET", "/dorvale/zildosya2.txt"), d.istek) << "one attempt, no second one";
         EXPECT_EQ(sunucu.sayi("GET", "/dorvale/Dorvale_v27"), 0);
+        EXPECT_EQ(dosyaOku(yol(u"dorvale_down"_s)), "onceki indirme");
+        kurulumDokunulmadi();
+    }
+}
+
+TEST_F(GuncelleyiciTest, TheServersFileNameMustBeAPlainFileName)
+{
+    struct Durum {
+        QByteArray ad;
+        bool gecerli;
+    };
+    const Durum durumlar[] = {
+        { "../Dorvale_v27", false },
+        { "eski/Dorvale_v27", false },
+        { "/dorvale/Dorvale_v27", false },
+        { "eski\\Dorvale_v27", false },
+        { "..", false },
+        { ".", false },
+        { "Dorvale..v27", false },
+        { "Dorvale_v27\n", false },
+        { "Dorvale_v27\r\n", false },
+        { "Dorvale\tv27", false },
+        { "Dorvale_v27\x7f", false },
+        { "Dorvale_v27\xc2\x85", false }, // a control character beyond ASCII
+        { "Dorvale_v27?surum=2", false },
+        { "Dorvale_v27#", false },
+        { "..%2fDorvale_v27", false },
+        { "Dorvale_v27%2F", false },
+        { "", false },
+        { "   ", false },
+        { "  Dorvale_v27 ", true }, // blanks around the name are dropped
+        { "Dorvale_v27", true },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad.toStdString());
+        SetUp();
+        sunucu.kaynaklar["/dorvale/zildosya2.txt"].govde = d.ad;
+        dosyaYaz(yol(u"dorvale_down"_s), "onceki indirme");
+        yukselt();
+        if (d.gecerli) {
+            EXPECT_EQ(bitisKodu, 0);
+            EXPECT_EQ(dosyaOku(yol(u"Dorvale"_s)), program);
+            continue;
+        }
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        EXPECT_EQ(prompts.kayitlar[0].metin,
+            u"Sunucunun bildirdiği program dosyası adı geçersiz; güncelleme durduruldu. Lütfen daha sonra yeniden "
+            u"deneyiniz."_s);
+        EXPECT_EQ(prompts.kayitlar[0].baslik, u"Güncelleme Hatası"_s);
+        EXPECT_EQ(prompts.kayitlar[0].icon, Prompts::Icon::Exclamation);
+        EXPECT_EQ(g().gorunum().durum, u"Güncelleme durduruldu"_s);
+        EXPECT_EQ(g().asama(), Asama::Hazir);
+        dugmelerHazir();
+        // Nothing past the name was asked for, and nothing was touched.
+        EXPECT_EQ(sunucu.istekler.size(), 2);
+        EXPECT_EQ(dosyaOku(yol(u"dorvale_down"_s)), "onceki indirme");
         kurulumDokunulmadi();
     }
 }
@@ -488,15 +558,25 @@ TEST_F(GuncelleyiciTest, WithoutAnAnnouncedLengthNoProgressIsShown)
 
 TEST_F(GuncelleyiciTest, AFailedReplaceKeepsTheOldProgramAndSaysSo)
 {
-    // The program's place is taken by a folder: the new file cannot take its name.
-    QFile::remove(yol(u"Dorvale"_s));
-    ASSERT_TRUE(QDir(klasor).mkpath(u"Dorvale/icerik"_s));
+    // Once the download is in, no file may grow past 5000 bytes: the backup (13 bytes) is
+    // written, the new program (10000 bytes) cannot be.
+    struct rlimit onceki { };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &onceki), 0);
+    const auto eskiSinyal = std::signal(SIGXFSZ, SIG_IGN);
+    QObject::connect(&g().ctlIFile(), &dorvale::InternetFile::DownloadComplete, [onceki] {
+        struct rlimit sinir = onceki;
+        sinir.rlim_cur = 5000;
+        ::setrlimit(RLIMIT_FSIZE, &sinir);
+    });
     yukselt();
+    ::setrlimit(RLIMIT_FSIZE, &onceki);
+    std::signal(SIGXFSZ, eskiSinyal);
 
     EXPECT_EQ(bitisKodu, 0);
-    EXPECT_TRUE(QFileInfo(yol(u"Dorvale/icerik"_s)).isDir()) << "the old one stays as it was";
-    EXPECT_EQ(dosyaOku(yol(u"Dorvale_eski"_s)), "onceki surum");
-    EXPECT_EQ(QDir(klasor).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { u"Dorvale_eski"_s })
+    EXPECT_EQ(dosyaOku(yol(u"Dorvale"_s)), "calisan surum") << "the old one stays as it was";
+    EXPECT_EQ(dosyaOku(yol(u"Dorvale_eski"_s)), "calisan surum");
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        (QStringList { u"Dorvale"_s, u"Dorvale_eski"_s }))
         << "no temporary file and no download left";
     ASSERT_EQ(prompts.kayitlar.size(), 1);
     EXPECT_TRUE(prompts.kayitlar[0].metin.startsWith(
@@ -504,6 +584,69 @@ TEST_F(GuncelleyiciTest, AFailedReplaceKeepsTheOldProgramAndSaysSo)
     EXPECT_EQ(prompts.kayitlar[0].baslik, u"Güncelleme Hatası"_s);
     EXPECT_NE(g().gorunum().durum, u"Güncelleme başarıyla tamamlandı"_s);
     ASSERT_EQ(shell->baslatilanlar.size(), 1);
+}
+
+TEST_F(GuncelleyiciTest, NoInstallWithoutABackup)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void(GuncelleyiciTest&)> hazirla;
+    };
+    const QList<Durum> durumlar = {
+        // A folder holds the backup's name: the copy cannot take it.
+        { "backup name taken by a folder",
+            [](GuncelleyiciTest& t) {
+                QFile::remove(t.yol(u"Dorvale_eski"_s));
+                ASSERT_TRUE(QDir(t.klasor).mkpath(u"Dorvale_eski/icerik"_s));
+            } },
+        // The installed program cannot be read, so there is nothing to keep.
+        { "program unreadable",
+            [](GuncelleyiciTest& t) {
+                QFile::remove(t.yol(u"Dorvale"_s));
+                ASSERT_TRUE(QDir(t.klasor).mkpath(u"Dorvale/icerik"_s));
+            } },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        for (const QString& ad : { u"Dorvale"_s, u"Dorvale_eski"_s })
+            if (!klasor.isEmpty() && QFileInfo(yol(ad)).isDir())
+                QDir(yol(ad)).removeRecursively();
+        SetUp();
+        d.hazirla(*this);
+        const QStringList once = QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QByteArray calisan = dosyaOku(yol(u"Dorvale"_s));
+        yukselt();
+
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        EXPECT_TRUE(prompts.kayitlar[0].metin.startsWith(
+            u"Programın yedeği (Dorvale_eski) alınamadı; program güncellenmedi. Programın önceki sürümü yeniden "
+            u"başlatılacak.\n"_s))
+            << prompts.kayitlar[0].metin.toStdString();
+        EXPECT_EQ(prompts.kayitlar[0].baslik, u"Güncelleme Hatası"_s);
+        EXPECT_EQ(prompts.kayitlar[0].icon, Prompts::Icon::Exclamation);
+        EXPECT_EQ(g().gorunum().durum, u"Güncelleme durduruldu"_s);
+        // The program folder holds what it held before, and nothing else.
+        EXPECT_EQ(dosyaOku(yol(u"Dorvale"_s)), calisan);
+        EXPECT_EQ(QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), once);
+        // The program that was there runs again.
+        EXPECT_EQ(bitisKodu, 0);
+        ASSERT_EQ(shell->baslatilanlar.size(), 1);
+        EXPECT_EQ(shell->baslatilanlar[0].first, yol(u"Dorvale"_s));
+    }
+}
+
+TEST_F(GuncelleyiciTest, TheDownloadNeverWritesThroughALinkNamedLikeIt)
+{
+    // A link named like the download target, pointing at a file outside the program folder.
+    const QString disarida = ortam.kok() + u"/disarida"_s;
+    dosyaYaz(disarida, "dokunulmayacak");
+    ASSERT_TRUE(QFile::link(disarida, yol(u"dorvale_down"_s)));
+    yukselt();
+    EXPECT_EQ(bitisKodu, 0);
+    EXPECT_EQ(dosyaOku(disarida), "dokunulmayacak");
+    EXPECT_EQ(dosyaOku(yol(u"Dorvale"_s)), program);
+    EXPECT_EQ(dosyaOku(yol(u"Dorvale_eski"_s)), "calisan surum");
+    EXPECT_FALSE(QFileInfo::exists(yol(u"dorvale_down"_s)) || QFileInfo(yol(u"dorvale_down"_s)).isSymLink());
 }
 
 TEST_F(GuncelleyiciTest, WithoutAnInstalledProgramTheNewOneIsInstalledAsExecutable)

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using dorvale::InternetFile;
@@ -296,8 +297,9 @@ TEST_F(InternetFileTest, ConnectTypes)
     EXPECT_TRUE(bekle([&] { return tamam; }));
 }
 
-TEST_F(InternetFileTest, SiteCredentialsAnswerTheHeadRequestOnlyWithAUser)
+TEST_F(InternetFileTest, SiteCredentialsAreSentOnlyWithAUserAndOnlyOverHttps)
 {
+    // A password without a user is never sent.
     sunucu.kaynaklar["/dorvale/Dorvale"].kullanici = "okul:gizli";
     dosya.setSitePassword(u"gizli"_s);
     bool sorgulandi = false;
@@ -308,16 +310,128 @@ TEST_F(InternetFileTest, SiteCredentialsAnswerTheHeadRequestOnlyWithAUser)
     for (const auto& i : sunucu.istekler)
         EXPECT_FALSE(i.basliklar.contains("authorization"));
 
-    InternetFile yeni;
-    yeni.setUrl(dosya.Url());
-    yeni.setSiteUser(u"okul"_s);
-    yeni.setSitePassword(u"gizli"_s);
-    bool alindi = false;
-    QObject::connect(&yeni, &InternetFile::bilgiAlindi, [&] { alindi = true; });
-    yeni.RequestInformation();
-    ASSERT_TRUE(bekle([&] { return alindi; }));
-    EXPECT_EQ(yeni.FileSize(), 10000);
-    EXPECT_EQ(yeni.LastModified(), u"Mon, 02 Sep 2024 08:00:00 GMT"_s);
+    // Over plain http the login is refused: the password never leaves the PC in clear, and the
+    // transfer ends with a description that says why, leaving the local file alone.
+    sunucu.istekler.clear();
+    dosyaYaz(hedef(), "eski");
+    dosya.setSiteUser(u"okul"_s);
+    InternetFile duz;
+    duz.setUrl(dosya.Url());
+    duz.setLocalFile(hedef());
+    duz.setSiteUser(u"okul"_s);
+    duz.setSitePassword(u"gizli"_s);
+    QStringList sonuc;
+    QObject::connect(&duz, &InternetFile::DownloadError, [&](const QString& h) { sonuc << h; });
+    QObject::connect(&duz, &InternetFile::DownloadComplete, [&] { sonuc << u"complete"_s; });
+    duz.StartDownload();
+    ASSERT_TRUE(bekle([&] { return !sonuc.isEmpty() && !duz.calisiyor(); }));
+    EXPECT_EQ(sonuc, QStringList { u"Login refused: the site's user and password are sent only over https"_s });
+    EXPECT_FALSE(sunucu.istekler.isEmpty());
+    for (const auto& i : sunucu.istekler)
+        EXPECT_FALSE(i.basliklar.contains("authorization")) << i.yontem.constData();
+    EXPECT_EQ(sunucu.sayi("GET", "/dorvale/Dorvale"), 0);
+    EXPECT_EQ(dosyaOku(hedef()), "eski");
+
+    // Over https they answer the server's challenge, and the file arrives.
+    YerelSunucu guvenli(dorvale::test::testSertifikasiUret());
+    guvenli.kaynaklar.insert("/dorvale/Dorvale", sunucu.kaynaklar.value("/dorvale/Dorvale"));
+    InternetFile sifreli;
+    sifreli.setUrl(guvenli.adres() + u"/dorvale/Dorvale"_s);
+    sifreli.setLocalFile(hedef());
+    sifreli.setSiteUser(u"okul"_s);
+    sifreli.setSitePassword(u"gizli"_s);
+    sonuc.clear();
+    QObject::connect(&sifreli, &InternetFile::DownloadError, [&](const QString& h) { sonuc << h; });
+    QObject::connect(&sifreli, &InternetFile::DownloadComplete, [&] { sonuc << u"complete"_s; });
+    sifreli.StartDownload();
+    ASSERT_TRUE(bekle([&] { return !sonuc.isEmpty() && !sifreli.calisiyor(); }));
+    EXPECT_EQ(sonuc, QStringList { u"complete"_s });
+    EXPECT_EQ(sifreli.FileSize(), 10000);
+    EXPECT_EQ(sifreli.LastModified(), u"Mon, 02 Sep 2024 08:00:00 GMT"_s);
+    EXPECT_EQ(dosyaOku(hedef()), veri);
+    ASSERT_FALSE(guvenli.istekler.isEmpty());
+    EXPECT_EQ(guvenli.istekler.first().yontem, "HEAD");
+    EXPECT_EQ(guvenli.sayi("HEAD", "/dorvale/Dorvale"), 2) << "the challenge, then the answer with the login";
+}
+
+TEST_F(InternetFileTest, TheTransferNeverWritesThroughWhatAlreadyBearsTheName)
+{
+    // Whatever bears the local file's name (a link to another file, a second name of another
+    // file) keeps that file as it was; the name ends up on a new file of its own.
+    const QString baska = QDir(klasor.path()).filePath(u"baska"_s);
+    struct Durum {
+        const char* ad;
+        bool sembolik;
+        qint64 kes;
+        qint64 dosyada;
+    };
+    const Durum durumlar[] = {
+        { "symbolic link, whole transfer", true, -1, 10000 },
+        { "symbolic link, connection cut", true, 5000, 5000 },
+        { "hard link, whole transfer", false, -1, 10000 },
+        { "hard link, connection cut", false, 5000, 5000 },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QFile::remove(hedef());
+        dosyaYaz(baska, "dokunulmayacak");
+        if (d.sembolik)
+            ASSERT_TRUE(QFile::link(baska, hedef()));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(baska).constData(), QFile::encodeName(hedef()).constData()), 0);
+        InternetFile yeni;
+        yeni.setUrl(dosya.Url());
+        yeni.setLocalFile(hedef());
+        yeni.setZamanAsimi(3000);
+        sunucu.kaynaklar["/dorvale/Dorvale"].kes = d.kes;
+        bool bitti = false;
+        QObject::connect(&yeni, &InternetFile::DownloadError, [&] { bitti = true; });
+        QObject::connect(&yeni, &InternetFile::DownloadComplete, [&] { bitti = true; });
+        yeni.StartDownload();
+        ASSERT_TRUE(bekle([&] { return bitti && !yeni.calisiyor(); }));
+        EXPECT_EQ(dosyaOku(baska), "dokunulmayacak");
+        EXPECT_FALSE(QFileInfo(hedef()).isSymLink());
+        EXPECT_EQ(dosyaOku(hedef()), veri.left(d.dosyada)) << "holds what arrived";
+        EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            (QStringList { u"baska"_s, u"dorvale_down"_s }))
+            << "no temporary file is left";
+    }
+}
+
+TEST_F(InternetFileTest, ResumeNeverWritesThroughWhatAlreadyBearsTheName)
+{
+    // A second name of another file: the bytes it holds are the start, the other file stays.
+    sunucu.kaynaklar["/dorvale/Dorvale"].aralikDestegi = true;
+    const QString baska = QDir(klasor.path()).filePath(u"baska"_s);
+    dosyaYaz(baska, veri.left(3000));
+    ASSERT_EQ(::link(QFile::encodeName(baska).constData(), QFile::encodeName(hedef()).constData()), 0);
+    calistir(true);
+    EXPECT_EQ(olaylar, QStringList { u"complete"_s });
+    EXPECT_EQ(dosyaOku(hedef()), veri);
+    EXPECT_EQ(dosyaOku(baska), veri.left(3000));
+
+    // A symbolic link is no local file to go on from: the transfer starts from the first byte.
+    QFile::remove(hedef());
+    ASSERT_TRUE(QFile::link(baska, hedef()));
+    sunucu.istekler.clear();
+    calistir(true);
+    EXPECT_EQ(olaylar, QStringList { u"complete"_s });
+    EXPECT_FALSE(sunucu.istekler.last().basliklar.contains("range"));
+    EXPECT_FALSE(QFileInfo(hedef()).isSymLink());
+    EXPECT_EQ(dosyaOku(hedef()), veri);
+    EXPECT_EQ(dosyaOku(baska), veri.left(3000));
+}
+
+TEST_F(InternetFileTest, ACancelledTransferLeavesWhatArrivedUnderTheNameAndNoTemporaryFile)
+{
+    sunucu.kaynaklar["/dorvale/Dorvale"].dur = 4096;
+    dosya.StartDownload();
+    ASSERT_TRUE(bekle([this] { return !ilerleme.isEmpty() && ilerleme.last() == 4096; }));
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files), QStringList {}) << "the name appears only at the end";
+    dosya.CancelDownload();
+    EXPECT_EQ(dosyaOku(hedef()), veri.left(4096));
+    EXPECT_EQ(
+        QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { u"dorvale_down"_s });
 }
 
 TEST_F(InternetFileTest, AnUnwritableLocalFileIsReportedAsAnError)

@@ -1,24 +1,101 @@
 #include "yerelsunucu.hpp"
 
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace dorvale::test {
 
+TestSertifikasi testSertifikasiUret()
+{
+    EVP_PKEY* anahtar = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    X509* x = X509_new();
+    if (!anahtar || !x)
+        throw std::runtime_error("certificate generation failed");
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+    X509_set_pubkey(x, anahtar);
+    X509_NAME* ad = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(ad, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(x, ad);
+    X509V3_CTX baglam;
+    X509V3_set_ctx_nodb(&baglam);
+    X509V3_set_ctx(&baglam, x, x, nullptr, nullptr, 0);
+    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &baglam, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(x, san, -1);
+    X509_EXTENSION_free(san);
+    const bool imzali = X509_sign(x, anahtar, EVP_sha256()) > 0;
+
+    auto pem = [](auto yaz) {
+        BIO* b = BIO_new(BIO_s_mem());
+        yaz(b);
+        char* p = nullptr;
+        const long n = BIO_get_mem_data(b, &p);
+        QByteArray v(p, n);
+        BIO_free(b);
+        return v;
+    };
+    TestSertifikasi s;
+    s.sertifika = QSslCertificate(pem([x](BIO* b) { PEM_write_bio_X509(b, x); }));
+    s.anahtar = QSslKey(
+        pem([anahtar](BIO* b) { PEM_write_bio_PrivateKey(b, anahtar, nullptr, nullptr, 0, nullptr, nullptr); }),
+        QSsl::Ec);
+    X509_free(x);
+    EVP_PKEY_free(anahtar);
+    if (!imzali || s.sertifika.isNull() || s.anahtar.isNull())
+        throw std::runtime_error("certificate generation failed");
+    return s;
+}
+
 YerelSunucu::YerelSunucu()
+    : sunucu_(std::make_unique<QTcpServer>())
+{
+    dinle();
+}
+
+YerelSunucu::YerelSunucu(const TestSertifikasi& sertifika)
+{
+    auto tls = std::make_unique<QSslServer>();
+    QSslConfiguration sunucuAyari = QSslConfiguration::defaultConfiguration();
+    sunucuAyari.setLocalCertificate(sertifika.sertifika);
+    sunucuAyari.setPrivateKey(sertifika.anahtar);
+    tls->setSslConfiguration(sunucuAyari);
+    sunucu_ = std::move(tls);
+    sema_ = u"https"_s;
+    // Every client of this process trusts the test's own certificate.
+    QSslConfiguration istemci = QSslConfiguration::defaultConfiguration();
+    istemci.addCaCertificate(sertifika.sertifika);
+    QSslConfiguration::setDefaultConfiguration(istemci);
+    dinle();
+}
+
+void YerelSunucu::dinle()
 {
     // The updater follows the system's proxy settings; the test server is never behind one.
     qputenv("no_proxy", "127.0.0.1,localhost");
-    connect(&sunucu_, &QTcpServer::newConnection, this, &YerelSunucu::baglanti);
-    if (!sunucu_.listen(QHostAddress::LocalHost, 0))
+    connect(sunucu_.get(), &QTcpServer::newConnection, this, &YerelSunucu::baglanti);
+    // A TLS server hands a connection over once its handshake is done.
+    connect(sunucu_.get(), &QTcpServer::pendingConnectionAvailable, this, &YerelSunucu::baglanti);
+    if (!sunucu_->listen(QHostAddress::LocalHost, 0))
         qFatal("test server cannot listen");
 }
 
 QString YerelSunucu::adres() const
 {
-    return u"http://127.0.0.1:"_s + QString::number(port());
+    return sema_ + u"://127.0.0.1:"_s + QString::number(port());
 }
 
 int YerelSunucu::sayi(const QByteArray& yontem, const QByteArray& yol) const
@@ -32,13 +109,15 @@ int YerelSunucu::sayi(const QByteArray& yontem, const QByteArray& yol) const
 
 void YerelSunucu::baglanti()
 {
-    while (QTcpSocket* s = sunucu_.nextPendingConnection()) {
+    while (QTcpSocket* s = sunucu_->nextPendingConnection()) {
         s->setParent(this);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { oku(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             tampon_.remove(s);
             s->deleteLater();
         });
+        if (s->bytesAvailable() > 0)
+            oku(s);
     }
 }
 

@@ -6,14 +6,26 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <memory>
 
 class QTcpSocket;
 
 namespace dorvale::test {
 
-// A small HTTP server on 127.0.0.1 with canned answers, for the updater's fetches.
+// A self-signed certificate for 127.0.0.1 with its private key, made for one test.
+struct TestSertifikasi {
+    QSslCertificate sertifika;
+    QSslKey anahtar;
+};
+TestSertifikasi testSertifikasiUret();
+
+// A small HTTP server on 127.0.0.1 with canned answers, for the updater's fetches. With a
+// certificate it speaks HTTPS, and the process then trusts that certificate.
 class YerelSunucu : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +54,8 @@ public:
     };
 
     YerelSunucu();
-    quint16 port() const { return sunucu_.serverPort(); }
+    explicit YerelSunucu(const TestSertifikasi& sertifika);
+    quint16 port() const { return sunucu_->serverPort(); }
     QString adres() const;
 
     QHash<QByteArray, Kaynak> kaynaklar;
@@ -54,7 +67,10 @@ private:
     void oku(QTcpSocket* soket);
     void yanitla(QTcpSocket* soket, const Istek& istek);
 
-    QTcpServer sunucu_;
+    void dinle();
+
+    std::unique_ptr<QTcpServer> sunucu_;
+    QString sema_ = QStringLiteral("http");
     QHash<QTcpSocket*, QByteArray> tampon_;
 };
 
