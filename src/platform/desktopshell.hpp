@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+class QUrl;
+
 namespace dorvale {
 
 // Shell on the desktop: documents and folders open with the desktop's programs, programs
@@ -19,12 +21,24 @@ public:
 
     bool kapatmaBekliyor() const { return kapatma_.isActive(); }
 
+    // The desktop's opener of documents and addresses, given the address as its one
+    // argument (tests point it at a recorder). When it is not installed, Qt's desktop
+    // services open them.
+    QString acmaProgrami = QStringLiteral("xdg-open");
+    // Openers hand a local file to its program without the address's anchor
+    // ("index.html#10001" opens at the top). A local page with an anchor is therefore opened
+    // through a small page of our own, written here, that leads the browser to the anchor.
+    QString yonlendirmeKlasoru;
+
     // The power-off command and its grace (tests point them at a harmless program).
     QString kapatmaProgrami = QStringLiteral("systemctl");
     QStringList kapatmaArgumanlari { QStringLiteral("poweroff") };
     int kapatmaBeklemesiMs = 10000;
 
 private:
+    bool ac(const QUrl& adres);
+    QString yonlendirmeSayfasi(const QUrl& hedef) const;
+
     QTimer kapatma_;
 };
 

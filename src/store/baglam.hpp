@@ -19,6 +19,11 @@ enum ZilTip : int {
     OkumaSaati = 8,
 };
 
+// The one range of the lesson length and of the default break, in minutes, on every page
+// and in every dialog that edits them; a stored value inside it loads as stored.
+constexpr int kEnCokDersSuresi = 100;
+constexpr int kEnCokTenefusSuresi = 100;
+
 // Kinds of named lists (listeler.listeTipi).
 enum ListeTipi : int { dersListesi = 1, tenefusListesi = 2, calmaListesi = 3 };
 

@@ -1,5 +1,6 @@
 #include "cizelgesayfasi.hpp"
 
+#include "baglam.hpp"
 #include "saatlistesi.hpp"
 
 #include <QAction>
@@ -249,11 +250,14 @@ QWidget* CizelgeSayfasi::ogretimKur()
 
     auto* sure = new QGroupBox(kap);
     auto* sg = new QGridLayout(sure);
+    // Each box holds every number of its range whole (100 included).
     txtDefDers = new QSpinBox(sure);
-    txtDefDers->setRange(0, 100);
-    txtDefDers->findChild<QLineEdit*>()->setMaxLength(2);
+    txtDefDers->setObjectName(u"txtDefDers1"_s);
+    txtDefDers->setRange(0, kEnCokDersSuresi);
+    txtDefDers->findChild<QLineEdit*>()->setMaxLength(3);
     txtDefSure = new QSpinBox(sure);
-    txtDefSure->setRange(0, 100);
+    txtDefSure->setObjectName(u"txtDefSure1"_s);
+    txtDefSure->setRange(0, kEnCokTenefusSuresi);
     txtDefSure->findChild<QLineEdit*>()->setMaxLength(3);
     sg->addWidget(new QLabel(u" Ders Süresi(Dk)"_s, sure), 0, 0);
     sg->addWidget(txtDefDers, 0, 1);

@@ -12,10 +12,17 @@
 #include "uygulamatesti.hpp"
 #include "zilmotoru.hpp"
 
+#include "amclock.hpp"
+#include "kayit.hpp"
+
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -51,6 +58,64 @@ TEST_F(UygulamaTest, FirstStartBuildsTheWindowWithEveryPageAndNoBells)
     EXPECT_FALSE(uyg->cizelge().degisiklikVar());
     uyg->pencere().tabMenu()->setCurrentIndex(1);
     EXPECT_FALSE(uyg->cizelge().degisiklikVar());
+}
+
+// The pages after the first start on an empty program folder show what the database and
+// the INI file hold, so the second start shows the same.
+TEST_F(UygulamaTest, TheSecondStartShowsWhatTheFirstStartShowed)
+{
+    auto gorunen = [this] {
+        QWidget* muzik = uyg->pencere().findChild<QWidget*>(u"muzikSayfasi"_s);
+        return std::tuple { muzik->findChild<QRadioButton*>(u"optHata0"_s)->isChecked(),
+            muzik->findChild<QCheckBox*>(u"chkOtoEkle"_s)->isChecked(),
+            muzik->findChild<QSlider*>(u"sesBar"_s)->value(),
+            uyg->ayarSayfasi()->findChild<QSlider*>(u"Slider2"_s)->value(), muzikCalar.volume() };
+    };
+    const auto ilk = gorunen();
+    EXPECT_EQ(ilk, std::make_tuple(true, true, 50, 50, 50));
+    Recordset r;
+    adoBagla(r, u"select hata, sesDuzey from ayarlar"_s);
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.field(0, u"hata"_s).toInt(), 1);
+    EXPECT_EQ(r.field(0, u"sesDuzey"_s).toInt(), 50);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"AutoAdd"_s), 1);
+
+    TearDown();
+    muzikCalar.setVolume(0);
+    SetUp();
+    EXPECT_EQ(gorunen(), ilk);
+}
+
+// Every clock of the window: dark red small dots, blue large dots, black hour labels, the
+// three-tone hands and the time as digits, seen on the drawn face.
+TEST_F(UygulamaTest, EveryClockShowsItsTimeInTheWindowsLook)
+{
+    SaatPaneli& saatler = uyg->saatler();
+    for (int i = 0; i < 3; ++i) {
+        AMClock* s = saatler.saat(i);
+        EXPECT_EQ(s->ColorHourPoints(), 0x000080u) << i;
+        EXPECT_EQ(s->ColorMinutePoints(), 0xFF0000u) << i;
+        EXPECT_EQ(s->ColorSecondHand(), 0u) << i;
+        EXPECT_EQ(s->ColorHourLables(), 0u) << i;
+        EXPECT_TRUE(s->HourLabels()) << i;
+        EXPECT_EQ(s->ViewHand(), 2) << i;
+        EXPECT_FALSE(s->MinuteLabels()) << i;
+        EXPECT_TRUE(s->ShowTime()) << i;
+
+        s->setClockTime(u"10:08:30"_s);
+        const QImage resim = s->grab().toImage();
+        int mavi = 0, koyuKirmizi = 0;
+        for (int y = 0; y < resim.height(); ++y)
+            for (int x = 0; x < resim.width(); ++x) {
+                const QColor c = resim.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                    ++mavi;
+                if (c.red() > 100 && c.red() < 160 && c.green() < 40 && c.blue() < 40)
+                    ++koyuKirmizi;
+            }
+        EXPECT_GT(mavi, 0) << i;
+        EXPECT_GT(koyuKirmizi, 0) << i;
+    }
 }
 
 TEST_F(UygulamaTest, ATimetableSavedInTheGridRingsAtItsSecond)

@@ -1,12 +1,15 @@
 // The main window's keys on the real pages, built as the composition root builds them:
 // a key that reaches into the timetable page must do there what it says.
+#include "ayarsayfasi.hpp"
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
 
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -65,15 +68,57 @@ TEST_F(AnaPencereButunTest, F12DistributesOnTheTimetablePageWhateverTheModifiers
     }
 }
 
-TEST_F(AnaPencereButunTest, F5PutsTheCursorIntoTheLessonLength)
+// F5 and F6 open their page with the cursor in its lesson length, whichever page was shown.
+TEST_F(AnaPencereButunTest, F5AndF6PutTheCursorIntoTheLessonLengthOfTheirPage)
 {
     FrmMain& frm = uyg->pencere();
-    frm.Form_KeyDown(Qt::Key_F9, {});
-    frm.Form_KeyDown(Qt::Key_F5, {});
-    ASSERT_EQ(frm.tabMenu()->currentIndex(), 0);
-    QWidget* odak = frm.focusWidget(); // where the focus goes when the window is active
-    ASSERT_NE(odak, nullptr);
-    EXPECT_EQ(odak->objectName(), u"txtDefDers0"_s);
+    const struct {
+        Qt::Key tus;
+        int sekme;
+        QWidget* kutu;
+    } durumlar[] = {
+        { Qt::Key_F5, 0, uyg->ayarSayfasi()->findChild<QLineEdit*>(u"txtDefDers0"_s) },
+        { Qt::Key_F6, 1, uyg->cizelge().sayfa()->txtDefDers },
+    };
+    for (const auto& d : durumlar) {
+        ASSERT_NE(d.kutu, nullptr);
+        for (const Qt::Key once : { Qt::Key_F9, Qt::Key_F5, Qt::Key_F6 }) {
+            frm.Form_KeyDown(once, {});
+            frm.Form_KeyDown(d.tus, {});
+            ASSERT_EQ(frm.tabMenu()->currentIndex(), d.sekme);
+            QWidget* odak = frm.focusWidget(); // where the focus goes when the window is active
+            ASSERT_NE(odak, nullptr) << d.sekme;
+            EXPECT_TRUE(odak == d.kutu || d.kutu->isAncestorOf(odak))
+                << d.sekme << " " << odak->objectName().toStdString();
+        }
+    }
+}
+
+// The lesson and break lengths on the timetable page: every value of the range shows whole
+// and survives Enter, and both pages keep the same value.
+TEST_F(AnaPencereButunTest, TheTimetablePagesLengthBoxesHoldEveryValueOfTheirRange)
+{
+    FrmMain& frm = uyg->pencere();
+    frm.Form_KeyDown(Qt::Key_F6, {});
+    CizelgeSayfasi* s = uyg->cizelge().sayfa();
+    auto* ayarDers = uyg->ayarSayfasi()->findChild<QLineEdit*>(u"txtDefDers0"_s);
+    for (QSpinBox* kutu : { s->txtDefDers, s->txtDefSure }) {
+        EXPECT_EQ(kutu->minimum(), 0);
+        EXPECT_EQ(kutu->maximum(), 100);
+        for (const int deger : { 0, 9, 10, 99, 100 }) {
+            kutu->setValue(deger);
+            EXPECT_EQ(kutu->text(), QString::number(deger));
+            QTest::keyClick(kutu, Qt::Key_Return);
+            EXPECT_EQ(kutu->value(), deger);
+        }
+        // Typed: the whole number, up to the top of the range.
+        kutu->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(kutu, u"100"_s);
+        QTest::keyClick(kutu, Qt::Key_Return);
+        EXPECT_EQ(kutu->value(), 100);
+    }
+    EXPECT_EQ(ayarDers->text(), u"100"_s);
+    EXPECT_EQ(uyg->baglam().ayar.txtDefSure[0], u"100"_s);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "desktopshell.hpp"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,59 @@ TEST(MasaustuKabugu, MissingProgramOrDocumentFails)
     EXPECT_FALSE(kabuk.open(dir.filePath(u"yok.pdf"_s)));
     EXPECT_FALSE(kabuk.open(u"file://"_s + dir.filePath(u"yok"_s)));
     EXPECT_FALSE(kabuk.open(u"  "_s));
+}
+
+// What the desktop's opener is given: a web address as it is; a local page with an anchor
+// through a page of ours that leads the browser to the anchor (openers drop the anchor of a
+// local file); a local file without one as itself.
+TEST(MasaustuKabugu, TheOpenerIsGivenAnAddressThatKeepsItsAnchor)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(u"Okul Zili/help"_s));
+    const QString sayfa = dir.filePath(u"Okul Zili/help/index.html"_s);
+    QFile f(sayfa);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString isaret = dir.filePath(u"acilan"_s);
+    DesktopShell kabuk;
+    EXPECT_EQ(kabuk.acmaProgrami, u"xdg-open"_s);
+    kabuk.acmaProgrami = betikYaz(dir, isaret);
+    kabuk.yonlendirmeKlasoru = dir.filePath(u"onbellek"_s);
+
+    auto ac = [&](const QString& adres) {
+        QFile::remove(isaret);
+        EXPECT_TRUE(kabuk.open(adres)) << adres.toStdString();
+        EXPECT_TRUE(bekle([&] { return QFile::exists(isaret); }));
+        const QStringList verilen = satirlar(isaret);
+        EXPECT_EQ(verilen.size(), 1);
+        return verilen.value(0);
+    };
+
+    const QUrl hedef = QUrl::fromLocalFile(sayfa);
+    for (const int baglam : { 10001, 10005, 10006 }) {
+        QUrl yardim = hedef;
+        yardim.setFragment(QString::number(baglam));
+        const QUrl verilen(ac(yardim.toString(QUrl::FullyEncoded)));
+        ASSERT_TRUE(verilen.isLocalFile()) << verilen.toString().toStdString();
+        EXPECT_TRUE(verilen.fragment().isEmpty());
+        EXPECT_TRUE(verilen.toLocalFile().startsWith(kabuk.yonlendirmeKlasoru + u'/'));
+        QFile yonlendirme(verilen.toLocalFile());
+        ASSERT_TRUE(yonlendirme.open(QIODevice::ReadOnly));
+        const QString icerik = QString::fromUtf8(yonlendirme.readAll());
+        const QString beklenen = yardim.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        EXPECT_TRUE(icerik.contains(u"<meta http-equiv=\"refresh\" content=\"0; url="_s + beklenen + u"\">"_s))
+            << icerik.toStdString();
+        EXPECT_TRUE(icerik.contains(u"href=\""_s + beklenen + u"\""_s));
+    }
+
+    EXPECT_EQ(ac(hedef.toString()), hedef.toString(QUrl::FullyEncoded));
+    EXPECT_EQ(ac(u"https://example.org/yardim?a=1&b=2#giris"_s), u"https://example.org/yardim?a=1&b=2#giris"_s);
+
+    // Where our page cannot be written the page still opens, at its top.
+    kabuk.yonlendirmeKlasoru = sayfa + u"/icinde"_s;
+    QUrl yardim = hedef;
+    yardim.setFragment(u"10001"_s);
+    EXPECT_EQ(ac(yardim.toString()), hedef.toString(QUrl::FullyEncoded));
 }
 
 TEST(MasaustuKabugu, PowerOffWaitsItsGraceAndRunsOnce)

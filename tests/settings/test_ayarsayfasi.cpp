@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -160,8 +161,9 @@ TEST_F(AyarSayfasiTest, FirstLoadOnAnEmptyTablePutsDefaultsAndCreatesTheRow)
     EXPECT_EQ(txt(u"txtDefDers0"_s)->text(), u"40"_s);
     EXPECT_EQ(txt(u"lblYol3"_s)->text(), programKlasoru() + u"/zil/okuma.mp3"_s);
     EXPECT_EQ(txt(u"txtSure1"_s)->text(), u"45"_s);
-    EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 40);
-    EXPECT_EQ(muzik.sesBar, QList<int> { 40 });
+    // The music level shows the player's level.
+    EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 50);
+    EXPECT_EQ(muzik.oynatici.volume(), 50);
     EXPECT_FALSE(chk(u"chkOnce0"_s)->isChecked());
 
     EXPECT_EQ(deger(u"select count(*) from ayarlar"_s).toInt(), 1);
@@ -186,6 +188,60 @@ TEST_F(AyarSayfasiTest, FirstLoadOnAnEmptyTablePutsDefaultsAndCreatesTheRow)
     EXPECT_EQ(zil.uyariSayisi, 1);
     EXPECT_EQ(zilSatirlari(SinavBaslangic).size(), 1);
     EXPECT_EQ(zilSatirlari(MarsSaatiSozlu).size(), 4);
+}
+
+// The pages show the factory defaults after the first start; the next start, which loads
+// them from the table and the registry, must show the same.
+TEST_F(AyarSayfasiTest, TheFirstStartStoresTheDefaultsItShows)
+{
+    sayfa->ayarYukle();
+    struct Gorunen {
+        bool hataKaldir, otoEkle;
+        int muzikSeviyesi, oynaticiSeviyesi;
+        bool operator==(const Gorunen&) const = default;
+    };
+    auto gorunen = [this] {
+        return Gorunen { baglam.ayar.hataKaldir, chk(u"chkOtoEkle"_s)->isChecked(), k<QSlider>(u"Slider2"_s)->value(),
+            muzik.oynatici.volume() };
+    };
+    const Gorunen ilk = gorunen();
+    EXPECT_EQ(ilk, (Gorunen { true, true, 50, 50 }));
+    EXPECT_EQ(deger(u"select hata from ayarlar"_s).toInt(), 1);
+    EXPECT_EQ(deger(u"select sesDuzey from ayarlar"_s).toInt(), 50);
+    EXPECT_EQ(dw(u"AutoAdd"_s), 1);
+
+    muzik.oynatici.setVolume(0);
+    yeniSayfa();
+    sayfa->ayarYukle();
+    EXPECT_EQ(gorunen(), ilk);
+}
+
+TEST_F(AyarSayfasiTest, ThePlaylistOfTheBreakMusicStaysChosenByItsId)
+{
+    satirEkle();
+    muzik.listeler = { { u"Klasik"_s, 2 }, { u"Pop"_s, 7 } };
+    sayfa->ayarYukle();
+    auto* liste = k<QComboBox>(u"cmbListe0"_s);
+    ASSERT_EQ(liste->currentText(), u"Pop"_s);
+
+    // Renamed, another list added before it, the order changed: still the same list.
+    muzik.listeler = { { u"Arabesk"_s, 9 }, { u"Klasik"_s, 2 }, { u"Türk Pop"_s, 7 } };
+    sayfa->cmbListeYenile();
+    EXPECT_EQ(liste->currentText(), u"Türk Pop"_s);
+    EXPECT_EQ(baglam.ayar.yayinListeId, 7);
+    ASSERT_TRUE(sayfa->kaydet());
+    EXPECT_EQ(deger(u"select yayinlisteId from ayarlar"_s).toInt(), 7);
+
+    // Another list deleted: nothing changes.
+    muzik.listeler = { { u"Klasik"_s, 2 }, { u"Türk Pop"_s, 7 } };
+    sayfa->cmbListeYenile();
+    EXPECT_EQ(baglam.ayar.yayinListeId, 7);
+
+    // The chosen list deleted: none is chosen, and no other list takes its place.
+    muzik.listeler = { { u"Klasik"_s, 2 } };
+    sayfa->cmbListeYenile();
+    EXPECT_EQ(liste->currentIndex(), -1);
+    EXPECT_EQ(baglam.ayar.yayinListeId, 0);
 }
 
 TEST_F(AyarSayfasiTest, LaterLoadPutsTheRowAndTheOptionsOnThePage)
@@ -713,6 +769,56 @@ TEST_F(AyarSayfasiTest, NumberBoxesKeepDigitsAndMirrorTheirTwins)
     EXPECT_GE(cizelge.ararenkSayisi, 1);
 }
 
+// Each number box takes only what its value can keep: the number typed stays whole, one
+// above the box's range is refused, and what was saved comes back after a restart.
+TEST_F(AyarSayfasiTest, NumberBoxesKeepEveryNumberOfTheirRangeAndRefuseMore)
+{
+    satirEkle();
+    sayfa->ayarYukle();
+    chk(u"chkOnce0"_s)->setChecked(true);
+    struct Durum {
+        const char16_t* kutu;
+        const char16_t* yazilan;
+        const char16_t* kalan;
+    };
+    const Durum durumlar[] = {
+        { u"txtDefDers0", u"100", u"100" },
+        { u"txtDefDers0", u"101", u"10" },
+        { u"txtDefDers0", u"0", u"0" },
+        { u"txtDefSure0", u"100", u"100" },
+        { u"txtDefSure0", u"255", u"25" },
+        { u"txtDefSure0", u"1a5", u"15" },
+        { u"txtOnce0", u"99", u"99" },
+        { u"txtOnce0", u"150", u"15" },
+        { u"txtSure0", u"999", u"999" },
+        { u"txtsonra", u"120", u"120" },
+    };
+    for (const Durum& d : durumlar) {
+        QLineEdit* kutu = txt(QString::fromUtf16(d.kutu));
+        kutu->clear();
+        QTest::keyClicks(kutu, QString::fromUtf16(d.yazilan));
+        QTest::keyClick(kutu, Qt::Key_Return);
+        EXPECT_EQ(kutu->text(), QString::fromUtf16(d.kalan))
+            << QString::fromUtf16(d.kutu).toStdString() << " " << QString::fromUtf16(d.yazilan).toStdString();
+    }
+    // A paste above the range is refused whole.
+    QLineEdit* tenefus = txt(u"txtDefSure0"_s);
+    tenefus->setText(u"20"_s);
+    tenefus->selectAll();
+    tenefus->insert(u"180"_s);
+    EXPECT_EQ(tenefus->text(), u"20"_s);
+
+    // The highest values are saved and come back as they were.
+    txt(u"txtDefDers0"_s)->setText(u"100"_s);
+    txt(u"txtDefSure0"_s)->setText(u"100"_s);
+    ASSERT_TRUE(sayfa->kaydet());
+    yeniSayfa();
+    sayfa->ayarYukle();
+    EXPECT_EQ(txt(u"txtDefDers0"_s)->text(), u"100"_s);
+    EXPECT_EQ(txt(u"txtDefSure0"_s)->text(), u"100"_s);
+    EXPECT_EQ(baglam.dersSuresi, 100);
+}
+
 TEST_F(AyarSayfasiTest, LevelSlidersStoreWhenLeftWithAutoSave)
 {
     calistir(u"INSERT INTO ayarlar DEFAULT VALUES"_s);
@@ -781,7 +887,8 @@ TEST_F(AyarSayfasiTest, ResetAsksFirstAndOnlyYesResets)
     EXPECT_EQ(baglam.ayar.mskMars[0], u"00:00"_s);
     EXPECT_TRUE(baglam.ayar.sozluMars);
     EXPECT_FALSE(baglam.ayar.chkSinav);
-    EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 40);
+    EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 50);
+    EXPECT_EQ(muzik.oynatici.volume(), 50);
     EXPECT_TRUE(chk(u"chkStart"_s)->isChecked());
     EXPECT_EQ(dw(u"AutoStart"_s), 1);
     EXPECT_EQ(otomatikBaslatma(), programKlasoru() + u"/Dorvale"_s);

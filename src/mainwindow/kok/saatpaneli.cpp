@@ -16,6 +16,25 @@ namespace {
 constexpr int kSaatBoyu = 78;
 constexpr int kCerceve = 2; // room for the tile's border around each face
 constexpr quint32 kBeyazYuz = 0x00FFFFFF; // white face (colour values are 0x00BBGGRR)
+constexpr quint32 kKoyuKirmizi = 0x00000080; // red 128, green 0, blue 0
+constexpr quint32 kMavi = 0x00FF0000; // blue 255
+constexpr quint32 kSiyah = 0x00000000;
+
+// The look every clock of the window gets: dark red small dots, blue large dots, a black
+// second hand, black hour labels, three-tone hands, no minute labels, and the time shown
+// as digits too. In this order the last setting draws the face with all the others.
+void saatayar(AMClock* s)
+{
+    s->setColorHourPoints(kKoyuKirmizi);
+    s->setColorMinutePoints(kMavi);
+    s->setColorSecondHand(kSiyah);
+    s->setColorMinuteLables(kKoyuKirmizi);
+    s->setColorHourLables(kSiyah);
+    s->setHourLabels(true);
+    s->setViewHand(2);
+    s->setMinuteLabels(false);
+    s->setShowTime(true);
+}
 } // namespace
 
 SaatPaneli::SaatPaneli(QWidget* parent)
@@ -42,7 +61,7 @@ SaatPaneli::SaatPaneli(QWidget* parent)
         s->setGeometry(kCerceve, kCerceve, kSaatBoyu, kSaatBoyu);
         s->setObjectName(i == 2 ? u"saatKalansure"_s : u"AMClock1_%1"_s.arg(i * 2));
         s->setSecondHand(true);
-        s->setShowTime(false);
+        saatayar(s);
         saatler_[i] = s;
         yigin->addWidget(s);
         if (i > 0) {

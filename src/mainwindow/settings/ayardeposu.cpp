@@ -190,8 +190,9 @@ std::optional<AyarSatiri> AyarDeposu::satirOku()
     a.hata = evet(f(u"hata"_s));
     a.aktif = evet(f(u"aktif"_s));
     a.ogrzilsure = sayiMetni(f(u"ogrzilsure"_s), 0, kAzamiSaniye, kOgrZilSure);
+    // The lengths in the one range their boxes hold on every page.
     a.tenefus = sayiMetni(f(u"tenefus"_s), 0, kAzamiDakika, kTenefus);
-    a.dersSuresi = aralikYaDa(f(u"ders"_s), 1, kAzamiDers, kDers);
+    a.dersSuresi = aralikYaDa(f(u"ders"_s), 0, kAzamiDers, kDers);
     a.ders = QString::number(a.dersSuresi);
     for (int i = 0; i < 4; ++i) {
         a.zil[i] = evet(f(s(kZilAlan[i])));

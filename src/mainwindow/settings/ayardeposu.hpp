@@ -1,5 +1,7 @@
 #pragma once
 
+#include "baglam.hpp"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -79,8 +81,8 @@ public:
     static constexpr int kSesDuzey = 50;
     static constexpr int kZilSes = 50;
     static constexpr int kAzamiSaniye = 999; // play lengths and the teacher-bell delay
-    static constexpr int kAzamiDakika = 100; // default break
-    static constexpr int kAzamiDers = 255; // lesson length (a one-byte number of minutes)
+    static constexpr int kAzamiDakika = kEnCokTenefusSuresi; // default break
+    static constexpr int kAzamiDers = kEnCokDersSuresi; // lesson length
     static constexpr int kAzamiOnce = 99; // minutes of the early bells
 
     // The first timetable a save creates when none is active.

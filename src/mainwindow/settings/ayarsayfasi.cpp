@@ -199,10 +199,10 @@ void AyarSayfasi::arayuzKur()
     // Lengths.
     auto* grpSure = new QGroupBox(u" Süreler"_s);
     auto* gSure = new QGridLayout(grpSure);
-    txtDefDers_ = new SayiKutusu(0, 100, 3);
+    txtDefDers_ = new SayiKutusu(0, AyarDeposu::kAzamiDers, 3);
     txtDefDers_->kutu()->setText(a.txtDefDers[0]);
     ad(txtDefDers_->kutu(), u"txtDefDers0"_s);
-    txtDefSure_ = new SayiKutusu(0, 100, 3);
+    txtDefSure_ = new SayiKutusu(0, AyarDeposu::kAzamiDakika, 3);
     txtDefSure_->kutu()->setText(a.txtDefSure[0]);
     ad(txtDefSure_->kutu(), u"txtDefSure0"_s);
     gSure->addWidget(new QLabel(u"Ders Süresi(Dk)"_s), 0, 0);
@@ -813,13 +813,17 @@ void AyarSayfasi::uyariDurumu(bool basili)
 
 void AyarSayfasi::cmbListeYenile()
 {
+    // The chosen playlist stays chosen by its ID whatever its name or place in the list
+    // now; only a list that is gone leaves no entry selected (which the save stores as
+    // nothing).
+    const int secili = baglam_.ayar.yayinListeId;
     const QSignalBlocker engel(cmbListe_);
     cmbListe_->clear();
     for (const auto& [ad, id] : muzik_.calmaListeleri())
         cmbListe_->addItem(ad, id);
-    cmbListe_->setCurrentIndex(-1);
-    // The working copy keeps its playlist: no entry selected stores nothing.
-    baglam_.ayar.yayinListeId = 0;
+    const int i = secili != 0 ? cmbListe_->findData(secili) : -1;
+    cmbListe_->setCurrentIndex(i);
+    baglam_.ayar.yayinListeId = i >= 0 ? secili : 0;
 }
 
 void AyarSayfasi::ikizlerdenAl()
@@ -847,7 +851,8 @@ void AyarSayfasi::ayarYukle()
     const std::optional<AyarSatiri> satir = AyarDeposu::satirOku();
     if (!satir) {
         varsayilanAyarlar();
-        cmdKaydet_Click();
+        if (kaydet())
+            varsayilanlariSakla();
         return;
     }
     const AyarSatiri& s = *satir;
@@ -995,7 +1000,8 @@ void AyarSayfasi::varsayilanAyarlar()
     if (MediaPlayer* p = zil_.zilCalar())
         p->setVolume(100);
     slider1_->setValue(AyarDeposu::kZilSes);
-    slider2_->setValue(40);
+    // The music level shows the level the player was just given.
+    slider2_->setValue(AyarDeposu::kSesDuzey);
     chkkapaKontrol_->setChecked(false);
     chkSesKontrol_->setChecked(false);
     chkStart_->setChecked(true);
@@ -1010,6 +1016,15 @@ void AyarSayfasi::chkStart_Click(bool v)
         regYaz(RegKok::LocalMachine, QString::fromUtf16(runAnahtari), runAdi, programKlasoru() + u"/Dorvale"_s);
     else
         regSil(RegKok::LocalMachine, QString::fromUtf16(runAnahtari), runAdi);
+}
+
+void AyarSayfasi::varsayilanlariSakla()
+{
+    // The defaults the save leaves to their own controls: the faulty-file option and the
+    // music level (settings row) and auto-add (registry), as the pages show them now.
+    const AyarKaydi& a = baglam_.ayar;
+    sqlCalistir(u"update ayarlar set hata=?, sesDuzey=?"_s, { a.hataKaldir ? 1 : 0, slider2_->value() });
+    dword(u"AutoAdd"_s, a.chkOtoEkle);
 }
 
 void AyarSayfasi::ilkAcilisAyarlari()

@@ -67,7 +67,8 @@ public:
     // (pressed = bell system off); the save stores it as `aktif`.
     void uyariDurumu(bool basili);
 
-    // Refills cmbListe(0) from the playlists (no entry selected afterwards).
+    // Refills cmbListe(0) from the playlists; the chosen one stays chosen by its ID, and a
+    // chosen list that is gone leaves no entry selected.
     void cmbListeYenile();
     // The timetable page's twin boxes (lesson and break length, morning lesson count,
     // shift) were changed there and written into Baglam::ayar's index 1: take them over.
@@ -113,6 +114,9 @@ private:
     void baglantilariKur();
     void sayiKutusuBagla(QLineEdit* kutu, std::function<void(const QString&)> isleyici);
     void hataGoster(const QString& metin, const QString& ayrinti);
+    // First start on an empty settings table: stores what the pages show of the factory
+    // defaults that the save does not write, so that the next start shows the same.
+    void varsayilanlariSakla();
     void uyariYenile();
     bool otoKayit() const;
 
