@@ -1,16 +1,17 @@
 #include "frmuyari.hpp"
 
+#include "amclock.hpp"
 #include "clock.hpp"
+#include "olerengi.hpp"
 #include "zilmotoru.hpp"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,13 @@ namespace dorvale {
 namespace {
 constexpr int kAdimSayisi = 242; // one pixel a step
 constexpr int kAdimAraligi = 4; // ms
+constexpr quint32 kPencereRengi = oleRgb(124, 187, 228); // 14990204, the window's back colour
+
+// Places of the design, in twips, turned into pixels.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
 } // namespace
 
 FrmUyari::FrmUyari(ZilMotoru& motor, Clock& clock, QWidget* parent)
@@ -30,22 +38,29 @@ FrmUyari::FrmUyari(ZilMotoru& motor, Clock& clock, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(124, 187, 228));
+    p.setColor(QPalette::Window, oleRengi(kPencereRengi, p));
     setPalette(p);
-    setFixedSize(218, 236);
+    setFixedSize(px(3270), px(3540));
 
-    auto* duzen = new QVBoxLayout(this);
-    saat_ = new QLabel(this);
-    saat_->setAlignment(Qt::AlignCenter);
-    QFont f = saat_->font();
-    f.setPointSize(f.pointSize() * 3);
-    f.setBold(true);
-    saat_->setFont(f);
-    duzen->addWidget(saat_, 1);
+    // The clock in its disabled frame, on the window's colour.
+    auto* frame10 = new QGroupBox(this);
+    frame10->setObjectName(u"Frame10"_s);
+    frame10->setGeometry(px(240), px(120), px(2775), px(2775));
+    frame10->setEnabled(false);
+    AMClock1_ = new AMClock(frame10);
+    AMClock1_->setObjectName(u"AMClock1"_s);
+    AMClock1_->setGeometry(px(120), px(240), px(2295), px(2295));
+    AMClock1_->setEnabled(false);
+    AMClock1_->setClockBkgColor(kPencereRengi);
 
-    auto* tuslar = new QHBoxLayout;
-    auto tus = [this, tuslar](QStyle::StandardPixmap resim) {
-        auto* t = new QToolButton(this);
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName(u"Frame1"_s);
+    frame1->setGeometry(px(240), px(2880), px(2775), px(495));
+    auto* tuslar = new QHBoxLayout(frame1);
+    tuslar->setContentsMargins(0, 0, 0, 0);
+    tuslar->setSpacing(0);
+    auto tus = [this, tuslar, frame1](QStyle::StandardPixmap resim) {
+        auto* t = new QToolButton(frame1);
         t->setIcon(style()->standardIcon(resim));
         t->setAutoRaise(true);
         tuslar->addWidget(t);
@@ -57,7 +72,6 @@ FrmUyari::FrmUyari(ZilMotoru& motor, Clock& clock, QWidget* parent)
     dur_ = tus(QStyle::SP_MediaStop);
     kapat_ = tus(QStyle::SP_DialogCloseButton);
     tuslar->addStretch();
-    duzen->addLayout(tuslar);
 
     connect(oynat_, &QToolButton::clicked, this, [this](bool basili) {
         oynat_->setIcon(style()->standardIcon(basili ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
@@ -67,7 +81,7 @@ FrmUyari::FrmUyari(ZilMotoru& motor, Clock& clock, QWidget* parent)
     connect(kapat_, &QToolButton::clicked, this, [this] { motor_.uyariKapatTusu(); });
 
     saatTimer_.setInterval(100);
-    connect(&saatTimer_, &QTimer::timeout, this, &FrmUyari::saatiGoster);
+    connect(&saatTimer_, &QTimer::timeout, this, &FrmUyari::Timer1_Timer);
     kaydirma_.setInterval(kAdimAraligi);
     connect(&kaydirma_, &QTimer::timeout, this, &FrmUyari::kaydir);
 
@@ -81,19 +95,35 @@ FrmUyari::FrmUyari(ZilMotoru& motor, Clock& clock, QWidget* parent)
 
 QString FrmUyari::saatMetni() const
 {
-    return saat_->text();
+    return AMClock1_->ClockTime();
 }
 
-void FrmUyari::saatiGoster()
+void FrmUyari::Timer1_Timer()
 {
-    saat_->setText(clock_.now().toString(u"HH:mm:ss"_s));
+    AMClock1_->setClockTime(clock_.now().toString(u"HH:mm:ss"_s));
+}
+
+void FrmUyari::Form_Load()
+{
+    // The look of every clock of the program: dark red hour points and minute labels, blue
+    // minute points, black second hand and hour labels, three-tone hands, the time as text.
+    Timer1_Timer();
+    AMClock1_->setColorHourPoints(oleRgb(128, 0, 0));
+    AMClock1_->setColorMinutePoints(oleRgb(0, 0, 255));
+    AMClock1_->setColorSecondHand(0);
+    AMClock1_->setColorMinuteLables(oleRgb(128, 0, 0));
+    AMClock1_->setColorHourLables(0);
+    AMClock1_->setHourLabels(true);
+    AMClock1_->setViewHand(2);
+    AMClock1_->setMinuteLabels(false);
+    AMClock1_->setShowTime(true);
 }
 
 void FrmUyari::goster()
 {
     oynat_->setChecked(false);
     oynat_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    saatiGoster();
+    Form_Load();
     saatTimer_.start();
     adim_ = 0;
     kaydir();

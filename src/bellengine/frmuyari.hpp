@@ -3,16 +3,17 @@
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
 class QToolButton;
 
 namespace dorvale {
 
+class AMClock;
 class Clock;
 class ZilMotoru;
 
 // The bell pop-up "Zil": slides up into the bottom-right corner at each scheduled bell and
-// teacher bell, shows the time and offers play/pause, stop and close for the bell player.
+// teacher bell, shows a live analog clock and offers play/pause, stop and close for the
+// bell player.
 // It follows the engine: shown on uyariAcildi, hidden on uyariKapandi; its keys call the
 // engine, which acts only while the bell player still plays the pop-up's own ring.
 class FrmUyari : public QWidget {
@@ -25,18 +26,23 @@ public:
     QToolButton* durTusu() const { return dur_; }
     QToolButton* kapatTusu() const { return kapat_; }
     QString saatMetni() const;
+    AMClock* saat() const { return AMClock1_; }
     bool kayiyor() const { return kaydirma_.isActive(); }
+    // The clock's step, every 100 ms while the window is open.
+    void Timer1_Timer();
+    bool saatIsliyor() const { return saatTimer_.isActive(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Sets the clock up as the window's load does, each time the window opens.
+    void Form_Load();
     void kaydir();
-    void saatiGoster();
 
     ZilMotoru& motor_;
     Clock& clock_;
-    QLabel* saat_ = nullptr;
+    AMClock* AMClock1_ = nullptr;
     QToolButton* oynat_ = nullptr;
     QToolButton* dur_ = nullptr;
     QToolButton* kapat_ = nullptr;

@@ -11,6 +11,7 @@
 #include "yardimci.hpp"
 #include "zilkurallari.hpp"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -546,6 +547,8 @@ void ZilMotoru::varsayilanaDonSonra(quint64 no)
         uyariCalmaNo_ = calmaNo_;
     if (onizlemeCalmaNo_ == eski)
         onizlemeCalmaNo_ = calmaNo_;
+    if (elleCalmaNo_ == eski)
+        elleCalmaNo_ = calmaNo_;
     mediaZil_.play();
 }
 
@@ -571,21 +574,64 @@ void ZilMotoru::mediaZil_MediaError()
     normalZil_ = false;
     varsayilanaDon_ = false;
     basarisizCalmaNo_ = no;
-    sonraCalistir([this] { yurutmeHatasi(); });
+    const QString dosya = mediaZil_.url();
     // The failed sound has ended: the pop-up closes, paused music resumes, the captions
-    // return and the gate closes as after a stop.
+    // return and the gate closes as after a stop. A ring by hand gives back the music it
+    // paused: nothing was heard in its place.
     sonraCalistir([this, no] {
         if (calmaNo_ == no)
             mediaZil_PlayStateChange(MediaPlayer::Stopped);
+        if (no == elleCalmaNo_)
+            elleCalmaBasarisiz();
     });
+    sonraCalistir([this, dosya] { yurutmeHatasi(dosya); });
 }
 
-void ZilMotoru::yurutmeHatasi()
+void ZilMotoru::yurutmeHatasi(const QString& dosya)
 {
-    prompts_.message(u"Yürütmek istediğiniz dosya silinmiş, taşınmış veya bozulmuş olabilir."_s + satirSonu()
+    if (hataKutusuAcik_)
+        return; // one box on an unattended PC, not one per failed sound
+    QString metin;
+    if (dosya.isEmpty()) {
+        metin = u"Yürütmek istediğiniz dosya silinmiş, taşınmış veya bozulmuş olabilir."_s + satirSonu()
             + u"Varsayılan ayarlara dönmeyi deneyebilirsiniz."_s + satirSonu()
-            + u"Eğer sorununuz devam ederse program yapımcınızla görüşünüz."_s,
-        Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);
+            + u"Eğer sorununuz devam ederse program yapımcınızla görüşünüz."_s;
+    } else {
+        const QFileInfo f(dosya);
+        metin
+            = u"Yürütmek istediğiniz dosya çalınamadı:"_s + satirSonu() + QDir::toNativeSeparators(dosya) + satirSonu();
+        if (!f.exists()) {
+            metin += u"Dosya bulunamadı. Bu dosyayı \""_s + f.fileName() + u"\" adıyla \""_s
+                + QDir::toNativeSeparators(f.absolutePath()) + u"\" klasörüne koyunuz."_s;
+        } else {
+            metin += u"Dosya bozuk ya da bu biçim çalınamıyor. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
+        }
+    }
+    hataKutusuAcik_ = true;
+    prompts_.message(metin, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);
+    hataKutusuAcik_ = false;
+}
+
+void ZilMotoru::elleCalmaIcinMuzikDuraklat()
+{
+    elleMuzikDuraklatildi_ = false;
+    if (!muzikCaliyor())
+        return;
+    // As the music page's own pause: the music and its captions ("Yürüt") agree.
+    muzik_.mediaPlay();
+    elleMuzikDuraklatildi_ = true;
+}
+
+void ZilMotoru::elleCalmaBasarisiz()
+{
+    elleCalmaNo_ = 0;
+    timer1_[0].stop(); // nothing rang: no play length runs out, no announcement follows
+    if (elleMuzikDuraklatildi_) {
+        elleMuzikDuraklatildi_ = false;
+        MediaPlayer* m = muzik_.mediaPlayer();
+        if (m && m->playState() == MediaPlayer::Paused)
+            muzik_.mediaPlay(); // resumes, "Duraklat" again
+    }
 }
 
 void ZilMotoru::mediaZil_PlayStateChange(int newState)
@@ -819,14 +865,15 @@ void ZilMotoru::simdiCal(int zilIndex)
     if (zilIndex > 3)
         timer1_[0].stop(); // a fixed sound plays to its end
     zilcal(zilIndex);
-    if (muzikCaliyor())
-        muzik_.mediaPlayer()->pause();
+    elleCalmaNo_ = calmaNo_;
+    elleCalmaIcinMuzikDuraklat();
     b_.sesAcik = true;
     calanButon_ = zilIndex;
     barcalCaliyor_ = true;
     ozelZilCaliyor_ = false;
     emit calmaDurumu(false, zilIndex, true);
     cal(zilIndex <= 3 ? klasor_ + kr::sabitDosya(zilIndex) : QString(), zilIndex <= 3);
+    elleCalmaNo_ = calmaNo_; // the default file, when the own one failed at once
 }
 
 void ZilMotoru::zilDurdur()
@@ -948,8 +995,8 @@ void ZilMotoru::barOzelZil_ButtonClick(int index, const QString& key)
     anonsCaliyor_ = false;
     timer1_[0].stop();
     sesiYukle(yol);
-    if (muzikCaliyor())
-        muzik_.mediaPlayer()->pause();
+    elleCalmaNo_ = calmaNo_;
+    elleCalmaIcinMuzikDuraklat();
     b_.sesAcik = true;
     calanButon_ = index;
     ozelZilCaliyor_ = true;

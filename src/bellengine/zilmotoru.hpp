@@ -86,7 +86,9 @@ public:
     void btnGozatZil_Click(int index);
     // Picks a bell row's file (kind 0..3): the new path, or empty when cancelled.
     QString btnGozat_Click(int index);
-    void yurutmeHatasi();
+    // The play-error box, naming the file that could not be played (when known) and where
+    // it belongs. At most one stands open; errors meanwhile add no second box.
+    void yurutmeHatasi(const QString& dosya = QString());
 
     // The bell pop-up's keys and its closing (frmUyari.kapat).
     bool uyariAcik() const { return uyariAcik_; }
@@ -151,6 +153,8 @@ private:
     bool muzikCaliyor() const;
     void muzikDurdur();
     void muzikDevam();
+    void elleCalmaIcinMuzikDuraklat();
+    void elleCalmaBasarisiz();
     void sesiYukle(const QString& dosya);
     void cal(const QString& varsayilan, bool yedekli);
     void bitisAdimi(int index);
@@ -217,6 +221,9 @@ private:
     bool cikisYayini_ = false;
     bool cikisAnons_ = false; // the announcement playing follows an exit bell
     quint64 basarisizCalmaNo_ = 0; // the sound whose play failed for good
+    quint64 elleCalmaNo_ = 0; // the sound rung by hand (ring-now, custom bell)
+    bool elleMuzikDuraklatildi_ = false; // that ring paused the break music
+    bool hataKutusuAcik_ = false;
     quint64 uyariCalmaNo_ = 0; // the sound the pop-up was opened for
     bool uyariAcik_ = false;
     qint64 onAcmaSaniyesi_ = -1; // the announcement pre-open of the watched sound ran

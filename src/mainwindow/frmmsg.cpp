@@ -1,9 +1,11 @@
 #include "frmmsg.hpp"
 
 #include "clock.hpp"
+#include "prompts.hpp"
 #include "simgeler.hpp"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -112,8 +114,9 @@ void FrmMsg::Msgvantoro(const QString& msj, const QString& icon, const QString& 
         Form_Load();
     tasarimaDon();
     // Every preparation starts without an answer: a box closed by its close button or by
-    // another part of the program never hands back the answer of an earlier question.
-    donenMsg = 0;
+    // another part of the program never hands back the answer of an earlier question, nor
+    // the self-close's 0, which a question may take for consent.
+    donenMsg = Prompts::OwnClosed;
 
     imgError_->setVisible(icon == u"hata"_s);
     imgEx_->setVisible(icon == u"ex"_s);
@@ -135,9 +138,42 @@ void FrmMsg::Msgvantoro(const QString& msj, const QString& icon, const QString& 
 
 int FrmMsg::goster(const QString& msj, const QString& icon, const QString& baslik, int buton)
 {
+    // There is one box: a question asked while another one stands open (from a timer that
+    // runs on under the modal box) waits for it, never takes over its text or its answer.
+    while (isVisible()) {
+        const quint64 no = kapatmaNo_;
+        bool kapandi = false;
+        QEventLoop bekle;
+        connect(this, &QDialog::finished, &bekle, [&kapandi, &bekle] {
+            kapandi = true;
+            bekle.quit();
+        });
+        bekle.exec();
+        if (!kapandi || kapatmaNo_ != no)
+            return Prompts::OwnClosed; // the program closed the box, or it ends
+    }
     Msgvantoro(msj, icon, baslik, buton);
-    exec();
-    return donenMsg;
+    // Each question keeps the answer its own showing ended with: a question that waited
+    // above this one may show the box again before this call returns.
+    int cevap = Prompts::OwnClosed;
+    bool bitti = false;
+    QEventLoop dongu;
+    connect(this, &QDialog::finished, &dongu, [&cevap, &bitti, &dongu](int r) {
+        if (bitti)
+            return;
+        bitti = true;
+        cevap = r;
+        dongu.quit();
+    });
+    show();
+    dongu.exec();
+    if (!bitti) {
+        // The program ends under the open question: it goes without an answer.
+        timer1_->stop();
+        msgfrmOpen = false;
+        hide();
+    }
+    return cevap;
 }
 
 void FrmMsg::butonAyarla(int buton)
@@ -167,17 +203,16 @@ void FrmMsg::Timer1_Timer()
     const qint64 kalan = sure - gecen;
     lblSure_->setText(
         u"Bu mesaj "_s + (kalan >= 0 ? u" "_s : QString()) + QString::number(kalan) + u" saniye sonra kapanacak"_s);
-    if (kalan <= 0) {
-        donenMsg = 0;
-        kapat();
-    }
+    if (kalan <= 0)
+        done(0);
 }
 
 void FrmMsg::kapat()
 {
     if (!msgfrmOpen && !isVisible())
         return;
-    done(0);
+    ++kapatmaNo_;
+    done(Prompts::OwnClosed);
     // A box prepared but never shown is unloaded as well.
     timer1_->stop();
     msgfrmOpen = false;
@@ -185,7 +220,6 @@ void FrmMsg::kapat()
 
 void FrmMsg::tikla(int bit)
 {
-    donenMsg = bit;
     done(bit);
 }
 
@@ -193,7 +227,14 @@ void FrmMsg::done(int r)
 {
     timer1_->stop();
     msgfrmOpen = false;
+    donenMsg = r;
     QDialog::done(r);
+}
+
+void FrmMsg::reject()
+{
+    // The window's close button and Alt+F4: no answer (never the self-close's 0).
+    done(Prompts::OwnClosed);
 }
 
 void FrmMsg::closeEvent(QCloseEvent* e)

@@ -14,7 +14,9 @@ class Clock;
 // The program's own message box: an icon, a text, up to four buttons chosen by a bit mask
 // (8 "&Evet", 4 "&Hayır", 2 "&Tamam", 1 "İ&ptal"), letter keys for the buttons and a
 // countdown line; it closes itself `sure` seconds (15) after it was prepared and then
-// answers 0. Prepare with Msgvantoro, show modally, read donenMsg.
+// answers 0. Closed any other way (its window's close button, Alt+F4, by the program) it
+// answers Prompts::OwnClosed, which no caller takes for consent. Prepare with Msgvantoro,
+// show modally, read donenMsg; or goster, which does all three.
 class FrmMsg : public QDialog {
     Q_OBJECT
 public:
@@ -22,9 +24,12 @@ public:
 
     // Prepares the box (icon code "hata", "ex", "soru" or "info"; an empty title keeps
     // "Vantoro Dorvale"); starts the countdown when the box is not open yet. The answer
-    // starts at 0, so a box that is closed any other way than by a button answers 0.
+    // starts as Prompts::OwnClosed until a button or the self-close gives one.
     void Msgvantoro(const QString& msj, const QString& icon, const QString& baslik, int buton);
-    // Prepares, shows modally and returns the answer.
+    // Prepares, shows modally and returns the answer of this question. While another
+    // question stands open in the box, this one waits until it has been answered; when the
+    // program closes the box (a bell rings) or ends meanwhile, the waiting question is not
+    // asked and answers Prompts::OwnClosed.
     int goster(const QString& msj, const QString& icon, const QString& baslik, int buton);
 
     void butonAyarla(int buton);
@@ -34,7 +39,8 @@ public:
 
     // Countdown step, every second while the box is open.
     void Timer1_Timer();
-    // Closes an open box from another part of the program (answer 0).
+    // Closes an open box from another part of the program (answer Prompts::OwnClosed);
+    // questions waiting for the box are not asked.
     void kapat();
 
     int donenMsg = 0;
@@ -55,6 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
+    void reject() override;
 
 private:
     void Form_Load();
@@ -74,6 +81,8 @@ private:
     QPushButton* btnTamam_;
     QPushButton* btnCancel_;
     QTimer* timer1_;
+    // Grows each time the program closes the box: questions waiting for it give up.
+    quint64 kapatmaNo_ = 0;
 };
 
 } // namespace dorvale

@@ -56,10 +56,32 @@ int main(int argc, char* argv[])
     AlsaVolume ses;
     QtMediaPlayer mediaZil, mediaPlayer, media3;
 
-    Uygulama uygulama({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {},
-        [&prompts] { prompts.msgKutusu().kapat(); } });
+    Uygulama uygulama(
+        { saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {}, [&prompts] { prompts.mesajKutusuKapat(); } });
     FrmMain& frm = uygulama.pencere();
     prompts.setSahip(&frm);
+
+    // The session may end the program at any moment, also while the start still waits (the
+    // small-screen notice): it always ends with 0, and saves only settings it has loaded.
+    bool sonlaniyor = false;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinyalCifti) == 0) {
+        auto* bildirici = new QSocketNotifier(sinyalCifti[1], QSocketNotifier::Read, &app);
+        QObject::connect(bildirici, &QSocketNotifier::activated, &frm, [&frm, &sonlaniyor, bildirici] {
+            bildirici->setEnabled(false);
+            char c;
+            [[maybe_unused]] const auto n = ::read(sinyalCifti[1], &c, 1);
+            sonlaniyor = true;
+            if (frm.baslangicTamam())
+                frm.oturumKapaniyor();
+            QCoreApplication::exit(0);
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = sinyalGeldi;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
+    }
 
     QSize ekran(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -71,24 +93,12 @@ int main(int argc, char* argv[])
     }
     if (!frm.Form_Initialize(ekran, kopya == InstanceGuard::Durum::Ilk, [&guard] { guard.digerineGoster(); }))
         return 0;
-    QObject::connect(&guard, &InstanceGuard::gosterIstendi, &frm, &FrmMain::digerKopyaGosterIstedi);
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinyalCifti) == 0) {
-        auto* bildirici = new QSocketNotifier(sinyalCifti[1], QSocketNotifier::Read, &app);
-        QObject::connect(bildirici, &QSocketNotifier::activated, &frm, [&frm, bildirici] {
-            bildirici->setEnabled(false);
-            char c;
-            [[maybe_unused]] const auto n = ::read(sinyalCifti[1], &c, 1);
-            frm.oturumKapaniyor();
-            QCoreApplication::exit(0);
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = sinyalGeldi;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, nullptr);
-        sigaction(SIGHUP, &sa, nullptr);
+    if (sonlaniyor) {
+        guard.birak();
+        app.setHataGosterici({});
+        return 0;
     }
+    QObject::connect(&guard, &InstanceGuard::gosterIstendi, &frm, &FrmMain::digerKopyaGosterIstedi);
 
     QTimer::singleShot(0, &frm, &FrmMain::Form_Load);
     const int sonuc = app.exec();

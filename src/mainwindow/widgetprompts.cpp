@@ -25,19 +25,29 @@ WidgetPrompts::WidgetPrompts(const Clock& saat, QWidget* sahip)
     , sahip_(sahip)
 { }
 
-WidgetPrompts::~WidgetPrompts() = default;
+WidgetPrompts::~WidgetPrompts()
+{
+    // Gone already when the owner window was deleted first (its child).
+    delete kutu_.data();
+}
 
 void WidgetPrompts::setSahip(QWidget* sahip)
 {
     sahip_ = sahip;
-    kutu_.reset();
+    delete kutu_.data();
 }
 
 FrmMsg& WidgetPrompts::msgKutusu()
 {
     if (!kutu_)
-        kutu_ = std::make_unique<FrmMsg>(saat_, sahip_.data());
+        kutu_ = new FrmMsg(saat_, sahip_.data());
     return *kutu_;
+}
+
+void WidgetPrompts::mesajKutusuKapat()
+{
+    if (kutu_)
+        kutu_->kapat();
 }
 
 Prompts::Answer WidgetPrompts::message(const QString& text, Icon icon, Buttons buttons, const QString& title)

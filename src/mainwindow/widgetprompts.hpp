@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 namespace dorvale {
 
@@ -13,6 +12,8 @@ class FrmMsg;
 
 // The real modal boxes: the system message box, the program's own message box, the input
 // box and the file dialogs, each owned by the main window (when set) and centred on it.
+// The own message box is a child of that window and goes with it; without an owner the
+// prompts delete it themselves.
 class WidgetPrompts final : public Prompts {
 public:
     explicit WidgetPrompts(const Clock& saat, QWidget* sahip = nullptr);
@@ -29,13 +30,15 @@ public:
     QStringList openFiles(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
 
-    // The one own message box of the program (the bell tick closes an open one).
+    // The one own message box of the program.
     FrmMsg& msgKutusu();
+    // Closes the own message box when it is open (a bell rings); makes none.
+    void mesajKutusuKapat();
 
 private:
     const Clock& saat_;
     QPointer<QWidget> sahip_;
-    std::unique_ptr<FrmMsg> kutu_;
+    QPointer<FrmMsg> kutu_;
 };
 
 } // namespace dorvale

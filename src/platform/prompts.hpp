@@ -29,8 +29,10 @@ public:
     }
 
     // The program's own message box: icon code "hata", "ex", "soru" or "info"; button mask
-    // 8 Yes, 4 No, 2 OK, 1 Cancel. Returns the pressed button's bit, or 0 when the box
-    // closed itself after 15 seconds or was closed otherwise.
+    // 8 Yes, 4 No, 2 OK, 1 Cancel. Returns the pressed button's bit, 0 when the box closed
+    // itself after 15 seconds, or OwnClosed when it ended without an answer: its window's
+    // close button (Alt+F4), closed by the program (a bell rings), or the program ends.
+    static constexpr int OwnClosed = -1;
     virtual int ownMessage(const QString& text, const QString& iconCode, const QString& title, int buttonMask) = 0;
 
     // The input box; nullopt when cancelled.

@@ -82,7 +82,7 @@ int KutuPrompts::ownMessage(const QString& text, const QString& iconCode, const 
     case Closed:
         break;
     }
-    return 0;
+    return OwnClosed;
 }
 
 std::optional<QString> KutuPrompts::input(const QString& prompt, const QString& title, const QString& initial)

@@ -59,8 +59,18 @@ public:
         else if (key == QStringLiteral("play"))
             oynatici.play();
     }
+    // As the music page's play key: pauses playing music, resumes paused music, else
+    // starts the queue (a broadcast when the engine hands over).
     void mediaPlay() override
     {
+        if (oynatici.playState() == MediaPlayer::Playing) {
+            oynatici.pause();
+            return;
+        }
+        if (oynatici.playState() == MediaPlayer::Paused) {
+            oynatici.play();
+            return;
+        }
         ++yayinSayisi;
         oynatici.setUrl(QStringLiteral("/muzik/parca.mp3"));
         oynatici.play();

@@ -1,6 +1,7 @@
 // The thin widgets: the volume dialog by device capabilities, the bell pop-up and the
 // ring-now page.
 
+#include "amclock.hpp"
 #include "frmses.hpp"
 #include "frmuyari.hpp"
 #include "motorortami.hpp"
@@ -82,6 +83,43 @@ TEST_F(Pencereler, UyariPenceresiMotoruIzler)
     EXPECT_EQ(zil.playState(), MediaPlayer::Stopped);
     EXPECT_FALSE(u.isVisible());
     EXPECT_FALSE(b.anonsvar);
+}
+
+// The pop-up shows a live analog clock with the program's clock look on its own colour.
+TEST_F(Pencereler, UyariPenceresiAnalogSaatGosterir)
+{
+    FrmUyari u(*motor, clock);
+    b.ayar.chkZil[2] = false;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    saatKur(9, 59, 59, 505);
+    motor->uyari();
+    kos(10, 0, 1);
+    ASSERT_TRUE(u.isVisible());
+    AMClock* s = u.saat();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), u"AMClock1"_s);
+    EXPECT_TRUE(s->isVisibleTo(&u));
+    EXPECT_FALSE(s->isEnabled());
+    EXPECT_EQ(s->ClockBkgColor(), 14990204u);
+    EXPECT_EQ(s->ColorHourPoints(), oleRgb(128, 0, 0));
+    EXPECT_EQ(s->ColorMinutePoints(), oleRgb(0, 0, 255));
+    EXPECT_EQ(s->ColorSecondHand(), 0u);
+    EXPECT_EQ(s->ColorMinuteLables(), oleRgb(128, 0, 0));
+    EXPECT_EQ(s->ColorHourLables(), 0u);
+    EXPECT_TRUE(s->HourLabels());
+    EXPECT_EQ(s->ViewHand(), 2);
+    EXPECT_FALSE(s->MinuteLabels());
+    EXPECT_TRUE(s->ShowTime());
+    EXPECT_EQ(s->ClockTime(), u"10:00:00"_s);
+    EXPECT_TRUE(u.saatIsliyor());
+    clock.advanceMs(1500);
+    u.Timer1_Timer();
+    EXPECT_EQ(s->ClockTime(), u"10:00:02"_s);
+    EXPECT_FLOAT_EQ(s->zaman().saniye, 2.0f);
+    motor->uyariKapatTusu();
+    EXPECT_FALSE(u.isVisible());
+    EXPECT_FALSE(u.saatIsliyor());
 }
 
 TEST_F(Pencereler, SimdiCalSayfasi)

@@ -4,6 +4,9 @@
 #include "kayit.hpp"
 #include "motorortami.hpp"
 
+#include <QDir>
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
@@ -146,8 +149,11 @@ TEST_P(IkiYollu, VarsayilanDosyayaBirKezDonulurSonraHataKutusu)
         motor->uyari();
         kos(10, 0, 2);
         EXPECT_EQ(calinanlar(), (QStringList { u"/yok/benim.mp3"_s, dosya("/zil/giris.mp3") }));
-        const int kutu = static_cast<int>(prompts.metinler().filter(u"silinmiş"_s).size());
+        // The box names the default file that failed too.
+        const int kutu
+            = static_cast<int>(prompts.metinler().filter(QDir::toNativeSeparators(dosya("/zil/giris.mp3"))).size());
         EXPECT_EQ(kutu, d.varsayilanDaBozuk ? 1 : 0);
+        EXPECT_EQ(prompts.kayitlar.size(), d.varsayilanDaBozuk ? 1 : 0);
         if (d.varsayilanDaBozuk) {
             EXPECT_FALSE(motor->uyariAcik());
             kos(10, 0, 5);
@@ -476,6 +482,73 @@ TEST_F(ZilCalma, SimdiCalMuzigiDuraklatirYayinYok)
     EXPECT_EQ(basliklar, (QStringList { u"011"_s, u"010"_s }));
 }
 
+// A ring by hand whose file cannot play (the anthem files are not shipped): one box that
+// names the missing file and its folder, the music it paused plays on, no play length or
+// announcement follows, and the ring-now caption comes back.
+TEST_F(ZilCalma, ElleCalinanDosyaCalinamazsaMuzikDevamEder)
+{
+    const struct {
+        const char* ad;
+        int tur;
+        QString eksik; // the file the box must name
+        bool varsayilanSil; // kinds 0..3: the default file is missing too
+    } durumlar[] = {
+        { "sozlu mars", 6, u"marssozlu.wmv"_s, false },
+        { "giris zili, varsayilan da yok", 0, u"giris.mp3"_s, true },
+    };
+    for (const auto& d : durumlar) {
+        prompts.kayitlar.clear();
+        zil.dosyaKontrol = true;
+        b.ayar.chkSes = true;
+        b.anonsvar = true;
+        if (d.varsayilanSil) {
+            b.ayar.lblYol[0] = u"/okul/yok/giris.mp3"_s;
+            QFile::remove(klasor() + u"/zil/giris.mp3"_s);
+        }
+        muzik.cal();
+        motor->simdiCal(d.tur);
+        olaylar();
+        const QStringList kutular = prompts.metinler();
+        ASSERT_EQ(kutular.size(), 1) << d.ad;
+        EXPECT_EQ(prompts.kayitlar[0].baslik, u"Yürütme Hatası"_s) << d.ad;
+        EXPECT_TRUE(kutular[0].contains(QDir::toNativeSeparators(klasor() + u"/zil"_s))) << kutular[0];
+        EXPECT_TRUE(kutular[0].contains(d.eksik)) << kutular[0];
+        EXPECT_TRUE(kutular[0].contains(u"bulunamadı"_s)) << kutular[0];
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing) << d.ad;
+        EXPECT_EQ(motor->barcalBasligi(d.tur), u"Şimdi Çal"_s) << d.ad;
+        EXPECT_FALSE(motor->timer1(0).isActive()) << d.ad;
+        EXPECT_FALSE(b.sesAcik) << d.ad;
+    }
+}
+
+// Failures while the box stands open add no second box.
+TEST_F(ZilCalma, YurutmeHatasiKutusuBirTane)
+{
+    int ic = 0;
+    struct IcIce final : public Prompts {
+        ZilMotoru* m;
+        int* sayi;
+        Answer message(const QString&, Icon, Buttons, const QString&) override
+        {
+            if (++*sayi == 1)
+                m->yurutmeHatasi(u"/okul/ikinci.mp3"_s); // another failure while this box is open
+            return Ok;
+        }
+        int ownMessage(const QString&, const QString&, const QString&, int) override { return OwnClosed; }
+        std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+        QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+        QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
+        QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    } p;
+    ZilMotoru m2(b, clock, p, shell, ses, zil, muzik, saat);
+    p.m = &m2;
+    p.sayi = &ic;
+    m2.yurutmeHatasi(u"/okul/birinci.mp3"_s);
+    EXPECT_EQ(ic, 1);
+    m2.yurutmeHatasi(u"/okul/ucuncu.mp3"_s); // after it was closed: shown again
+    EXPECT_EQ(ic, 2);
+}
+
 TEST_F(ZilCalma, SirenSonunaKadarCalar)
 {
     motor->simdiCal(0);
@@ -555,7 +628,9 @@ TEST_F(ZilCalma, OzelZilBozukDosyaHataKutusu)
     motor->barOzelZil_ButtonClick(2, u"play"_s);
     EXPECT_EQ(motor->ozelZilBasligi(2), u"Çalıyor..."_s);
     olaylar();
-    EXPECT_EQ(prompts.metinler().filter(u"silinmiş"_s).size(), 1);
+    // The box names the file and where it belongs.
+    ASSERT_EQ(prompts.metinler().filter(u"/yok/ozel.mp3"_s).size(), 1);
+    EXPECT_TRUE(prompts.metinler().filter(u"/yok/ozel.mp3"_s).first().contains(u"Dosya bulunamadı"_s));
     EXPECT_EQ(motor->ozelZilBasligi(2), u"Şimdi Çal"_s);
     EXPECT_FALSE(b.sesAcik);
     b.ayar.lblOzelZil[3] = u""_s;

@@ -346,6 +346,7 @@ TEST_F(ZilListesi, KapatmaSorusuTablosu)
         { "son zil, Evet", true, true, { 8 }, 1, 1 },
         { "son zil, kendiliginden kapandi", true, true, { 0 }, 1, 1 },
         { "son zil, Hayir", true, true, { 4 }, 1, 0 },
+        { "son zil, kapatma dugmesi", true, true, { Prompts::OwnClosed }, 1, 0 },
         { "secenek kapali", false, true, {}, 0, 0 },
         { "baslangicta zil yok", true, false, { 8 }, 0, 0 },
     };

@@ -3,7 +3,9 @@
 #include "frmmsg.hpp"
 #include "frmnews.hpp"
 #include "frmsplash.hpp"
+#include "prompts.hpp"
 #include "surum.hpp"
+#include "widgetprompts.hpp"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -124,21 +126,33 @@ TEST_F(FrmMsgTest, ModalShowReturnsTheButtonOrItsLetterKey)
     EXPECT_EQ(kutu.goster(u"Bilgi"_s, u"info"_s, QString(), 2), 2);
 }
 
-TEST_F(FrmMsgTest, CloseBoxOrCloseFromElsewhereNeverRepeatsAnEarlierAnswer)
+// Only a button or the self-close answers: the end-of-day question takes 0 (the box closed
+// itself) for consent to power off, so a close by hand or by the program must never read 0.
+TEST_F(FrmMsgTest, CloseBoxOrCloseFromElsewhereIsNoAnswer)
 {
     QTimer::singleShot(0, [this] { kutu.btnYes()->click(); });
     ASSERT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 8);
 
-    // the window's close button
+    // the window's close button (Alt+F4 sends the same close event)
     QTimer::singleShot(0, [this] { kutu.close(); });
-    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 0);
+    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), Prompts::OwnClosed);
+    EXPECT_EQ(kutu.donenMsg, Prompts::OwnClosed);
+    EXPECT_FALSE(kutu.msgfrmOpen);
+    EXPECT_FALSE(kutu.timer1()->isActive());
 
-    // another part of the program closes the box (the bell pop-up)
+    // another part of the program closes the box (a bell rings)
     QTimer::singleShot(0, [this] { kutu.btnYes()->click(); });
     ASSERT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 8);
     QTimer::singleShot(0, [this] { kutu.kapat(); });
-    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 0);
+    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), Prompts::OwnClosed);
     EXPECT_FALSE(kutu.msgfrmOpen);
+
+    // the self-close still answers 0
+    QTimer::singleShot(0, [this] {
+        saat.advanceSeconds(15);
+        kutu.Timer1_Timer();
+    });
+    EXPECT_EQ(kutu.goster(u"Kapatılsın mı?"_s, u"soru"_s, QString(), 12), 0);
 
     // Esc is no answer: the box stays
     QTimer::singleShot(0, [this] {
@@ -147,6 +161,83 @@ TEST_F(FrmMsgTest, CloseBoxOrCloseFromElsewhereNeverRepeatsAnEarlierAnswer)
         kutu.btnTamam()->click();
     });
     EXPECT_EQ(kutu.goster(u"x"_s, u"info"_s, QString(), 2), 2);
+}
+
+// A question asked while another stands open (a timer running under the modal box) waits
+// for it: the open question keeps its text and gets its own answer, the second is shown
+// afterwards with a fresh countdown and gets its own.
+TEST_F(FrmMsgTest, ASecondQuestionWaitsForTheOpenOne)
+{
+    int ikinci = 99;
+    bool ikinciBitti = false;
+    QTimer::singleShot(0, [&] {
+        // inside the first question's modal show
+        QTimer::singleShot(0, [&] {
+            // the second question is waiting: the first is still on screen, untouched
+            EXPECT_EQ(kutu.lblMsg()->text(), u"Gün içinde başka zil yok."_s);
+            EXPECT_FALSE(ikinciBitti);
+            saat.advanceSeconds(10);
+            kutu.btnHayir()->click(); // answers the first
+            // now the second one stands, with its own text and a full countdown
+            QTimer::singleShot(0, [&] {
+                EXPECT_TRUE(kutu.isVisible());
+                EXPECT_EQ(kutu.lblMsg()->text(), u"Güncelleme var."_s);
+                EXPECT_EQ(kutu.windowTitle(), u"Güncelleme"_s);
+                saat.advanceSeconds(1);
+                kutu.Timer1_Timer();
+                EXPECT_EQ(kutu.lblSure()->text(), u"Bu mesaj  14 saniye sonra kapanacak"_s);
+                kutu.btnYes()->click();
+            });
+        });
+        ikinci = kutu.goster(u"Güncelleme var."_s, u"info"_s, u"Güncelleme"_s, 12);
+        ikinciBitti = true;
+    });
+    const int ilk = kutu.goster(u"Gün içinde başka zil yok."_s, u"soru"_s, QString(), 12);
+    EXPECT_EQ(ilk, 4);
+    EXPECT_TRUE(ikinciBitti);
+    EXPECT_EQ(ikinci, 8);
+    EXPECT_FALSE(kutu.isVisible());
+}
+
+// A bell closes the open box: the open question and the ones waiting for it all end
+// without an answer, none is shown over the ringing bell.
+TEST_F(FrmMsgTest, ABellClosesTheOpenQuestionAndTheWaitingOnes)
+{
+    int ikinci = 99;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { kutu.kapat(); });
+        ikinci = kutu.goster(u"Listede müzik yok."_s, u"soru"_s, QString(), 12);
+        EXPECT_FALSE(kutu.isVisible());
+    });
+    EXPECT_EQ(kutu.goster(u"Gün içinde başka zil yok."_s, u"soru"_s, QString(), 12), Prompts::OwnClosed);
+    EXPECT_EQ(ikinci, Prompts::OwnClosed);
+    EXPECT_FALSE(kutu.isVisible());
+}
+
+// The own message box is a child of the main window; the window goes before the prompts
+// at the end of the program, and each exit after a rung bell (the box exists then) ended
+// with a double delete.
+TEST(WidgetPromptsTest, TheOwnBoxGoesWithItsOwnerWindowOnce)
+{
+    test::FakeClock saat;
+    {
+        WidgetPrompts p(saat);
+        auto* pencere = new QWidget;
+        p.setSahip(pencere);
+        EXPECT_EQ(p.msgKutusu().parentWidget(), pencere);
+        delete pencere; // the program's order: the window first, then the prompts
+    }
+    {
+        QWidget pencere;
+        auto p = std::make_unique<WidgetPrompts>(saat, &pencere);
+        p->msgKutusu();
+        p.reset(); // the prompts first: the box goes with them, the window stays whole
+        EXPECT_TRUE(pencere.findChildren<FrmMsg*>().isEmpty());
+    }
+    {
+        WidgetPrompts p(saat); // no owner: the prompts delete the box themselves
+        p.msgKutusu();
+    }
 }
 
 TEST(FrmSplash, BlockRunsAlongTheTrackAndStartsAgain)

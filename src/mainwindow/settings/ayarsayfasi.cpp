@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -195,6 +196,27 @@ void AyarSayfasi::arayuzKur()
     gZil->addWidget(chkSes_, 7, 0, 1, 2);
     gZil->addWidget(chkDahil_, 8, 0, 1, 5);
     gZil->setColumnStretch(1, 1);
+    // The frame's toolbar: the reading-hour editor and the left/right volume dialog.
+    auto* barokuma = new QToolBar;
+    ad(barokuma, u"barokuma"_s);
+    barokuma->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    barokuma->setIconSize(QSize(16, 16));
+    const struct {
+        const char16_t* key;
+        const char16_t* yazi;
+        QStyle::StandardPixmap resim;
+    } okumaTuslari[] = {
+        { u"okuma", u"&Okuma Saatleri Ayarla  [Ctrl+O]   ", QStyle::SP_FileDialogDetailedView },
+        { u"ses", u"Bilgisayar Ses Ayarı                          ", QStyle::SP_MediaVolume },
+    };
+    for (const auto& t : okumaTuslari) {
+        QAction* a = barokuma->addAction(style()->standardIcon(t.resim), QString::fromUtf16(t.yazi));
+        a->setData(QString::fromUtf16(t.key));
+        a->setObjectName(QString::fromUtf16(t.key));
+    }
+    connect(
+        barokuma, &QToolBar::actionTriggered, this, [this](QAction* a) { barokuma_ButtonClick(a->data().toString()); });
+    gZil->addWidget(barokuma, 9, 0, 1, 7);
 
     // Lengths.
     auto* grpSure = new QGroupBox(u" Süreler"_s);
@@ -780,6 +802,14 @@ void AyarSayfasi::btnGozatZil_Click(int index)
     baglam_.ayar.lblOzelZil[index] = yol;
     regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, klasorOf(yol));
     regYaz(RegKok::CurrentUser, ozelZilAnahtari(), u"RingID-"_s + QString::number(index), yol);
+}
+
+void AyarSayfasi::barokuma_ButtonClick(const QString& key)
+{
+    if (key == u"okuma"_s)
+        cizelge_.okumaDuzenleyici();
+    else if (key == u"ses"_s)
+        zil_.sesAyariAc();
 }
 
 void AyarSayfasi::uyariYenile()

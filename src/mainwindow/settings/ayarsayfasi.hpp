@@ -84,6 +84,9 @@ public:
     // The file dialogs of the bell rows ("Değiştir...") and of the custom bells ("Gözat...").
     void btnGozat_Click(int index);
     void btnGozatZil_Click(int index);
+    // The "Zil" frame's toolbar by key: "okuma" the reading-hour editor, "ses" the
+    // left/right volume dialog; any other key does nothing.
+    void barokuma_ButtonClick(const QString& key);
 
     // Leaving the level sliders (stores the level while auto-save is on).
     void slider1Birakildi();
