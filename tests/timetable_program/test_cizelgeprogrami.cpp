@@ -47,6 +47,12 @@ protected:
     {
         QTest::mouseClick(liste()->viewport(), Qt::LeftButton, m, merkez(r, c));
     }
+    // A double-click as the mouse gives it: a click, then the second press.
+    void ciftTikla(int r, int c)
+    {
+        tikla(r, c);
+        QTest::mouseDClick(liste()->viewport(), Qt::LeftButton, {}, merkez(r, c));
+    }
     // A block selected with the mouse: a click on one corner, a shift-click on the other.
     void blokSec(int r1, int c1, int r2, int c2)
     {
@@ -200,7 +206,7 @@ TEST_F(CizelgeProgramTesti, F2RightAfterTypingSavesTheTypedTime)
 {
     dagit(u"08:00"_s, 1);
     kaydet();
-    QTest::mouseDClick(liste()->viewport(), Qt::LeftButton, {}, merkez(1, 1));
+    ciftTikla(1, 1);
     ASSERT_FALSE(s().txtSaat->isHidden());
     s().txtSaat->setFocus();
     s().txtSaat->setCursorPosition(0);
@@ -217,7 +223,7 @@ TEST_F(CizelgeProgramTesti, F2RightAfterTypingSavesTheTypedTime)
     EXPECT_FALSE(uyg->cizelge().degisiklikVar());
 
     // A half-typed time is left out and the change mark stays.
-    QTest::mouseDClick(liste()->viewport(), Qt::LeftButton, {}, merkez(2, 1));
+    ciftTikla(2, 1);
     s().txtSaat->setFocus();
     s().txtSaat->setCursorPosition(0);
     QTest::keyClick(s().txtSaat, Qt::Key_Delete);
