@@ -503,10 +503,13 @@ bool Cizelge::eventFilter(QObject* nesne, QEvent* olay)
         return false;
     }
     if (nesne == s->liste && olay->type() == QEvent::FocusIn) {
-        sonSaatMetni_ = s->txtSaat->displayText();
+        // Not when the page itself hands the focus back (kilit_).
+        const bool kilitli = kilit_;
+        if (!kilitli)
+            sonSaatMetni_ = s->txtSaat->displayText();
         kilit_ = true;
         s->txtSaat->setVisible(false);
-        kilit_ = false;
+        kilit_ = kilitli;
         return false;
     }
     for (int i = 0; i < 7; ++i) {
@@ -981,6 +984,10 @@ void Cizelge::sekmeKapanis(const QString& anahtar, bool timerCtrl)
 {
     Q_UNUSED(anahtar);
     kilit_ = true;
+    // The focus goes back to the grid first: a focused editor that is hidden hands the
+    // focus on, and the grid would take it as a Tab and move its current cell.
+    if (sayfa_->txtSaat->hasFocus())
+        sayfa_->liste->setFocus(Qt::OtherFocusReason);
     sayfa_->txtSaat->setVisible(false);
     kilit_ = false;
     saatyer(0, timerCtrl);

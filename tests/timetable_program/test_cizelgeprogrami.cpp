@@ -213,6 +213,9 @@ TEST_F(CizelgeProgramTesti, F2RightAfterTypingSavesTheTypedTime)
     QTest::keyClicks(s().txtSaat, u"07450825"_s);
     ASSERT_EQ(s().txtSaat->displayText(), u"07:45-08:25"_s);
     tus(Qt::Key_F2);
+    // The save leaves the grid where it was.
+    EXPECT_EQ(liste()->currentRow(), 1);
+    EXPECT_EQ(liste()->currentColumn(), 1);
     Recordset r;
     adoBagla(r, u"select saat from DersCzlg where listeId=? and gunkod=1 and derskod=1 and ziltip=1 and silindi=0"_s,
         { int(uyg->baglam().dersListeId) });
