@@ -934,7 +934,8 @@ bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
                     s_.cizelge.tbarDersBtn_ButtonClick(u"temizle"_s);
                 return true;
             case Qt::Key_D:
-                if (!s_.cizelge.degisiklikVar())
+                // Only while the timetable toolbar's "iptal" is enabled.
+                if (!s_.cizelge.iptalEtkin())
                     return false;
                 if (s_.prompts.message(u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s
                             + satirSonu() + u"Devam etmek istiyormusunuz?"_s,
@@ -1024,9 +1025,22 @@ bool FrmMain::eventFilter(QObject* o, QEvent* e)
             sonTus_ = e;
             sonTusZamani_ = k->timestamp();
             sonTusAlici_ = w;
-            if (!k->isAutoRepeat())
-                korumali([this, key = k->key(), kip = k->modifiers()] { Form_KeyDown(key, kip); });
+            const std::pair<int, int> tus { k->key(), int(k->modifiers().toInt()) };
+            // Held down, a key runs once and stays the window's.
+            if (k->isAutoRepeat())
+                return islenenTus_ == tus;
+            bool islendi = false;
+            korumali([this, &islendi, key = k->key(), kip = k->modifiers()] { islendi = Form_KeyDown(key, kip); });
+            // A key the window handled goes no further: the control under it would act on it
+            // too (the grid's select-all on Ctrl+A after the window cleared the selection).
+            if (islendi) {
+                islenenTus_ = tus;
+                return true;
+            }
+            islenenTus_.reset();
         }
+    } else if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+        islenenTus_.reset();
     }
     return QMainWindow::eventFilter(o, e);
 }

@@ -212,6 +212,7 @@ private:
     bool cikiyor_ = false; // the program is ending by its own decision
     bool oturumBitiyor_ = false; // the session is ending
     bool kayitHatasiGosterildi_ = false; // a failed settings write was said (once a run)
+    std::optional<std::pair<int, int>> islenenTus_; // the key (and modifiers) handled last, held down
 };
 
 } // namespace dorvale

@@ -98,10 +98,9 @@ void TamYukleme::alanlar()
 
 void TamYukleme::kapaliSaatler()
 {
-    Recordset r;
-    adoBagla(r, u"select listeId,gunkod,derskod,acik from DersCzlg where acik=0 and silindi=0 and ziltip in (1,2) and listeId=?"_s,
-        { int(baglam_.dersListeId) });
-    const int adet = r.recordCount();
+    // One reader of the stored closed hours, the timetable store's own.
+    const auto kapalilar = cizelge_.kapaliSaatler(baglam_.dersListeId);
+    const int adet = static_cast<int>(kapalilar.size());
     const int azami = adet + 140;
     int deger = 0;
     auto ilerle = [&](const QString& metin) {
@@ -120,9 +119,7 @@ void TamYukleme::kapaliSaatler()
     if (adet == 0)
         return;
 
-    for (int i = 0; i < adet; ++i) {
-        const int g = r.field(i, u"gunkod"_s).toInt();
-        const int k = r.field(i, u"derskod"_s).toInt();
+    for (const auto& [g, k] : kapalilar) {
         // A row outside the grid (weekday 1..7, lesson 1..20) closes nothing.
         if (g >= 1 && g <= 7 && k >= 1 && k <= 20) {
             baglam_.acikSaatler[g][k] = false;

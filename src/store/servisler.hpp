@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <qnamespace.h>
+#include <utility>
+#include <vector>
 
 namespace dorvale {
 
@@ -93,6 +95,15 @@ public:
     virtual bool tus(int key, Qt::KeyboardModifiers mods) { Q_UNUSED(key); Q_UNUSED(mods); return false; }
     // The page has changes not yet saved.
     virtual bool degisiklikVar() const { return false; }
+    // The toolbar's "iptal" (discard changes) is enabled: Ctrl+D asks only then.
+    virtual bool iptalEtkin() const { return false; }
+    // The closed hours of a stored timetable (weekday 1..7, lesson 1..20): its lesson
+    // bell rows that are switched off and not removed. Throws DbError.
+    virtual std::vector<std::pair<int, int>> kapaliSaatler(qint32 listeId) const
+    {
+        Q_UNUSED(listeId);
+        return {};
+    }
     // The full reload's last step: the cell editor takes the reloaded text of the cell
     // under it, and its next placement counts as the first after a reload.
     virtual void yuklemeTamamlandi() {}

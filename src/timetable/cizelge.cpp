@@ -5,6 +5,7 @@
 #include "cizelgesayfasi.hpp"
 #include "clock.hpp"
 #include "dagitim.hpp"
+#include "derszilplani.hpp"
 #include "database.hpp"
 #include "editorhareketi.hpp"
 #include "erkenzilplani.hpp"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +92,7 @@ void Cizelge::baglantilariKur()
     // Nothing of the page is touched once it starts going away.
     connect(s, &CizelgeSayfasi::yokOluyor, this, [this, s] {
         s->liste->removeEventFilter(this);
+        s->liste->viewport()->removeEventFilter(this);
         s->txtSaat->removeEventFilter(this);
         for (QLineEdit* m : s->mskBasla)
             m->removeEventFilter(this);
@@ -106,8 +109,8 @@ void Cizelge::baglantilariKur()
             saatyer(0, true);
     });
     connect(s->liste, &QTableWidget::cellDoubleClicked, this, &Cizelge::hucreTiklandi);
-    connect(s->liste, &QWidget::customContextMenuRequested, this, &Cizelge::sagTik);
     s->liste->installEventFilter(this);
+    s->liste->viewport()->installEventFilter(this);
     s->txtSaat->installEventFilter(this);
     for (QLineEdit* m : s->mskBasla)
         m->installEventFilter(this);
@@ -324,6 +327,16 @@ bool Cizelge::degisiklikVar() const
     return gostergeAcik();
 }
 
+bool Cizelge::iptalEtkin() const
+{
+    return sayfa_ && sayfa_->dugme(u"iptal"_s)->isEnabled();
+}
+
+std::vector<std::pair<int, int>> Cizelge::kapaliSaatler(qint32 listeId) const
+{
+    return CizelgeDeposu::kapaliSaatler(listeId);
+}
+
 void Cizelge::timerLbl_Timer()
 {
     sayfa_->lblUyari->setVisible(sayfa_->lblUyari->isHidden());
@@ -474,11 +487,29 @@ bool Cizelge::eventFilter(QObject* nesne, QEvent* olay)
             editorOdakKaybi(static_cast<QFocusEvent*>(olay)->reason());
         return false;
     }
+    if (nesne == s->liste->viewport()) {
+        // The right button opens the grid's menu and nothing else: the view would move the
+        // current cell to the pressed one, and the commands would then take the block from
+        // there.
+        const auto t = olay->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) {
+            auto* m = static_cast<QMouseEvent*>(olay);
+            if (m->button() != Qt::RightButton)
+                return false;
+            if (t == QEvent::MouseButtonPress)
+                sagTik(m->position().toPoint());
+            return true;
+        }
+        return false;
+    }
     if (nesne == s->liste && olay->type() == QEvent::FocusIn) {
-        sonSaatMetni_ = s->txtSaat->displayText();
+        // Not when the page itself hands the focus back (kilit_).
+        const bool kilitli = kilit_;
+        if (!kilitli)
+            sonSaatMetni_ = s->txtSaat->displayText();
         kilit_ = true;
         s->txtSaat->setVisible(false);
-        kilit_ = false;
+        kilit_ = kilitli;
         return false;
     }
     for (int i = 0; i < 7; ++i) {
@@ -596,6 +627,12 @@ void Cizelge::btnDagit_Click()
                 varsayilan = true;
                 break;
             }
+            // Asked from inside the open break-length editor: the answer leads back to it;
+            // what is saved there is distributed by the editor's own question.
+            if (pencereler_->tenefusCizelgesiAcik()) {
+                pencereler_->tenefusCizelgesiAc();
+                return;
+            }
             pencereler_->tenefusCizelgesiAc();
         }
     } catch (const DbError& e) {
@@ -603,12 +640,17 @@ void Cizelge::btnDagit_Click()
         return;
     }
 
+    const AcikTablosu onceGece = DersZilPlani::geceyiGecenler(hucreler_);
     Dagitim::uygula(kutular, sayiOku(b_.ayar.txtDefDers[0]), sayiOku(b_.ayar.txtDefSure[0]), varsayilan, hucreler_,
         b_.tenefusSureleri);
     for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
         for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
             if (auto* it = s->liste->item(r, c))
                 it->setText(hucreler_[r][c]);
+    std::array<bool, 8> dagitilan {};
+    for (int d = 1; d <= SaatMetni::kGunSayisi; ++d)
+        dagitilan[d] = SaatMetni::dakika(kutular[d - 1]).has_value();
+    geceyiGecenleriKapat(onceGece, dagitilan);
     gostergeAc();
     if (const auto h = gecerliHucre())
         s->txtSaat->setText(hucreler_[h->first][h->second]);
@@ -668,18 +710,19 @@ void Cizelge::secilenleriAyarla(int mod)
     CizelgeSayfasi* s = sayfa_;
     HucreBlogu blok = HucreBlogu::tumu();
     if (mod != HucreBlogu::TumunuTemizle) {
+        // The whole selected block that holds the current cell, wherever in it the current
+        // cell stands; a current cell outside every block is a block of one.
         const int r = s->liste->currentRow();
         const int c = s->liste->currentColumn();
-        int digerR = r, digerC = c;
+        blok = HucreBlogu::normalize(r, c, r, c);
         for (const QTableWidgetSelectionRange& aralik : s->liste->selectedRanges()) {
             if (r >= aralik.topRow() && r <= aralik.bottomRow() && c >= aralik.leftColumn()
                 && c <= aralik.rightColumn()) {
-                digerR = r == aralik.topRow() ? aralik.bottomRow() : aralik.topRow();
-                digerC = c == aralik.leftColumn() ? aralik.rightColumn() : aralik.leftColumn();
+                blok = HucreBlogu::normalize(
+                    aralik.topRow(), aralik.leftColumn(), aralik.bottomRow(), aralik.rightColumn());
                 break;
             }
         }
-        blok = HucreBlogu::normalize(r, c, digerR, digerC);
     }
     blok.uygula(mod, hucreler_, b_.acikSaatler);
     const HucreBlogu boyanan = mod == HucreBlogu::TumunuTemizle ? HucreBlogu::tumu() : blok;
@@ -702,6 +745,30 @@ void Cizelge::secilenleriAyarla(int mod)
 void Cizelge::sagTik(const QPoint& konum)
 {
     sayfa_->dersMenu->popup(sayfa_->liste->viewport()->mapToGlobal(konum));
+}
+
+void Cizelge::geceyiGecenleriKapat(const AcikTablosu& once, const std::array<bool, 8>& gunler)
+{
+    const AcikTablosu gece = DersZilPlani::geceyiGecenler(hucreler_);
+    bool degisti = false;
+    for (int c = 1; c <= SaatMetni::kGunSayisi; ++c) {
+        for (int r = 1; r <= SaatMetni::kDersSayisi; ++r) {
+            bool& acik = b_.acikSaatler[c][r];
+            if (gece[c][r] && acik) {
+                acik = false;
+            } else if (gunler[c] && once[c][r] && !gece[c][r] && !acik) {
+                acik = true;
+            } else {
+                continue;
+            }
+            hucreBoya(acik, r, c, 0);
+            degisti = true;
+        }
+    }
+    if (!degisti)
+        return;
+    ararenk(false);
+    editorRengi();
 }
 
 // ---- mirrored settings ------------------------------------------------------------------
@@ -831,6 +898,14 @@ void Cizelge::ders_baslangic()
 
 void Cizelge::cmdDersKaydet_Click(int index)
 {
+    // A valid time just typed into the cell editor is part of what is saved; the editor's
+    // placement after the save then finds nothing new. An invalid text stays out.
+    const QString yazilan = sayfa_->txtSaat->displayText();
+    if (SaatMetni::hucreGecerli(yazilan)) {
+        editorIsle(true);
+        sonSaatMetni_ = yazilan;
+    }
+
     KayitHedefi::Girdi g;
     g.index = index == 1 ? 1 : 0;
     g.aktifId = b_.dersListeId;
@@ -862,6 +937,10 @@ void Cizelge::cmdDersKaydet_Click(int index)
         if (c != Prompts::Yes)
             return;
     }
+
+    // A lesson that passes midnight is kept closed: its bells would ring in the early
+    // morning of its own weekday.
+    geceyiGecenleriKapat(DersZilPlani::geceyiGecenler(hucreler_), {});
 
     CizelgeDeposu::KayitIstegi istek;
     istek.hedef = hedef;
@@ -905,6 +984,10 @@ void Cizelge::sekmeKapanis(const QString& anahtar, bool timerCtrl)
 {
     Q_UNUSED(anahtar);
     kilit_ = true;
+    // The focus goes back to the grid first: a focused editor that is hidden hands the
+    // focus on, and the grid would take it as a Tab and move its current cell.
+    if (sayfa_->txtSaat->hasFocus())
+        sayfa_->liste->setFocus(Qt::OtherFocusReason);
     sayfa_->txtSaat->setVisible(false);
     kilit_ = false;
     saatyer(0, timerCtrl);
@@ -1000,6 +1083,8 @@ void Cizelge::raporla()
     pencereler_->raporAc();
 }
 
+// The keys of the main window's key map that act inside this page (Ctrl+A, Ctrl+L, F3,
+// F12); the main window's key handling is the one place that decides which key runs what.
 bool Cizelge::tus(int key, Qt::KeyboardModifiers mods)
 {
     CizelgeSayfasi* s = sayfa_;
@@ -1008,39 +1093,15 @@ bool Cizelge::tus(int key, Qt::KeyboardModifiers mods)
         case Qt::Key_A:
             secilenleriAyarla(2);
             return true;
-        case Qt::Key_D:
-            if (s->dugme(u"iptal"_s)->isEnabled()) {
-                const auto c = prompts_.message(u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s
-                        + satirSonu() + u"Devam etmek istiyormusunuz?"_s,
-                    Prompts::Icon::Question, Prompts::Buttons::YesNo, baslik());
-                if (c == Prompts::Yes)
-                    emit tamYenilemeIstendi();
-            }
-            return true;
-        case Qt::Key_F:
-            cmdDersKaydet_Click(1);
-            return true;
-        case Qt::Key_G:
-            kayitliAyarAc();
-            return true;
-        case Qt::Key_K:
-            tbarDersBtn_ButtonClick(u"uygula"_s);
-            return true;
         case Qt::Key_L:
             if (!s->Frame13->isHidden())
                 btnUygula_Click();
-            return true;
-        case Qt::Key_P:
-            raporla();
             return true;
         default:
             return false;
         }
     }
     switch (key) {
-    case Qt::Key_F2:
-        tbarDersBtn_ButtonClick(u"Kaydet"_s);
-        return true;
     case Qt::Key_F3:
         if (!s->tbarDagit->isHidden())
             tbarDagit_ButtonClick();
@@ -1061,9 +1122,13 @@ void Cizelge::yuklemeCercevesi(bool goster)
 void Cizelge::yuklemeIlerleme(int deger, int azami, const QString& metin)
 {
     QProgressBar* bar = sayfa_->barLoad;
+    const bool yeniMetin = bar->format() != metin;
+    bar->setFormat(metin);
     bar->setMaximum(std::max(1, azami));
     bar->setValue(std::clamp(deger, 0, std::max(1, azami)));
-    bar->setFormat(metin);
+    // Shown at once: the fill does not go back to the event loop between its steps.
+    if (yeniMetin && bar->isVisible())
+        bar->repaint();
 }
 
 } // namespace dorvale

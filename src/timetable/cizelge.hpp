@@ -49,6 +49,8 @@ public:
     void raporla() override;
     bool tus(int key, Qt::KeyboardModifiers mods) override;
     bool degisiklikVar() const override;
+    bool iptalEtkin() const override;
+    std::vector<std::pair<int, int>> kapaliSaatler(qint32 listeId) const override;
     void baslangicTamamlandi() override;
     void yuklemeTamamlandi() override;
 
@@ -102,7 +104,13 @@ private:
     void baslangicOdakKaybi(int i, Qt::FocusReason neden);
     void lstSaatTiklandi(int satir);
     void gunIsaretlendi(int oge);
+    // A right-button press on the grid opens the grid's menu there; the current cell and
+    // the selection stay as they were.
     void sagTik(const QPoint& konum);
+    // Lessons whose start or end passes midnight are closed (and painted so); on the
+    // weekdays in `gunler` a lesson that passed midnight before (`once`) and no longer
+    // does is opened again.
+    void geceyiGecenleriKapat(const AcikTablosu& once, const std::array<bool, 8>& gunler);
     void sekmeKapanis(const QString& anahtar, bool timerCtrl);
     void hata(const QString& metin);
     int sabahSayisi() const;

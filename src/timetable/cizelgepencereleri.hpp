@@ -10,6 +10,9 @@ public:
     virtual ~CizelgePencereleri() = default;
     // frmZil, modal; a list saved or chosen there is active when it returns.
     virtual void tenefusCizelgesiAc() { }
+    // frmZil is open now (a distribution was started from inside it); tenefusCizelgesiAc
+    // then brings that editor to the front instead of opening another.
+    virtual bool tenefusCizelgesiAcik() const { return false; }
     // frmAra for timetables (frmtip 1), modal.
     virtual void listeBulucuAc() { }
     // frmOkuma, modal; its save sets Baglam::yenilenecek.

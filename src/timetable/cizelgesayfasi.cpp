@@ -279,7 +279,7 @@ void CizelgeSayfasi::listeKur()
     liste->setSelectionMode(QAbstractItemView::ContiguousSelection);
     liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    liste->setContextMenuPolicy(Qt::PreventContextMenu); // the right button is handled by the page
     liste->setWordWrap(false);
     QPalette p = liste->palette();
     p.setColor(QPalette::Highlight, QColor(0, 0, 128));

@@ -20,7 +20,14 @@ public:
         bool acik = false; // the half is a time and the hour is open
     };
 
+    // A lesson whose bell would ring after midnight of its weekday is stored closed.
     static std::vector<Zil> hesapla(const HucreTablosu& hucreler, const AcikTablosu& acikSaatler);
+
+    // The lessons [weekday][lesson] whose start or end passes midnight: walking a weekday's
+    // lessons 1..20, start before end, the first time that is earlier than the time before
+    // it marks the step over midnight; that lesson and every later one with a time lie in
+    // the next day.
+    static AcikTablosu geceyiGecenler(const HucreTablosu& hucreler);
 };
 
 } // namespace dorvale

@@ -17,6 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace dorvale {
 
+namespace {
+// The program's application title, which a system message box shows when given none.
+QString uygulamaBasligi()
+{
+    return u"Dorvale"_s;
+}
+} // namespace
+
 FrmRapor::FrmRapor(
     const HaftalikRapor::Tablo& tablo, const QDate& bugun, Prompts& prompts, Shell* shell, QWidget* parent)
     : QMainWindow(parent)
@@ -82,11 +90,16 @@ void FrmRapor::yazdir()
     secim.setOption(QAbstractPrintDialog::PrintToFile);
     if (secim.exec() != QDialog::Accepted)
         return;
+    yaziciyaGonder();
+}
+
+void FrmRapor::yaziciyaGonder()
+{
     onizleme_->print();
     if (!yazici_.isValid() || yazici_.printerState() == QPrinter::Error)
         prompts_.message(
             u"Varsayılan Yazıcınız Ayarlı Değil. Lütfen Denetim Masasından Varsayılan yazıcınızı ayarlayınız"_s,
-            Prompts::Icon::Critical, Prompts::Buttons::Ok, QString());
+            Prompts::Icon::Critical, Prompts::Buttons::Ok, uygulamaBasligi());
 }
 
 bool FrmRapor::exceleGonder()

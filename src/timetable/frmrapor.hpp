@@ -28,6 +28,9 @@ public:
     void bar_ButtonClick(const QString& key);
     // Print through the print dialog; a failure is shown.
     void yazdir();
+    // The report to the printer chosen in the dialog; a failure is shown.
+    void yaziciyaGonder();
+    QPrinter& yazici() { return yazici_; }
     // exceleGonder: haftalikders.xlsx in the documents folder, then opened with the
     // desktop's spreadsheet program. False (after a message) when it could not be written.
     bool exceleGonder();

@@ -260,6 +260,13 @@ void FrmZil::btnKAyit_Click(int index)
     liste_.uygulaSor(baglantilar_.dagit);
 }
 
+void FrmZil::odaklan()
+{
+    raise();
+    activateWindow();
+    sure[static_cast<size_t>(sonKutu_)]->setFocus(Qt::OtherFocusReason);
+}
+
 void FrmZil::btnDagit_Click()
 {
     if (baglantilar_.dagit)

@@ -44,6 +44,8 @@ public:
 
     // Loads the active break-length list into the break table and the boxes.
     void ayarYukle();
+    // Brings the open editor to the front with the focus in the minute box used last.
+    void odaklan();
 
     // Handlers of the buttons and keys.
     void btnKAyit_Click(int index);

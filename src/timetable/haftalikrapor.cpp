@@ -50,8 +50,15 @@ QString HaftalikRapor::gunAdi(int gun)
     return adlar[static_cast<size_t>(gun - 1)];
 }
 
-HaftalikRapor::Tablo HaftalikRapor::olustur(const Girdi& girdi)
+QString HaftalikRapor::ilerlemeMetni(int deger, int azami)
 {
+    const qint64 yuzde = azami > 0 ? qint64(deger) * 100 / azami : 0;
+    return u"Rapor Hazırlanıyor.Lütfen bekleyiniz(%"_s + QString::number(yuzde) + u")"_s;
+}
+
+HaftalikRapor::Tablo HaftalikRapor::olustur(const Girdi& girdi, const std::function<void(int adim)>& ilerle)
+{
+    int adim = 0;
     Tablo t;
     t.baslik = girdi.kurumAdi;
     for (int r = 1; r <= kDersSayisi; ++r) {
@@ -63,6 +70,9 @@ HaftalikRapor::Tablo HaftalikRapor::olustur(const Girdi& girdi)
             t.metin[static_cast<size_t>(r)][static_cast<size_t>(k)] = hucreYarisi(hucre, k % 2 == 1);
             t.gorunur[static_cast<size_t>(r)][static_cast<size_t>(k)]
                 = !girdi.acikSaatler || (*girdi.acikSaatler)[static_cast<size_t>(d)][static_cast<size_t>(r)];
+            ++adim;
+            if (ilerle)
+                ilerle(adim);
         }
     }
     return t;
@@ -111,9 +121,12 @@ bool HaftalikRapor::exceleYaz(const Tablo& tablo, const QString& klasor, QString
         return false;
     };
     const QString k = klasor.trimmed();
-    if (k.isEmpty() || !QFileInfo(k).isDir())
-        return basarisiz(u"Belgelerim klasörü bulunamadı. Excel dosyası oluşturulamadı."_s
-            + (k.isEmpty() ? QString() : u"\n"_s + QDir::toNativeSeparators(k)));
+    if (k.isEmpty())
+        return basarisiz(u"Belgelerim klasörü bulunamadı. Excel dosyası oluşturulamadı."_s);
+    // A documents folder that is not there yet is made, as the desktop would.
+    if (!QFileInfo(k).isDir() && !QDir().mkpath(k))
+        return basarisiz(u"Belgelerim klasörü oluşturulamadı. Excel dosyası oluşturulamadı:\n"_s
+            + QDir::toNativeSeparators(k));
     const QString hedef = QDir(k).filePath(dosyaAdi());
     if (yol)
         *yol = hedef;

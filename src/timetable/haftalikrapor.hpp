@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace dorvale {
 
@@ -42,7 +43,11 @@ public:
     // The weekday names of the report's headers (1..7).
     static QString gunAdi(int gun);
 
-    static Tablo olustur(const Girdi& girdi);
+    // `ilerle` (when given) is told after each of the 280 cells how many are done.
+    static Tablo olustur(const Girdi& girdi, const std::function<void(int adim)>& ilerle = {});
+    static constexpr int kAdimSayisi = kDersSayisi * kAltSutunSayisi;
+    // The progress text while the report fills: the whole percentage of deger / azami.
+    static QString ilerlemeMetni(int deger, int azami);
 
     // The report as a document (HTML for a QTextDocument): the institution name, the title,
     // the headers, 20 lessons, and the footer "<date> tarihinden itibaren geçerlidir".

@@ -46,7 +46,8 @@ void PencerelerDiger::okumaSaatleriAc()
     frm.exec();
 }
 
-HaftalikRapor::Tablo PencerelerDiger::raporTablosu(const Baglam& baglam, const Cizelge& cizelge)
+HaftalikRapor::Tablo PencerelerDiger::raporTablosu(
+    const Baglam& baglam, const Cizelge& cizelge, const std::function<void(int adim)>& ilerle)
 {
     HaftalikRapor::Girdi g;
     g.kurumAdi = baglam.ayar.kurumAdi;
@@ -57,7 +58,7 @@ HaftalikRapor::Tablo PencerelerDiger::raporTablosu(const Baglam& baglam, const C
             if (const QTableWidgetItem* it = s->liste->item(r, 0))
                 g.dersAdlari[static_cast<size_t>(r)] = it->text();
     }
-    return HaftalikRapor::olustur(g);
+    return HaftalikRapor::olustur(g, ilerle);
 }
 
 void PencerelerDiger::raporAc()
@@ -68,7 +69,19 @@ void PencerelerDiger::raporAc()
         rapor_->activateWindow();
         return;
     }
-    rapor_ = new FrmRapor(raporTablosu(b_, cizelge_), saat_.now().date(), prompts_, shell_, sahip_);
+    // The report fills under the progress frame, one step per cell.
+    Ilerleme ilerleme = ilerleme_;
+    if (!ilerleme.goster)
+        ilerleme.goster = [this](bool g) { cizelge_.yuklemeCercevesi(g); };
+    if (!ilerleme.deger)
+        ilerleme.deger = [this](int d, int a, const QString& m) { cizelge_.yuklemeIlerleme(d, a, m); };
+    constexpr int azami = HaftalikRapor::kAdimSayisi;
+    ilerleme.goster(true);
+    ilerleme.deger(0, azami, HaftalikRapor::ilerlemeMetni(0, azami));
+    const HaftalikRapor::Tablo tablo = raporTablosu(b_, cizelge_,
+        [&ilerleme](int adim) { ilerleme.deger(adim, azami, HaftalikRapor::ilerlemeMetni(adim, azami)); });
+    ilerleme.goster(false);
+    rapor_ = new FrmRapor(tablo, saat_.now().date(), prompts_, shell_, sahip_);
     rapor_->setAttribute(Qt::WA_DeleteOnClose);
     rapor_->showMaximized();
 }

@@ -33,8 +33,16 @@ public:
     // editor with a default break, the help topic.
     void setSihirbazIslemleri(FrmIlk::Islemler islemler) { sihirbaz_ = std::move(islemler); }
     void setDigerleri(CizelgePencereleri* digerleri) { digerleri_ = digerleri; }
+    // The progress frame that the report fills under (the main window's cerLoad and
+    // barLoad); without it the timetable page's own frame is used.
+    struct Ilerleme {
+        std::function<void(bool)> goster;
+        std::function<void(int deger, int azami, const QString& metin)> deger;
+    };
+    void setIlerleme(Ilerleme ilerleme) { ilerleme_ = std::move(ilerleme); }
 
     void tenefusCizelgesiAc() override;
+    bool tenefusCizelgesiAcik() const override { return digerleri_ && digerleri_->tenefusCizelgesiAcik(); }
     void listeBulucuAc() override;
     // frmOkuma, modal.
     void okumaSaatleriAc() override;
@@ -45,7 +53,8 @@ public:
 
     FrmRapor* rapor() const { return rapor_; }
     // The report's table from the grid and the open hours as they stand.
-    static HaftalikRapor::Tablo raporTablosu(const Baglam& baglam, const Cizelge& cizelge);
+    static HaftalikRapor::Tablo raporTablosu(
+        const Baglam& baglam, const Cizelge& cizelge, const std::function<void(int adim)>& ilerle = {});
 
 private:
     Baglam& b_;
@@ -57,6 +66,7 @@ private:
     QPointer<QWidget> sahip_;
     FrmIlk::Islemler sihirbaz_;
     QPointer<FrmRapor> rapor_;
+    Ilerleme ilerleme_;
 };
 
 } // namespace dorvale

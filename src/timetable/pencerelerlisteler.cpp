@@ -29,8 +29,11 @@ void PencerelerListeler::tenefusCizelgesiAcVarsayilanla(const QString& txtDef)
 
 void PencerelerListeler::tenefusCizelgesi(const QString* txtDef)
 {
-    if (editorAcik_)
+    if (editorAcik_) {
+        if (editor_)
+            editor_->odaklan();
         return;
+    }
     editorAcik_ = true;
     struct Kapanis {
         bool& acik;
@@ -42,6 +45,7 @@ void PencerelerListeler::tenefusCizelgesi(const QString* txtDef)
     z.goster = baglantilar_.goster;
     z.alanlar = baglantilar_.alanlar;
     FrmZil pencere(b_, prompts_, std::move(z), baglantilar_.ebeveyn);
+    editor_ = &pencere;
     if (txtDef)
         pencere.txtDef->setValue(std::clamp(sayiOku(*txtDef), 0, pencere.txtDef->maximum()));
     if (baglantilar_.goster)

@@ -2,6 +2,7 @@
 
 #include "cizelgepencereleri.hpp"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -11,6 +12,7 @@ class QWidget;
 namespace dorvale {
 
 struct Baglam;
+class FrmZil;
 class Prompts;
 
 // The timetable page's dialogs for lists: the break-length editor (frmZil) and the list
@@ -35,9 +37,10 @@ public:
     PencerelerListeler(
         Baglam& baglam, Prompts& prompts, Baglantilar baglantilar, CizelgePencereleri* digerleri = nullptr);
 
-    // frmZil, modal; a list saved or chosen there is active when it returns. Does nothing
-    // while the editor is already open.
+    // frmZil, modal; a list saved or chosen there is active when it returns. While the
+    // editor is already open it only brings that editor to the front.
     void tenefusCizelgesiAc() override;
+    bool tenefusCizelgesiAcik() const override { return editorAcik_; }
     // The set-up wizard's way in: `txtDef` shows the wizard's break length instead of the
     // settings' default break.
     void tenefusCizelgesiAcVarsayilanla(const QString& txtDef);
@@ -61,6 +64,7 @@ private:
     // The editor is open: a distribution started from it that asks for break lengths
     // finds the editor already there instead of opening a second one.
     bool editorAcik_ = false;
+    QPointer<FrmZil> editor_;
 };
 
 } // namespace dorvale

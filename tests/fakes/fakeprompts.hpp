@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace dorvale::test {
 
@@ -26,10 +27,14 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QStringList> fileAnswers;
     QList<Kayit> kayitlar;
+    // Runs while a message is "open", where a real modal box would have the focus.
+    std::function<void()> mesajAcikken;
 
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override
     {
         kayitlar.append({QStringLiteral("message"), text, title, icon, buttons, {}, 0});
+        if (mesajAcikken)
+            mesajAcikken();
         return pop(messageAnswers, Closed);
     }
     int ownMessage(const QString& text, const QString& iconCode, const QString& title, int mask) override

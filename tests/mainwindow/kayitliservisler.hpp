@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cizelgedeposu.hpp"
 #include "database.hpp"
 #include "servisler.hpp"
 
@@ -71,6 +72,12 @@ public:
         return true;
     }
     bool degisiklikVar() const override { return degisiklik; }
+    bool iptalEtkin() const override { return degisiklik; }
+    // The store's own reader, as the real timetable page uses it.
+    std::vector<std::pair<int, int>> kapaliSaatler(qint32 listeId) const override
+    {
+        return CizelgeDeposu::kapaliSaatler(listeId);
+    }
 
 private:
     CagriDefteri& d_;

@@ -108,7 +108,7 @@ TEST_F(TamYuklemeTest, SecondTimetableAfterAFirstReplacesTheClosedHours)
     EXPECT_FALSE(baglam.acikSaatler[5][20]);
     EXPECT_FALSE(baglam.acikSaatler[7][1]);
     EXPECT_EQ(kapaliSayisi(), 2);
-    EXPECT_EQ(azami, 145);
+    EXPECT_EQ(azami, 142); // rows outside the grid are no hours: the bar counts the two closed ones
     // the grid is reloaded and the old closed cells are painted open before the new ones
     const QStringList sira = { u"calmaListeleriYukle"_s, u"ayarYukle"_s, u"cizelgeYukle"_s, u"kapalilariAc"_s,
         u"hucreBoya(0,20,5,0)"_s, u"ararenk(0)"_s, u"muzikleriYukle(0)"_s };

@@ -7,7 +7,9 @@
 #include "saatmetni.hpp"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -223,6 +225,44 @@ TEST(DersZilPlani, OrderAndOpenFlags)
     EXPECT_EQ(p[279].gunkod, 7);
     EXPECT_EQ(p[279].derskod, 20);
     EXPECT_EQ(p[279].ziltip, 2);
+}
+
+TEST(DersZilPlani, LessonsPastMidnightAreClosed)
+{
+    struct Durum {
+        const char* ad;
+        std::vector<QString> dersler; // lessons 1.. of Monday
+        std::vector<int> gecenler; // lessons that pass midnight
+    };
+    const Durum durumlar[] = {
+        { "a day before midnight", { u"08:30-09:10"_s, u"09:20-10:00"_s }, {} },
+        { "the end passes midnight", { u"23:00-23:40"_s, u"23:50-00:30"_s, u"00:40-01:20"_s }, { 2, 3 } },
+        { "the start passes midnight", { u"22:50-23:30"_s, u"23:40-23:59"_s, u"00:05-00:45"_s }, { 3 } },
+        { "an empty lesson in between", { u"23:00-23:40"_s, u"__:__-__:__"_s, u"00:10-00:50"_s }, { 3 } },
+        { "equal halves stay", { u"08:30-08:30"_s, u"08:30-08:30"_s }, {} },
+        { "a day that starts after midnight", { u"00:30-01:10"_s, u"01:20-02:00"_s }, {} },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        HucreTablosu h = bosTablo();
+        for (size_t i = 0; i < d.dersler.size(); ++i)
+            h[i + 1][1] = d.dersler[i];
+        const AcikTablosu gece = DersZilPlani::geceyiGecenler(h);
+        const auto plan = DersZilPlani::hesapla(h, hepsiAcik());
+        for (int k = 1; k <= 20; ++k) {
+            const bool beklenen = std::find(d.gecenler.begin(), d.gecenler.end(), k) != d.gecenler.end();
+            EXPECT_EQ(gece[1][k], beklenen) << k;
+            // Both bells of such a lesson are stored closed; their times are kept.
+            if (beklenen) {
+                EXPECT_FALSE(plan[static_cast<size_t>(2 * (k - 1))].acik) << k;
+                EXPECT_FALSE(plan[static_cast<size_t>(2 * (k - 1) + 1)].acik) << k;
+                EXPECT_TRUE(plan[static_cast<size_t>(2 * (k - 1))].saat.has_value()) << k;
+            }
+        }
+        for (int g = 2; g <= 7; ++g)
+            for (int k = 1; k <= 20; ++k)
+                EXPECT_FALSE(gece[g][k]);
+    }
 }
 
 TEST(HucreBlogu, NormalisedFromAnyCorner)

@@ -10,6 +10,10 @@ using namespace dorvale::test;
 
 namespace {
 
+// Monday to Friday from 08:30 (haftaIciDagit): lessons 1..18 ring; lessons 19 (23:30-00:10)
+// and 20 (00:20-01:00) pass midnight and are stored closed.
+constexpr int kAcikZil = 5 * 18 * 2;
+
 class KayitTesti : public CizelgeTesti {
 protected:
     int dersZilSayisi(qint16 id)
@@ -40,7 +44,7 @@ TEST_F(KayitTesti, FirstSaveWithNoTimetableTakesTheOfferedName)
         QLocale(QLocale::Turkish, QLocale::Turkey).toString(saat.now().date(), QLocale::ShortFormat));
     EXPECT_EQ(deger(u"SELECT dersayarId FROM ayarlar"_s).toInt(), baglam->dersListeId);
     EXPECT_EQ(dersZilSayisi(baglam->dersListeId), 280);
-    EXPECT_EQ(acikDersZili(baglam->dersListeId), 5 * 20 * 2);
+    EXPECT_EQ(acikDersZili(baglam->dersListeId), kAcikZil);
     EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=?"_s, { baglam->dersListeId }).toInt(), 20);
     EXPECT_EQ(deger(u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=2 AND ziltip=2"_s,
                   { baglam->dersListeId })
@@ -148,7 +152,7 @@ TEST_P(SatirYenidenKullanim, KeepsIdsMarksSurplusAndLeavesOtherKinds)
         EXPECT_EQ(yeni[i][4].toInt(), 0) << i;
         EXPECT_EQ(yeni[i][5].toInt(), 1) << i;
     }
-    EXPECT_EQ(acikDersZili(id), 200);
+    EXPECT_EQ(acikDersZili(id), kAcikZil);
     EXPECT_EQ(
         satirlar(u"SELECT * FROM DersCzlg WHERE NOT (listeId=? AND ziltip IN (1,2)) ORDER BY ID"_s, { id }), digerleri);
     // Surplus cell rows stay in the file, marked removed; the 20 in use are the first by ID.
@@ -241,7 +245,7 @@ TEST_F(KayitTesti, FailedSaveLandsNothingAndIsShown)
     baglam->dersListeAdi = u"Okul"_s;
     haftaIciDagit();
     cizelge->cmdDersKaydet_Click(0);
-    ASSERT_EQ(acikDersZili(id), 200);
+    ASSERT_EQ(acikDersZili(id), kAcikZil);
     const int uyari = zil.uyariSayisi;
 
     // The cell rows cannot be written: by then every lesson bell was switched off.
@@ -253,7 +257,7 @@ TEST_F(KayitTesti, FailedSaveLandsNothingAndIsShown)
 
     ASSERT_FALSE(prompts.kayitlar.isEmpty());
     EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
-    EXPECT_EQ(acikDersZili(id), 200);
+    EXPECT_EQ(acikDersZili(id), kAcikZil);
     EXPECT_EQ(deger(u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=1 AND ziltip=1"_s, { id })
                   .toString(),
         u"08:30"_s);
@@ -269,7 +273,7 @@ TEST_F(KayitTesti, FailedSaveLandsNothingAndIsShown)
     cizelge->cmdDersKaydet_Click(0);
     ASSERT_EQ(prompts.kayitlar.size(), mesaj + 1);
     EXPECT_EQ(prompts.kayitlar.last().baslik, u"Hata"_s);
-    EXPECT_EQ(acikDersZili(id), 200);
+    EXPECT_EQ(acikDersZili(id), kAcikZil);
     EXPECT_EQ(deger(u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=1 AND ziltip=1"_s, { id })
                   .toString(),
         u"08:30"_s);

@@ -207,21 +207,27 @@ TEST_F(SayfaTesti, ToolbarDiscardAndKeys)
     haftaIciDagit();
     s().liste->setCurrentCell(2, 2); // a placement enables "iptal"
     ASSERT_TRUE(s().dugme(u"iptal"_s)->isEnabled());
+    EXPECT_TRUE(cizelge->iptalEtkin());
     prompts.messageAnswers.push_back(Prompts::No);
     cizelge->tbarDersBtn_ButtonClick(u"iptal"_s);
     EXPECT_EQ(yenileme, 0);
     prompts.messageAnswers.push_back(Prompts::Yes);
-    EXPECT_TRUE(cizelge->tus(Qt::Key_D, Qt::ControlModifier));
+    cizelge->tbarDersBtn_ButtonClick(u"iptal"_s);
     EXPECT_EQ(yenileme, 1);
 
     EXPECT_TRUE(s().Frame13->isHidden());
-    cizelge->tus(Qt::Key_K, Qt::ControlModifier);
+    cizelge->tbarDersBtn_ButtonClick(u"uygula"_s);
     EXPECT_FALSE(s().Frame13->isHidden());
     cizelge->tbarDersBtn_ButtonClick(u"uygula"_s);
     EXPECT_TRUE(s().Frame13->isHidden());
 
     cizelge->tbarDersBtn_ButtonClick(u"yenile"_s);
     EXPECT_EQ(zil.uyariSayisi, 1);
+    // The page acts only on the keys the main window hands it; the rest of the key map
+    // lives in the main window.
+    for (const int k : { Qt::Key_D, Qt::Key_F, Qt::Key_G, Qt::Key_K, Qt::Key_P })
+        EXPECT_FALSE(cizelge->tus(k, Qt::ControlModifier)) << k;
+    EXPECT_FALSE(cizelge->tus(Qt::Key_F2, Qt::NoModifier));
     EXPECT_FALSE(cizelge->tus(Qt::Key_X, Qt::NoModifier));
 }
 

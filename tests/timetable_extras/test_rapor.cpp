@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -184,9 +187,18 @@ TEST_F(ExcelAktarimi, IkinciAktarimOncekininYerineGecer)
 TEST_F(ExcelAktarimi, BasarisizAktarimAciklarVeYarimDosyaBirakmaz)
 {
     QString hata;
-    EXPECT_FALSE(HaftalikRapor::exceleYaz(iz.tablo(), klasor.filePath(u"yok"_s), nullptr, &hata));
-    EXPECT_TRUE(hata.contains(u"Belgelerim klasörü bulunamadı"_s)) << hata.toStdString();
     EXPECT_FALSE(HaftalikRapor::exceleYaz(iz.tablo(), QString(), nullptr, &hata));
+    EXPECT_TRUE(hata.contains(u"Belgelerim klasörü bulunamadı"_s)) << hata.toStdString();
+    // A documents folder that cannot be made is named in the message.
+    {
+        QFile dosya(klasor.filePath(u"dosya"_s));
+        ASSERT_TRUE(dosya.open(QIODevice::WriteOnly));
+    }
+    const QString olmayan = klasor.filePath(u"dosya/Belgeler"_s);
+    hata.clear();
+    EXPECT_FALSE(HaftalikRapor::exceleYaz(iz.tablo(), olmayan, nullptr, &hata));
+    EXPECT_TRUE(hata.contains(QDir::toNativeSeparators(olmayan))) << hata.toStdString();
+    ASSERT_TRUE(QFile::remove(klasor.filePath(u"dosya"_s)));
 
     // The target name is taken by a folder: the new file cannot take its place.
     ASSERT_TRUE(QDir(klasor.path()).mkdir(u"haftalikders.xlsx"_s));
@@ -256,13 +268,52 @@ TEST_F(RaporPenceresi, ExceleGonderBelgelereYazarVeAcarKlasorYoksaHata)
     ASSERT_EQ(prompts.kayitlar.size(), 1);
     EXPECT_TRUE(prompts.kayitlar[0].metin.contains(hedef));
 
-    // No documents folder: a clear message, nothing opened.
+    // No documents folder yet: it is made and the file written whole.
     QDir(belgeler).removeRecursively();
     shell.acilanlar.clear();
-    EXPECT_FALSE(frm.exceleGonder());
-    ASSERT_EQ(prompts.kayitlar.size(), 2);
-    EXPECT_EQ(prompts.kayitlar[1].baslik, u"Hata"_s);
-    EXPECT_TRUE(shell.acilanlar.isEmpty());
+    shell.sonuc = true;
+    EXPECT_TRUE(frm.exceleGonder());
+    EXPECT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_TRUE(QFile::exists(hedef));
+    EXPECT_EQ(shell.acilanlar, QStringList { hedef });
+    EXPECT_EQ(QDir(belgeler).entryList(QDir::Files | QDir::Hidden), QStringList { u"haftalikders.xlsx"_s });
+}
+
+TEST_F(RaporPenceresi, DolarkenIlerlemeGosterilirSonraGizlenir)
+{
+    PencerelerDiger p(*baglam, prompts, saat, &shell, *cizelge);
+    QProgressBar* bar = cizelge->sayfa()->barLoad;
+    QStringList metinler;
+    int gorunurken = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int) {
+        metinler << bar->format();
+        gorunurken += cizelge->sayfa()->cerLoad->isHidden() ? 0 : 1;
+    });
+    p.raporAc();
+    ASSERT_NE(p.rapor(), nullptr);
+    EXPECT_TRUE(cizelge->sayfa()->cerLoad->isHidden());
+    EXPECT_EQ(bar->maximum(), 280);
+    EXPECT_EQ(bar->value(), 280);
+    ASSERT_GE(metinler.size(), 280);
+    EXPECT_EQ(gorunurken, metinler.size());
+    const QString onEk = u"Rapor Hazırlanıyor.Lütfen bekleyiniz(%"_s;
+    EXPECT_EQ(metinler[metinler.size() - 280], onEk + u"0)"_s); // 100 / 280 is below 1
+    EXPECT_EQ(metinler[metinler.size() - 271], onEk + u"3)"_s); // after the tenth cell
+    EXPECT_EQ(metinler.last(), onEk + u"100)"_s);
+}
+
+TEST_F(RaporPenceresi, YazdirmaHatasiUygulamaBasligiyla)
+{
+    FrmRapor frm(PencerelerDiger::raporTablosu(*baglam, *cizelge), saat.now().date(), prompts, &shell);
+    QTemporaryDir gecici;
+    frm.yazici().setOutputFormat(QPrinter::PdfFormat);
+    frm.yazici().setOutputFileName(gecici.filePath(u"yok/yok/rapor.pdf"_s));
+    frm.yaziciyaGonder();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar[0].metin,
+        u"Varsayılan Yazıcınız Ayarlı Değil. Lütfen Denetim Masasından Varsayılan yazıcınızı ayarlayınız"_s);
+    EXPECT_EQ(prompts.kayitlar[0].icon, Prompts::Icon::Critical);
+    EXPECT_EQ(prompts.kayitlar[0].baslik, u"Dorvale"_s);
 }
 
 } // namespace

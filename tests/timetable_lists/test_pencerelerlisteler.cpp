@@ -169,5 +169,45 @@ TEST_F(Pencereler, DagitimSorusundanKaydedilenListeKullanilir)
     EXPECT_EQ(baglam.tenefusSureleri[1][20], 0); // the list's table, not the default fill
 }
 
+// The distribution started from inside the open editor asks the same; Yes leads back to
+// that editor (no second one, no default break used behind the user's back), and the list
+// saved there is what the distribution then uses.
+TEST_F(Pencereler, EditorIcindenEvetAcikEditoreDonerKaydedilenleDagitir)
+{
+    SayanZil zil;
+    FakeClock saat;
+    Cizelge cizelge(baglam, prompts, zil, saat);
+    cizelge.cizelgeHazirla();
+    auto b = baglantilar();
+    b.dagit = [&] { cizelge.btnDagit_Click(); };
+    PencerelerListeler p(baglam, prompts, b);
+    cizelge.setPencereler(&p);
+    baglam.ayar.txtDefDers[0] = u"40"_s;
+    baglam.ayar.txtDefSure[0] = u"10"_s;
+    cizelge.sayfa()->mskBasla[0]->setText(u"08:00"_s);
+
+    editorde = [&](FrmZil& z) {
+        z.show();
+        z.txtAciklama->setFocus();
+        prompts.messageAnswers = { Prompts::Yes };
+        z.btnDagit_Click();
+        EXPECT_EQ(gosterilen, 1);
+        EXPECT_EQ(z.focusWidget(), z.sure[static_cast<size_t>(z.sonKutu())]);
+        EXPECT_EQ(cizelge.hucreMetni(1, 1), u"__:__-__:__"_s);
+        for (QLineEdit* k : z.sure)
+            k->setText(u"5"_s);
+        prompts.inputAnswers = { u"Beşer"_s };
+        prompts.messageAnswers = { Prompts::Yes }; // apply to the timetable
+        z.btnKAyit_Click(0);
+    };
+    p.tenefusCizelgesiAc();
+
+    EXPECT_EQ(gosterilen, 1);
+    EXPECT_EQ(prompts.metinler().filter(u"Tenefüs Süreleri Girilmediği"_s).size(), 1);
+    EXPECT_EQ(cizelge.hucreMetni(1, 1), u"08:00-08:40"_s);
+    EXPECT_EQ(cizelge.hucreMetni(2, 1), u"08:45-09:25"_s);
+    EXPECT_EQ(baglam.tenefusSureleri[1][1], 5);
+}
+
 } // namespace
 } // namespace dorvale::test

@@ -19,6 +19,7 @@
 #include "zilmotoru.hpp"
 
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,21 @@ void Uygulama::pencereleriKur()
         = std::make_unique<PencerelerDiger>(baglam_, p_.prompts, p_.saat, &p_.shell, *cz, listePencereleri_.get());
     listePencereleri_->setDigerleri(digerPencereler_.get());
     digerPencereler_->setSahip(frm);
+    // The weekly report fills under the main window's progress frame, as the reload does.
+    digerPencereler_->setIlerleme({
+        [frm](bool goster) { frm->cerLoad()->setVisible(goster); },
+        [frm](int deger, int azami, const QString& metin) {
+            auto* bar = frm->cerLoad()->findChild<QProgressBar*>(QStringLiteral("barLoad"));
+            if (!bar)
+                return;
+            const bool yeniMetin = bar->format() != metin;
+            bar->setFormat(metin);
+            bar->setMaximum(qMax(1, azami));
+            bar->setValue(qBound(0, deger, qMax(1, azami)));
+            if (yeniMetin && bar->isVisible())
+                bar->repaint();
+        },
+    });
     PencerelerListeler* listeler = listePencereleri_.get();
     digerPencereler_->setSihirbazIslemleri({
         [this] {
