@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace dorvale::test {
 
@@ -27,9 +28,14 @@ public:
     std::deque<QStringList> fileAnswers;
     QList<Kayit> kayitlar;
 
+    // Runs while a message box stands open (the program's timers go on under a modal box).
+    std::function<void()> mesajAcikken;
+
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override
     {
         kayitlar.append({QStringLiteral("message"), text, title, icon, buttons, {}, 0});
+        if (mesajAcikken)
+            mesajAcikken();
         return pop(messageAnswers, Closed);
     }
     int ownMessage(const QString& text, const QString& iconCode, const QString& title, int mask) override
