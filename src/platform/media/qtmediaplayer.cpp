@@ -4,8 +4,10 @@
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <algorithm>
@@ -50,6 +52,9 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     : MediaPlayer(parent)
     , pcm_(new PcmOynatici(this))
 {
+    // The sound server's connection is made now (at start-up), not at the first bell's
+    // second: made there it delays the first sound by a good part of a second.
+    [[maybe_unused]] const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
     connect(pcm_, &PcmOynatici::bitti, this, [this] {
         if (motor_ == Motor::Pcm && state_ == Playing)
             bitti();
@@ -347,6 +352,8 @@ void QtMediaPlayer::prepare(const QString& path)
 {
     if (path.isEmpty() || !okunur(path))
         return;
+    if (!video_)
+        pcm_->onAc(cozumFormati());
     const QFileInfo fi(path);
     const QString yol = fi.absoluteFilePath();
     for (Hazirlik& h : hazirliklar_) {
