@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -49,77 +51,65 @@ qint64 simdiMs()
         .count();
 }
 
-// A private PulseAudio server with a null sink, for the whole program.
+// A private PulseAudio server with a null sink, for the whole program: its runtime folder
+// becomes this process's XDG_RUNTIME_DIR, so Qt Multimedia, ALSA's default device (through
+// the pulse plug-in) and the recorder all reach it, and ALSA's "Master" is the sink's level.
 class PulseSunucusu {
 public:
     bool baslat()
     {
         const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
-        pactl_ = QStandardPaths::findExecutable(u"pactl"_s);
-        if (pulseaudio.isEmpty() || pactl_.isEmpty())
+        const QString pactl = QStandardPaths::findExecutable(u"pactl"_s);
+        if (pulseaudio.isEmpty() || pactl.isEmpty())
             return false;
         klasor_ = QDir::tempPath() + u"/dorvale-bench-pa-"_s + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(klasor_);
-        sunucu_ = u"unix:"_s + klasor_ + u"/native"_s;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_RUNTIME_DIR"_s, klasor_);
-        env.insert(u"HOME"_s, klasor_);
-        env.remove(u"PULSE_SERVER"_s);
-        surec_.setProcessEnvironment(env);
-        surec_.setStandardOutputFile(QProcess::nullDevice());
-        surec_.setStandardErrorFile(QProcess::nullDevice());
-        surec_.start(pulseaudio,
-            { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
-                u"--load=module-null-sink sink_name=dorvale_bench"_s,
-                u"--load=module-native-protocol-unix auth-anonymous=1 socket="_s + klasor_ + u"/native"_s,
-                u"--load=module-always-sink"_s });
-        if (!surec_.waitForStarted(5000))
+        QFile::setPermissions(klasor_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", klasor_.toLocal8Bit());
+        qunsetenv("PULSE_SERVER");
+        if (QProcess::execute(pulseaudio,
+                { u"-n"_s, u"-D"_s, u"--exit-idle-time=-1"_s, u"--load=module-null-sink sink_name=dorvale_bench"_s,
+                    u"--load=module-native-protocol-unix"_s, u"--load=module-always-sink"_s })
+            != 0)
             return false;
-        for (int i = 0; i < 100; ++i) {
-            QProcess p;
-            p.start(pactl_, { u"--server="_s + sunucu_, u"set-default-sink"_s, u"dorvale_bench"_s });
-            if (p.waitForFinished(2000) && p.exitCode() == 0) {
-                qputenv("PULSE_SERVER", sunucu_.toUtf8());
+        for (int i = 0; i < 50; ++i) {
+            if (QProcess::execute(pactl, { u"set-default-sink"_s, u"dorvale_bench"_s }) == 0)
                 return true;
-            }
-            surec_.waitForFinished(50);
+            QThread::msleep(100);
         }
         return false;
     }
     ~PulseSunucusu()
     {
-        if (surec_.state() != QProcess::NotRunning) {
-            surec_.terminate();
-            if (!surec_.waitForFinished(3000))
-                surec_.kill();
-            surec_.waitForFinished(3000);
+        QFile f(klasor_ + u"/pulse/pid"_s);
+        if (f.open(QIODevice::ReadOnly)) {
+            const pid_t pid = static_cast<pid_t>(f.readAll().trimmed().toLongLong());
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
         }
         if (!klasor_.isEmpty())
             QDir(klasor_).removeRecursively();
     }
-    QString sunucu() const { return sunucu_; }
 
 private:
-    QProcess surec_;
-    QString klasor_, sunucu_, pactl_;
+    QString klasor_;
 };
 
 // Records the sink's monitor on its own thread and notes each sound's onset (unix ms).
 class Kayitci {
 public:
-    bool baslat(const QString& sunucu)
+    bool baslat()
     {
         int boru[2];
         if (::pipe(boru) != 0)
             return false;
-        const QByteArray srv = (u"--server="_s + sunucu).toUtf8();
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(boru[1], 1);
             ::close(boru[0]);
             ::close(boru[1]);
-            ::execlp("parec", "parec", srv.constData(), "-d", "dorvale_bench.monitor", "--latency-msec=10",
-                "--format=s16le", "--rate=44100", "--channels=2", "--raw", static_cast<char*>(nullptr));
+            ::execlp("parec", "parec", "-d", "dorvale_bench.monitor", "--latency-msec=10", "--format=s16le",
+                "--rate=44100", "--channels=2", "--raw", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(boru[1]);
@@ -281,7 +271,7 @@ void BM_ZilDuyulmaGecikmesi(benchmark::State& state)
                 islem.commit();
             }
             Kayitci kayit;
-            if (!kayit.baslat(pa->sunucu())) {
+            if (!kayit.baslat()) {
                 state.SkipWithError("parec could not be started");
                 return;
             }
@@ -328,19 +318,22 @@ void BM_ReferansPaplay(benchmark::State& state)
         state.SkipWithError("no PulseAudio server or paplay");
         return;
     }
-    const QString dosya = QStringLiteral(DORVALE_SOURCE_DIR) + u"/resources/zil/s.wav"_s;
+    const QString dosya = QStringLiteral(DORVALE_APP_DIR) + u"/zil/s.wav"_s;
     std::vector<double> v;
     for (auto _ : state) {
         Kayitci kayit;
-        if (!kayit.baslat(pa->sunucu())) {
+        if (!kayit.baslat()) {
             state.SkipWithError("parec could not be started");
             return;
         }
+        // The program's sound gate may have left the sink closed.
+        QProcess::execute(
+            QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-volume"_s, u"dorvale_bench"_s, u"100%"_s });
         calistir(800);
         std::vector<qint64> anlar;
         for (int tur = 0; tur < turSayisi(); ++tur) {
             const qint64 an = simdiMs();
-            QProcess::startDetached(paplay, { u"--server="_s + pa->sunucu(), dosya });
+            QProcess::startDetached(paplay, { dosya });
             anlar.push_back(an);
             calistir(1500);
         }
