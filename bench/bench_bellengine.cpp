@@ -1,6 +1,5 @@
-// Bell lateness against the clock's second, with the real engine, its real timers and the
-// system clock (shifted to a few seconds before each bell's minute), and the cost of
-// building today's bell list from 300 rows of the file database.
+// The cost of building today's bell list from 300 rows of the file database. When a bell is
+// heard against its second is measured on the sound output by bench_bellengine_duyulan.
 
 #include "clock.hpp"
 #include "database.hpp"
@@ -12,25 +11,12 @@
 #include "zilmotoru.hpp"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
 
 namespace {
-
-class KaymisSaat final : public Clock {
-public:
-    void kur(const QDateTime& simdi) { fark_ = QDateTime::currentDateTime().msecsTo(simdi); }
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(fark_); }
-
-private:
-    qint64 fark_ = 0;
-};
 
 // A player that only notes when play() was called.
 class KayitliOynatici final : public MediaPlayer {
@@ -79,48 +65,6 @@ private:
     QString url_;
     PlayState state_ = Undefined;
 };
-
-void BM_ZilGecikmesi(benchmark::State& state)
-{
-    test::TestOrtami ortam;
-    const QDate bugun = QDate::currentDate();
-    sqlCalistir(
-        u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (1, ?, 1, '11:00', 1, 1)"_s,
-        { bugun.dayOfWeek() });
-    sqlCalistir(
-        u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (1, ?, 1, '12:00', 2, 1)"_s,
-        { bugun.dayOfWeek() });
-    std::vector<double> gecikmeler;
-    for (auto _ : state) {
-        KaymisSaat clock;
-        // A different phase of the start within its second on every bell.
-        const int faz = static_cast<int>(gecikmeler.size() * 137 % 1000);
-        clock.kur(QDateTime(bugun, QTime(10, 59, 58, faz)));
-        Baglam b;
-        b.dersListeId = 1;
-        b.ayar.chkZil[2] = false;
-        test::FakePrompts prompts;
-        test::FakeShell shell;
-        test::FakeSystemVolume ses;
-        MuzikServisi muzik;
-        SaatServisi saat;
-        KayitliOynatici oynatici(clock);
-        ZilMotoru motor(b, clock, prompts, shell, ses, oynatici, muzik, saat);
-        motor.uyari();
-        QEventLoop dongu;
-        QTimer::singleShot(5000, &dongu, &QEventLoop::quit);
-        QObject::connect(&oynatici, &MediaPlayer::playStateChange, &dongu, &QEventLoop::quit);
-        dongu.exec();
-        const QDateTime zil(bugun, QTime(11, 0));
-        gecikmeler.push_back(
-            oynatici.calisAni.isValid() ? static_cast<double>(zil.msecsTo(oynatici.calisAni)) : 99999.0);
-    }
-    std::sort(gecikmeler.begin(), gecikmeler.end());
-    state.counters["gecikme_min_ms"] = gecikmeler.front();
-    state.counters["gecikme_medyan_ms"] = gecikmeler[gecikmeler.size() / 2];
-    state.counters["gecikme_max_ms"] = gecikmeler.back();
-}
-BENCHMARK(BM_ZilGecikmesi)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Uyari300Satir(benchmark::State& state)
 {

@@ -66,16 +66,12 @@ QString zilDosyasi(const AyarKaydi& ayar, int calanTur, const QString& programKl
     return yol.isEmpty() ? programKlasoru + sabitDosya(calanTur) : yol;
 }
 
-bool onceZiliAcik(const AyarKaydi& ayar, int derskod, bool isaretli)
+bool onceZiliAcik(const AyarKaydi& ayar, int derskod)
 {
-    if (derskod > 0)
-        return ayar.chkOnce[1];
-    if (isaretli)
-        return ayar.chkOnce[0];
-    return ayar.chkOnce[0] || ayar.chkOnce[1];
+    return derskod > 0 ? ayar.chkOnce[1] : ayar.chkOnce[0];
 }
 
-ZilKarari zilKarari(const AyarKaydi& ayar, int ziltip, int derskod, bool onceIsaretli, const QString& programKlasoru)
+ZilKarari zilKarari(const AyarKaydi& ayar, int ziltip, int derskod, const QString& programKlasoru)
 {
     ZilKarari k;
     const QString d = varsayilanDosya(ziltip, programKlasoru);
@@ -88,7 +84,7 @@ ZilKarari zilKarari(const AyarKaydi& ayar, int ziltip, int derskod, bool onceIsa
     case OnceZili:
     case SinavBaslangic: {
         const bool acik = ziltip == DersGiris ? ayar.chkZil[0]
-            : ziltip == OnceZili              ? onceZiliAcik(ayar, derskod, onceIsaretli)
+            : ziltip == OnceZili              ? onceZiliAcik(ayar, derskod)
                                               : ayar.chkSinav;
         if (!acik)
             return k;

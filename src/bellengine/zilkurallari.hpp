@@ -55,13 +55,11 @@ QString varsayilanDosya(int ziltip, const QString& programKlasoru);
 // The trimmed path box of kind 0..3, or its default file when the box is empty.
 QString zilDosyasi(const AyarKaydi& ayar, int calanTur, const QString& programKlasoru);
 
-// An early bell (kind 7) rings when its own switch is ticked: a row with `derskod` above 0
-// is an afternoon row; a row with 0 is the morning row once the day's rows are marked
-// (`isaretli`: some early row of the day carries an afternoon mark); unmarked rows ring
-// when either switch is ticked.
-bool onceZiliAcik(const AyarKaydi& ayar, int derskod, bool isaretli);
+// An early bell (kind 7) rings when its own switch is ticked: the timetable writes the
+// morning row with `derskod` 0 and the afternoon row with the first afternoon lesson.
+bool onceZiliAcik(const AyarKaydi& ayar, int derskod);
 
-ZilKarari zilKarari(const AyarKaydi& ayar, int ziltip, int derskod, bool onceIsaretli, const QString& programKlasoru);
+ZilKarari zilKarari(const AyarKaydi& ayar, int ziltip, int derskod, const QString& programKlasoru);
 
 // The time-left caption and clock of the bell tick: n = whole minutes to the bell's minute
 // minus one, s = seconds of the current time.

@@ -54,6 +54,10 @@ constexpr int kTikOtelemesi = 5;
 constexpr int kTikToleransi = 40;
 // A bell's sound is prepared this many seconds before its second.
 constexpr int kHazirlikSaniyesi = 5;
+// The output is opened this many seconds before a bell's second.
+constexpr int kOnAcmaSaniyesi = 3;
+// A bell whose second got no tick (the machine stalled) still rings this many seconds late.
+constexpr int kGecikmeSiniri = 3;
 // A teacher bell more than this late (the clock jumped forward) passes silently.
 constexpr int kOgretmenGecikmeSiniri = 60;
 
@@ -80,6 +84,8 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     timerCtrl_.setInterval(1000);
     timerOgrt_.setTimerType(Qt::PreciseTimer);
     timerOgrt_.setInterval(500);
+    ogrtHizalama_.setTimerType(Qt::PreciseTimer);
+    ogrtHizalama_.setSingleShot(true);
     for (QTimer& t : timer1_) {
         t.setTimerType(Qt::PreciseTimer);
         t.setInterval(1000);
@@ -95,6 +101,10 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     });
     connect(&timerCtrl_, &QTimer::timeout, this, &ZilMotoru::timerCtrl_Timer);
     connect(&timerOgrt_, &QTimer::timeout, this, &ZilMotoru::timerOgrt_Timer);
+    connect(&ogrtHizalama_, &QTimer::timeout, this, [this] {
+        timerOgrt_.start();
+        timerOgrt_Timer();
+    });
     connect(&timer1_[0], &QTimer::timeout, this, [this] { Timer1_Timer(0); });
     connect(&timer1_[1], &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     connect(&timer2_, &QTimer::timeout, this, &ZilMotoru::Timer2_Timer);
@@ -103,6 +113,26 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     connect(&mediaZil_, &MediaPlayer::playStateChange, this, &ZilMotoru::mediaZil_PlayStateChange);
     connect(&mediaZil_, &MediaPlayer::mediaError, this, &ZilMotoru::mediaZil_MediaError);
     mediaZil_.setAutoStart(false);
+    if (MediaPlayer* p = muzik_.mediaPlayer())
+        calarEkle(*p);
+}
+
+void ZilMotoru::calarEkle(MediaPlayer& calar)
+{
+    if (&calar == &mediaZil_ || calarlar_.contains(&calar))
+        return;
+    calarlar_ << &calar;
+    connect(&calar, &MediaPlayer::playStateChange, this, [this](int durum) {
+        if (durum == MediaPlayer::Playing)
+            b_.sesAcik = true;
+        kapiIstegi();
+    });
+}
+
+QList<QTimer*> ZilMotoru::zamanlayicilar()
+{
+    return { &timerUyari_, &hizalama_, &timerCtrl_, &timerOgrt_, &ogrtHizalama_, &timer1_[0], &timer1_[1], &timer2_,
+        &timerYeniden_ };
 }
 
 ZilMotoru::~ZilMotoru() = default;
@@ -138,6 +168,36 @@ void ZilMotoru::muzikDevam()
     muzik_.barPlay_ButtonClick(u"play"_s);
 }
 
+bool ZilMotoru::calarCaliyor() const
+{
+    if (zilCaliyor())
+        return true;
+    for (const MediaPlayer* p : calarlar_)
+        if (p->playState() == MediaPlayer::Playing)
+            return true;
+    return false;
+}
+
+void ZilMotoru::onAcikGuncelle()
+{
+    b_.sesOnAcik = zilOnAcik_ || ogretmenOnAcik_ || anonsOnAcik_;
+}
+
+// A sound has ended: the output stays open only for what still plays or is about to start.
+void ZilMotoru::sesiBirak()
+{
+    b_.sesAcik = calarCaliyor() || b_.sesOnAcik;
+}
+
+void ZilMotoru::hazirla(const QString& dosya, const QString& varsayilan)
+{
+    if (!dosya.isEmpty())
+        mediaZil_.prepare(dosya);
+    // The default file stands in at once when the own file turns out missing or broken.
+    if (!varsayilan.isEmpty() && varsayilan != dosya)
+        mediaZil_.prepare(varsayilan);
+}
+
 bool ZilMotoru::zilVar() const
 {
     return !liste_.zilKalmadi && !liste_.ziller.isEmpty() && timerUyari_.isActive();
@@ -171,14 +231,18 @@ void ZilMotoru::uyari()
     const QDateTime simdi = clock_.now();
     const QDate bugun = simdi.date();
     const QDateTime simdiSn = saniyesi(simdi);
+    // A bell not rung yet stays in the list up to its late limit, so a rebuild landing in its
+    // second (or a tick that comes late) still rings it; one rung, passed or dropped never
+    // comes back. The rows are read from the minute of the earliest such second (today's).
+    const QDateTime enErken = std::max(simdi.addSecs(-kGecikmeSiniri), QDateTime(bugun, QTime(0, 0)));
+    const QDateTime islenen = islenenZil_.isValid() && islenenZil_.date() == bugun ? islenenZil_ : QDateTime();
     QVector<GunZili> yeni;
-    bool isaretli = false;
     try {
         Recordset r;
         adoBagla(r,
             u"select saat, ziltip, derskod from DersCzlg where acik<>0 and silindi=0 and "
-            "((gunkod=? and (listeId=? or ziltip in (5,6))) or ziltip in (3,4)) and saat>? order by saat, ID"_s,
-            { bugun.dayOfWeek(), static_cast<int>(b_.dersListeId), simdi.toString(u"HH:mm"_s) });
+            "((gunkod=? and (listeId=? or ziltip in (5,6))) or ziltip in (3,4)) and saat>=? order by saat, ID"_s,
+            { bugun.dayOfWeek(), static_cast<int>(b_.dersListeId), enErken.toString(u"HH:mm"_s) });
         const int tasima = ayar_.chkDahil ? sayi(ayar_.txtSure[0]) + sayi(ayar_.txtsonra) : 0;
         for (int i = 0; i < r.recordCount(); ++i) {
             GunZili z;
@@ -187,14 +251,11 @@ void ZilMotoru::uyari()
                 continue;
             z.ziltip = r.field(i, u"ziltip"_s).toInt();
             z.derskod = r.field(i, u"derskod"_s).toInt();
-            if (z.ziltip == OnceZili && z.derskod > 0)
-                isaretli = true;
             z.saat = QDateTime(bugun, t);
             if (z.ziltip == DersGiris && tasima > 0)
                 z.saat = z.saat.addSecs(-tasima);
-            // The held time is what counts: a bell whose held second has come is not taken
-            // again, so a rebuild never rings a moved entry bell twice.
-            if (z.saat > simdiSn)
+            // The held time is what counts (a moved entry bell).
+            if (z.saat >= enErken && (!islenen.isValid() || z.saat > islenen))
                 yeni.append(z);
         }
         std::stable_sort(yeni.begin(), yeni.end(), [](const GunZili& a, const GunZili& b) { return a.saat < b.saat; });
@@ -244,7 +305,6 @@ void ZilMotoru::uyari()
     liste_.ziller = yeni;
     liste_.zilListesiTarihi = bugun;
     liste_.siradakiZil = 0;
-    liste_.onceIsaretli = isaretli;
     hazirlanan_ = {};
     tikBaslat();
     const GunZili& ilk = liste_.ziller.first();
@@ -284,11 +344,29 @@ void ZilMotoru::tikBaslat()
 
 void ZilMotoru::tikHizala()
 {
+    const QDateTime simdi = clock_.now();
+    const int ms = simdi.time().msec();
+    int gecikme = (ms < 500 ? 500 : 1000) - ms + kTikOtelemesi;
+    if (gecikme >= kTikAraligi)
+        gecikme -= kTikAraligi;
+    // A bell whose second has come (a rebuild inside it, midnight) does not wait for the
+    // next half second.
+    if (liste_.siradakiZil < liste_.zilSayisi() && liste_.ziller[liste_.siradakiZil].saat <= saniyesi(simdi))
+        gecikme = 0;
+    hizalama_.start(gecikme);
+}
+
+// The teacher-bell timer runs on the half second too, so its bell is not late by the phase
+// of the entry bell's ring.
+void ZilMotoru::ogretmenBaslat()
+{
+    timerOgrt_.start();
+    ogretmenHazir_ = false;
     const int ms = clock_.now().time().msec();
     int gecikme = (ms < 500 ? 500 : 1000) - ms + kTikOtelemesi;
     if (gecikme >= kTikAraligi)
         gecikme -= kTikAraligi;
-    hizalama_.start(gecikme);
+    ogrtHizalama_.start(gecikme);
 }
 
 void ZilMotoru::digerSonrakiSaat()
@@ -308,16 +386,21 @@ void ZilMotoru::timerUyari_Timer()
     if (liste_.zilKalmadi || liste_.siradakiZil >= liste_.zilSayisi()) {
         timerUyari_.stop();
         hizalama_.stop();
+        zilOnAcik_ = false;
+        onAcikGuncelle();
         return;
     }
     // Yesterday's times never ring today (midnight, suspend, a clock change).
     if (simdi.date() != liste_.zilListesiTarihi) {
+        zilOnAcik_ = false;
+        onAcikGuncelle();
         uyari();
         if (listeHatali_) {
             timerUyari_.stop();
             hizalama_.stop();
             timerCtrl_.start();
         }
+        kapiIstegi();
         return;
     }
     // Keep the tick on the half second (the wall clock and the timer drift apart).
@@ -330,34 +413,27 @@ void ZilMotoru::timerUyari_Timer()
         emit pencereGosterIstendi();
     }
 
-    // Sound wanted. A due announcement holds the gate only while something can still bring it.
-    const bool anonsGelecek = anonsBekleniyor_ && (timer1_[0].isActive() || timer1_[1].isActive() || zilCaliyor());
-    if (zilCaliyor() || muzikCaliyor())
-        b_.sesAcik = true;
-    else if (!anonsGelecek)
-        b_.sesAcik = false;
-
     const QDateTime simdiSn = saniyesi(simdi);
-    auto kacanlar = [&] {
-        // The bell's minute has gone by: it is dropped.
-        if (dakikasi(simdi) <= dakikasi(liste_.ziller[liste_.siradakiZil].saat))
-            return false;
+    // A bell whose second went by without a tick rings late, up to its limit; an older one
+    // is dropped and never rings.
+    while (liste_.siradakiZil < liste_.zilSayisi()
+        && liste_.ziller[liste_.siradakiZil].saat.msecsTo(simdi) > kGecikmeSiniri * 1000) {
+        islenenZil_ = liste_.ziller[liste_.siradakiZil].saat;
+        ++liste_.siradakiZil;
+        digerSonrakiSaat();
+    }
+    if (liste_.siradakiZil >= liste_.zilSayisi()) {
+        timerUyari_.stop();
+        hizalama_.stop();
+        zilOnAcik_ = false;
+        onAcikGuncelle();
         uyari();
         if (listeHatali_) {
-            // No fresh list: drop the missed bells from the one in force.
-            while (liste_.siradakiZil < liste_.zilSayisi()
-                && dakikasi(liste_.ziller[liste_.siradakiZil].saat) < dakikasi(simdi))
-                ++liste_.siradakiZil;
-            digerSonrakiSaat();
-        }
-        return true;
-    };
-    kacanlar();
-    if (liste_.zilKalmadi || !timerUyari_.isActive() || liste_.siradakiZil >= liste_.zilSayisi()) {
-        if (listeHatali_ && liste_.siradakiZil >= liste_.zilSayisi()) {
             timerUyari_.stop();
             timerCtrl_.start();
         }
+        sesiBirak();
+        kapiIstegi();
         return;
     }
 
@@ -366,47 +442,59 @@ void ZilMotoru::timerUyari_Timer()
     const int m = static_cast<int>(dakikasi(simdi).secsTo(dakikasi(z.saat)) / 60);
     const int n = m - 1;
     const int s = simdi.time().second();
-    emit kalanSureMetni(kr::kalanSureEtiketi(n, s));
-    saat_.kalanSure(kr::kalanSureSaati(n, s));
+    if (m >= 0) {
+        emit kalanSureMetni(kr::kalanSureEtiketi(n, s));
+        saat_.kalanSure(kr::kalanSureSaati(n, s));
+    }
 
     const qint64 kalan = simdiSn.secsTo(z.saat);
     if (ayar_.chkFadeOut && ayar_.chkYayin && b_.tenefusYayini && !ayar_.chkDevamEt && !muzik_.fadeOutAktif()
         && kalan == ayar_.slider2)
         muzik_.fadeOutBaslat();
 
-    if (m == 1 && s >= 57) {
-        b_.sesAcik = true;
-        b_.sesOnAcik = true;
-    }
+    const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
+    const bool calacak = b_.uyariAktif && karar.calar;
 
     // The sound of the next bell is prepared a few seconds ahead, so that play at its
     // second only starts the samples.
-    if (kalan >= 0 && kalan <= kHazirlikSaniyesi && hazirlanan_ != z.saat) {
+    if (kalan <= kHazirlikSaniyesi && hazirlanan_ != z.saat) {
         hazirlanan_ = z.saat;
-        const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, liste_.onceIsaretli, klasor_);
-        if (b_.uyariAktif && karar.calar)
-            mediaZil_.prepare(karar.dosya);
+        if (calacak)
+            hazirla(karar.dosya, karar.varsayilan);
     }
 
-    if (simdiSn != z.saat) {
-        if (!zilCaliyor() && !muzikCaliyor() && !anonsGelecek)
-            b_.sesAcik = false;
+    // The output opens ahead of a bell that will ring and stays open until it has rung.
+    zilOnAcik_ = calacak && kalan <= kOnAcmaSaniyesi;
+    if (!timer1_[0].isActive() && !timer1_[1].isActive())
+        anonsOnAcik_ = false; // the watched sound was stopped before its end
+    onAcikGuncelle();
+
+    // Sound wanted. A due announcement holds the gate only while something can still bring it.
+    const bool anonsGelecek = anonsBekleniyor_ && (timer1_[0].isActive() || timer1_[1].isActive() || zilCaliyor());
+    if (calarCaliyor() || b_.sesOnAcik)
+        b_.sesAcik = true;
+    else if (!anonsGelecek)
+        b_.sesAcik = false;
+
+    if (kalan > 0) {
+        kapiIstegi();
         return;
     }
 
-    // Due. A bell whose second comes while the bell player still plays is dropped.
+    // Due (at its second, or late within the limit). It is handled now, whatever follows.
+    islenenZil_ = z.saat;
+    zilOnAcik_ = false;
+    onAcikGuncelle();
+
+    // A bell whose second comes while the bell player still plays is dropped.
     if (zilCaliyor()) {
-        uyari();
-        if (listeHatali_ && liste_.siradakiZil == k) {
-            ++liste_.siradakiZil;
-            digerSonrakiSaat();
-        }
+        zilGecti(k);
+        kapiIstegi();
         return;
     }
 
     anonsBekleniyor_ = false;
     const bool son = k == liste_.zilSayisi() - 1;
-    const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, liste_.onceIsaretli, klasor_);
 
     auto gec = [&] {
         if (son) {
@@ -420,14 +508,17 @@ void ZilMotoru::timerUyari_Timer()
         digerSonrakiSaat();
     };
 
-    if (!b_.uyariAktif || !karar.calar) {
-        // Passes silently: no pop-up, no sound gate, no announcement, no broadcast. The
-        // teacher bell keeps its own switch.
+    if (!calacak) {
+        // Passes silently: no pop-up, no announcement, no broadcast, and the gate is left as
+        // if the bell had not been due. The teacher bell keeps its own switch.
         if (b_.uyariAktif && z.ziltip == DersGiris && ayar_.chkZil[2]) {
             girisZilSaati_ = z.saat;
-            timerOgrt_.start();
+            ogretmenBaslat();
         }
+        if (!calarCaliyor() && !b_.sesOnAcik)
+            b_.sesAcik = false;
         gec();
+        kapiIstegi();
         return;
     }
 
@@ -466,6 +557,7 @@ void ZilMotoru::timerUyari_Timer()
     calmaBaslangic_ = simdi;
     if (calanTur_ != kr::kMarsCalanTur) {
         onAcmaSaniyesi_ = -1;
+        anonsOnAcik_ = false;
         timer1_[1].start();
     } else {
         normalZil_ = false;
@@ -473,13 +565,24 @@ void ZilMotoru::timerUyari_Timer()
     }
     if (ayar_.chkZil[2] && z.ziltip == DersGiris) {
         girisZilSaati_ = z.saat;
-        timerOgrt_.start();
+        ogretmenBaslat();
     }
-    b_.sesOnAcik = false;
+    onAcikGuncelle();
+    // The output is open before the first sample (normally since the early open).
+    kapiAdimi(false);
 
     sesiYukle(karar.dosya);
+    zamanliDosya_ = karar.dosya;
     cal(karar.varsayilan, true);
     cikisCalmaNo_ = calmaNo_;
+    if (anonsBekleniyor_)
+        mediaZil_.prepare(klasor_ + kr::anonsDosyasi(calanTur_));
+    if (ayar_.chkZil[2] && z.ziltip == DersGiris) {
+        // The teacher bell's sound is prepared while it is armed.
+        const QString ogretmen = kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_);
+        hazirla(ogretmen, klasor_ + kr::sabitDosya(kr::OgretmenZili));
+        ogretmenHazir_ = true;
+    }
 
     emit mesajKutusuKapatIstendi();
     uyariAc();
@@ -490,6 +593,7 @@ void ZilMotoru::timerUyari_Timer()
             b_.anonsvar = false;
         }
         gec();
+        kapiIstegi();
         return;
     }
     if (calanTur_ == kr::CikisZili && liste_.ziller[k + 1].ziltip == OnceZili) {
@@ -497,6 +601,24 @@ void ZilMotoru::timerUyari_Timer()
         b_.anonsvar = false;
     }
     gec();
+    kapiIstegi();
+}
+
+// A due bell that is not rung (the bell player still plays): the list moves past it.
+void ZilMotoru::zilGecti(int k)
+{
+    if (k == liste_.zilSayisi() - 1) {
+        timerUyari_.stop();
+        hizalama_.stop();
+        uyari();
+        if (listeHatali_) {
+            timerUyari_.stop();
+            timerCtrl_.start();
+        }
+        return;
+    }
+    liste_.siradakiZil = k + 1;
+    digerSonrakiSaat();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -574,7 +696,9 @@ void ZilMotoru::mediaZil_MediaError()
     normalZil_ = false;
     varsayilanaDon_ = false;
     basarisizCalmaNo_ = no;
-    const QString dosya = mediaZil_.url();
+    QString dosyalar = mediaZil_.url();
+    if (no == zamanliCalmaNo_ && !zamanliDosya_.isEmpty() && zamanliDosya_ != dosyalar)
+        dosyalar = zamanliDosya_ + satirSonu() + dosyalar; // the bell's own file, then its default
     // The failed sound has ended: the pop-up closes, paused music resumes, the captions
     // return and the gate closes as after a stop. A ring by hand gives back the music it
     // paused: nothing was heard in its place.
@@ -584,7 +708,7 @@ void ZilMotoru::mediaZil_MediaError()
         if (no == elleCalmaNo_)
             elleCalmaBasarisiz();
     });
-    sonraCalistir([this, dosya] { yurutmeHatasi(dosya); });
+    sonraCalistir([this, dosyalar] { yurutmeHatasi(dosyalar); });
 }
 
 void ZilMotoru::yurutmeHatasi(const QString& dosya)
@@ -597,14 +721,19 @@ void ZilMotoru::yurutmeHatasi(const QString& dosya)
             + u"Varsayılan ayarlara dönmeyi deneyebilirsiniz."_s + satirSonu()
             + u"Eğer sorununuz devam ederse program yapımcınızla görüşünüz."_s;
     } else {
-        const QFileInfo f(dosya);
-        metin
-            = u"Yürütmek istediğiniz dosya çalınamadı:"_s + satirSonu() + QDir::toNativeSeparators(dosya) + satirSonu();
-        if (!f.exists()) {
-            metin += u"Dosya bulunamadı. Bu dosyayı \""_s + f.fileName() + u"\" adıyla \""_s
-                + QDir::toNativeSeparators(f.absolutePath()) + u"\" klasörüne koyunuz."_s;
-        } else {
-            metin += u"Dosya bozuk ya da bu biçim çalınamıyor. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
+        // One or more files: a bell's own file, then the default tried in its place.
+        const QStringList liste = dosya.split(satirSonu(), Qt::SkipEmptyParts);
+        metin = liste.size() > 1 ? u"Yürütmek istediğiniz dosyalar çalınamadı:"_s
+                                 : u"Yürütmek istediğiniz dosya çalınamadı:"_s;
+        for (const QString& yol : liste) {
+            const QFileInfo f(yol);
+            metin += satirSonu() + QDir::toNativeSeparators(yol) + satirSonu();
+            if (!f.exists()) {
+                metin += u"Dosya bulunamadı. Bu dosyayı \""_s + f.fileName() + u"\" adıyla \""_s
+                    + QDir::toNativeSeparators(f.absolutePath()) + u"\" klasörüne koyunuz."_s;
+            } else {
+                metin += u"Dosya bozuk ya da bu biçim çalınamıyor. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
+            }
         }
     }
     hataKutusuAcik_ = true;
@@ -636,6 +765,7 @@ void ZilMotoru::elleCalmaBasarisiz()
 
 void ZilMotoru::mediaZil_PlayStateChange(int newState)
 {
+    kapiIstegi(); // runs after this handler and what it hands over to
     const quint64 no = calmaNo_;
     const bool durdu = newState == MediaPlayer::Stopped;
     bool anonsBittiMi = false;
@@ -655,14 +785,13 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
                 emit calmaDurumu(true, calanButon_, false);
             }
             if (!anonsBekleniyor_)
-                b_.sesAcik = false;
+                sesiBirak();
         }
         if (anonsCaliyor_ && no == anonsCalmaNo_) {
             anonsBittiMi = true;
             anonsCaliyor_ = false;
             anonsBekleniyor_ = false;
-            if (liste_.zilKalmadi || !muzikCaliyor())
-                b_.sesAcik = false;
+            sesiBirak();
             if (muzikDuraklatildi_) {
                 muzikDevam();
                 muzikDuraklatildi_ = false;
@@ -680,7 +809,7 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
         }
     }
     if (mediaZil_.playState() == MediaPlayer::Stopped && liste_.zilKalmadi && !anonsBekleniyor_)
-        b_.sesAcik = false;
+        sesiBirak();
 
     if (!durdu)
         return;
@@ -699,7 +828,7 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
 void ZilMotoru::yayinaGec()
 {
     if (liste_.zilKalmadi || muzik_.calmaListeleri().isEmpty()) {
-        b_.sesAcik = false;
+        sesiBirak();
         return;
     }
     sonraCalistir([this] { yayiniBaslat(); });
@@ -739,19 +868,31 @@ void ZilMotoru::timerOgrt_Timer()
     if (simdiSn > T.addSecs(kOgretmenGecikmeSiniri)) {
         // The clock jumped far past the teacher bell: it passes silently.
         timerOgrt_.stop();
-        b_.sesOnAcik = false;
+        ogrtHizalama_.stop();
+        ogretmenOnAcik_ = false;
+        onAcikGuncelle();
+        sesiBirak();
+        kapiIstegi();
         return;
     }
-    if (simdiSn >= T.addSecs(-3)) {
+    if (!ogretmenHazir_ && simdiSn >= T.addSecs(-kHazirlikSaniyesi)) {
+        ogretmenHazir_ = true;
+        hazirla(kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_), klasor_ + kr::sabitDosya(kr::OgretmenZili));
+    }
+    if (simdiSn >= T.addSecs(-kOnAcmaSaniyesi)) {
+        ogretmenOnAcik_ = true;
+        onAcikGuncelle();
         b_.sesAcik = true;
-        b_.sesOnAcik = true;
     }
     if (ayar_.chkFadeOut && ayar_.chkYayin && ayar_.chkDevamEt && !muzik_.fadeOutAktif()
         && simdiSn.secsTo(T) <= ayar_.slider2)
         muzik_.fadeOutBaslat();
-    if (simdiSn < T)
+    if (simdiSn < T) {
+        kapiIstegi();
         return;
+    }
     ogretmenZiliCal();
+    kapiIstegi();
 }
 
 void ZilMotoru::ogretmenZiliCal()
@@ -768,11 +909,18 @@ void ZilMotoru::ogretmenZiliCal()
     muzikDuraklatildi_ = false;
     muzikDurdur();
     timerOgrt_.stop();
+    ogrtHizalama_.stop();
     onAcmaSaniyesi_ = -1;
+    anonsOnAcik_ = false;
     timer1_[1].start();
+    kapiAdimi(false);
     sesiYukle(kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_));
+    zamanliDosya_ = mediaZil_.url();
     cal(klasor_ + kr::sabitDosya(kr::OgretmenZili), true);
-    b_.sesOnAcik = false;
+    ogretmenOnAcik_ = false;
+    onAcikGuncelle();
+    if (anonsBekleniyor_)
+        mediaZil_.prepare(klasor_ + kr::anonsDosyasi(kr::OgretmenZili));
     uyariAc();
 }
 
@@ -798,11 +946,16 @@ void ZilMotoru::Timer1_Timer(int index)
         if (!donanimSesAcik_)
             sesAcDonanim(true);
         b_.sesAcik = true;
-        b_.sesOnAcik = true;
+        anonsOnAcik_ = true;
+        onAcikGuncelle();
+        mediaZil_.prepare(klasor_ + kr::anonsDosyasi(calanTur_));
     }
-    if (simdiSn < bitis)
+    if (simdiSn < bitis) {
+        kapiIstegi();
         return;
+    }
     bitisAdimi(index);
+    kapiIstegi();
 }
 
 void ZilMotoru::bitisAdimi(int index)
@@ -819,7 +972,8 @@ void ZilMotoru::bitisAdimi(int index)
         anonsCalmaNo_ = calmaNo_;
         cikisAnons_ = tur == kr::CikisZili;
         anonsCaliyor_ = true;
-        b_.sesOnAcik = false;
+        anonsOnAcik_ = false;
+        onAcikGuncelle();
         zamanliCalmaNo_ = 0;
         calisiyor_ = true;
         mediaZil_.play();
@@ -827,8 +981,10 @@ void ZilMotoru::bitisAdimi(int index)
     } else {
         anonsCaliyor_ = false;
         mediaZil_.stop();
-        b_.sesAcik = false;
-        b_.sesOnAcik = false;
+        // Break music that followed the bell's own end plays on with the gate open.
+        anonsOnAcik_ = false;
+        onAcikGuncelle();
+        sesiBirak();
     }
     b_.anonsvar = true;
     if (index == 1)
@@ -941,8 +1097,12 @@ void ZilMotoru::onizlemeBirak(int index, bool sureSonu)
     if (!sureSonu && calmaNo_ == onizlemeCalmaNo_ && calanTur_ == index && zilCaliyor())
         mediaZil_.pause();
     timer1_[0].stop();
+    if (!timer1_[1].isActive()) {
+        anonsOnAcik_ = false;
+        onAcikGuncelle();
+    }
     if (!anonsBekleniyor_)
-        b_.sesAcik = false;
+        sesiBirak();
 }
 
 void ZilMotoru::onizlemeCal(int index)
@@ -1122,6 +1282,17 @@ void ZilMotoru::sesKapisiniBaslat()
 void ZilMotoru::Timer2_Timer()
 {
     saat_.simdikiSaat(clock_.now().toString(u"HH:mm:ss"_s));
+    kapiAdimi(true);
+}
+
+// Puts the gate's wish on the output: every second from the gate timer, and at once when the
+// wish has changed since it was last put there (`herSaniye` false).
+void ZilMotoru::kapiAdimi(bool herSaniye)
+{
+    const int istek = (b_.sesAcik ? 1 : 0) | (b_.sesOnAcik ? 2 : 0) | (ayar_.chkSesKontrol ? 4 : 0);
+    if (!herSaniye && istek == uygulananKapi_)
+        return;
+    uygulananKapi_ = istek;
     if (b_.sesAcik) {
         if (!ayar_.chkSesKontrol)
             sesAc(true);
@@ -1133,6 +1304,20 @@ void ZilMotoru::Timer2_Timer()
         else if (!b_.sesOnAcik)
             sesSeviyeAyarla(0);
     }
+}
+
+// The wish is put on the output once the running handler and what it hands over to (a
+// break broadcast that starts a moment later) are done, so the output does not close
+// between two sounds.
+void ZilMotoru::kapiIstegi()
+{
+    if (kapiBekliyor_)
+        return;
+    kapiBekliyor_ = true;
+    sonraCalistir([this] {
+        kapiBekliyor_ = false;
+        kapiAdimi(false);
+    });
 }
 
 void ZilMotoru::sesAl()

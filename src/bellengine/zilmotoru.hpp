@@ -32,7 +32,6 @@ struct GununZilleri {
     int siradakiZil = 0; // index of the next bell (0-based)
     QDate zilListesiTarihi; // the day of the last build that found bells
     bool zilKalmadi = false; // the last build found none
-    bool onceIsaretli = false; // today's early rows tell morning and afternoon apart
     int zilSayisi() const { return static_cast<int>(ziller.size()); }
 };
 
@@ -64,6 +63,9 @@ public:
     void simdiCal(int zilIndex) override;
     void sesAyariAc() override { emit sesAyariIstendi(); }
 
+    // Another player of the program (a preview): while it plays, the sound gate stays open.
+    void calarEkle(MediaPlayer& calar);
+
     // Timer handlers (tests call them after moving the clock).
     void timerUyari_Timer();
     void timerCtrl_Timer();
@@ -86,7 +88,7 @@ public:
     void btnGozatZil_Click(int index);
     // Picks a bell row's file (kind 0..3): the new path, or empty when cancelled.
     QString btnGozat_Click(int index);
-    // The play-error box, naming the file that could not be played (when known) and where
+    // The play-error box, naming each file that could not be played (when known) and where
     // it belongs. At most one stands open; errors meanwhile add no second box.
     void yurutmeHatasi(const QString& dosya = QString());
 
@@ -112,6 +114,8 @@ public:
     QTimer& timerOgrt() { return timerOgrt_; }
     QTimer& timer1(int index) { return timer1_[static_cast<size_t>(index & 1)]; }
     QTimer& timer2() { return timer2_; }
+    // Every timer of the engine, for tests that drive them in simulated time.
+    QList<QTimer*> zamanlayicilar();
     QString programKlasoru() const { return klasor_; }
     // The caption of a ring-now toolbar (0..8) or a custom-bell toolbar (0..4).
     QString barcalBasligi(int index) const;
@@ -143,6 +147,14 @@ signals:
 private:
     void tikBaslat();
     void tikHizala();
+    void ogretmenBaslat();
+    void onAcikGuncelle();
+    void sesiBirak();
+    bool calarCaliyor() const;
+    void kapiAdimi(bool herSaniye);
+    void kapiIstegi();
+    void hazirla(const QString& dosya, const QString& varsayilan);
+    void zilGecti(int k);
     void zilListesiKur();
     void kapatmaSorusu();
     void digerSonrakiSaat();
@@ -182,6 +194,7 @@ private:
     QTimer hizalama_;
     QTimer timerCtrl_;
     QTimer timerOgrt_;
+    QTimer ogrtHizalama_;
     std::array<QTimer, 2> timer1_;
     QTimer timer2_;
     QTimer timerYeniden_;
@@ -191,6 +204,7 @@ private:
     bool sonZilGecti_ = false; // the day's last bell has just rung or passed
     bool listeHatali_ = false;
     bool listeHataGosterildi_ = false;
+    QDateTime islenenZil_; // the held time of the last bell rung, passed or dropped today
     QDate sonKurulumTarihi_; // the day of the last build that could read the rows
 
     // Ringing state.
@@ -228,6 +242,17 @@ private:
     bool uyariAcik_ = false;
     qint64 onAcmaSaniyesi_ = -1; // the announcement pre-open of the watched sound ran
     QDateTime hazirlanan_; // the bell whose sound was prepared ahead
+    bool ogretmenHazir_ = false; // the armed teacher bell's sound was prepared
+
+    // The output is held open ahead of a sound about to start: the next bell, the armed
+    // teacher bell, the announcement after the sound now playing (sesOnAcik is their sum).
+    bool zilOnAcik_ = false;
+    bool ogretmenOnAcik_ = false;
+    bool anonsOnAcik_ = false;
+    int uygulananKapi_ = -1; // the gate state last put on the output
+    bool kapiBekliyor_ = false;
+    QList<MediaPlayer*> calarlar_; // the other players of the program
+    QString zamanliDosya_; // the own file of the scheduled ring that may fall back
 };
 
 } // namespace dorvale

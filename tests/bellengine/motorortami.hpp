@@ -8,6 +8,7 @@
 #include "fakeprompts.hpp"
 #include "fakeshell.hpp"
 #include "fakesystemvolume.hpp"
+#include "sanalzaman.hpp"
 #include "testortami.hpp"
 #include "zilmotoru.hpp"
 
@@ -103,6 +104,8 @@ protected:
         b.ayar.txtsonra = QStringLiteral("40");
         b.ayar.chkSesKontrol = false;
         motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, muzik, saat);
+        for (QTimer* t : motor->zamanlayicilar())
+            zaman.ekle(t);
     }
 
     QString klasor() const { return ortam.programKlasoru(); }
@@ -128,28 +131,23 @@ protected:
         }
     }
 
-    // Drives every running timer of the engine from now until `bitis`, in steps of 500 ms
-    // on the half second (+5 ms), as the real timers would.
+    // Runs the engine's timers until `bitis`, each on its own schedule as the program runs
+    // them: the tick and the teacher-bell timer on the half second (+5 ms), the play-length
+    // watches from their start, and the sound gate from the window's load, which came at
+    // `kapiFazi` ms into a second.
     void kos(const QDateTime& bitis)
     {
-        while (clock.now() < bitis) {
-            clock.advanceMs(500);
-            const bool tamSaniye = clock.now().time().msec() < 500;
-            if (motor->timerUyari().isActive())
-                motor->timerUyari_Timer();
-            if (motor->timerCtrl().isActive() && tamSaniye)
-                motor->timerCtrl_Timer();
-            if (motor->timerOgrt().isActive())
-                motor->timerOgrt_Timer();
-            for (int i = 0; i < 2; ++i)
-                if (motor->timer1(i).isActive() && tamSaniye)
-                    motor->Timer1_Timer(i);
-            if (tamSaniye)
-                motor->Timer2_Timer();
-            olaylar();
+        if (!motor->timer2().isActive()) {
+            motor->sesKapisiniBaslat();
+            QDateTime an = clock.now();
+            an = QDateTime(an.date(), QTime(an.time().hour(), an.time().minute(), an.time().second(), kapiFazi));
+            if (an <= clock.now())
+                an = an.addSecs(1);
+            zaman.sonrakiniKur(&motor->timer2(), an);
         }
+        zaman.kos(bitis);
     }
-    void kos(int h, int m, int s = 0) { kos(QDateTime(clock.now().date(), QTime(h, m, s, 5))); }
+    void kos(int h, int m, int s = 0) { kos(QDateTime(clock.now().date(), QTime(h, m, s, 20))); }
 
     // The sources set on the bell player, in order.
     QStringList calinanlar() const
@@ -171,7 +169,9 @@ protected:
     FakeMediaPlayer zil;
     KayitliMuzik muzik;
     KayitliSaat saat;
+    int kapiFazi = 730;
     std::unique_ptr<ZilMotoru> motor;
+    SanalZaman zaman { clock, [this] { olaylar(); } }; // after the engine: it goes first
 };
 
 // The same fixture, run with player events inside the call and after it.

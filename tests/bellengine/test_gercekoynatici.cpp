@@ -20,9 +20,8 @@ namespace {
 // The system clock shifted by a fixed offset.
 class KaymisSaat final : public Clock {
 public:
-    explicit KaymisSaat(const QDateTime& baslangic)
-        : fark_(QDateTime::currentDateTime().msecsTo(baslangic))
-    { }
+    explicit KaymisSaat(const QDateTime& baslangic) { kur(baslangic); }
+    void kur(const QDateTime& simdi) { fark_ = QDateTime::currentDateTime().msecsTo(simdi); }
     QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(fark_); }
 
 private:
@@ -67,6 +66,9 @@ TEST(GercekOynatici, ZilSaniyesindeCalarVeKesilir)
         if (s == MediaPlayer::Stopped && caldi.isValid() && !durdu.isValid())
             durdu = clock.now();
     });
+    // The clock is set now: setting up the player and the sound server's connection may take
+    // seconds on a loaded machine.
+    clock.kur(QDateTime(bugun, QTime(10, 59, 57, 300)));
     motor.uyari();
     ASSERT_TRUE(motor.timerUyari().isActive());
     const QDeadlineTimer son(12000);

@@ -85,8 +85,10 @@ TEST_P(IkiYollu, CikisZiliKesmeAnonsYayin)
     struct Durum {
         bool anons;
     } durumlar[] = { { true }, { false } };
+    int h = 10; // each case at its own hour: a bell once rung never rings again today
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.anons);
+        ++h;
         sqlCalistir(u"delete from DersCzlg"_s);
         zil.log.clear();
         muzik.yayinSayisi = 0;
@@ -95,15 +97,15 @@ TEST_P(IkiYollu, CikisZiliKesmeAnonsYayin)
         b.ayar.chkYayin = true;
         b.ayar.yayinListeId = 7;
         muzik.listeler = { { u"Sabah"_s, 3 }, { u"Öğle"_s, 7 } };
-        zilEkle(u"10:40"_s, DersCikis);
-        zilEkle(u"10:50"_s, DersGiris);
-        clock.set(an(10, 39, 50));
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 39, 50));
         motor->uyari();
-        kos(10, 40, 44);
+        kos(h, 40, 44);
         EXPECT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
         EXPECT_TRUE(b.sesAcik);
         EXPECT_EQ(muzik.yayinSayisi, 0);
-        kos(10, 40, 46); // cut at 45 s
+        kos(h, 40, 46); // cut at 45 s
         if (d.anons) {
             EXPECT_EQ(zil.url(), dosya("/zil/anons/iyitenefusler.mp3"));
             EXPECT_TRUE(motor->anonsCaliyor());
@@ -116,7 +118,7 @@ TEST_P(IkiYollu, CikisZiliKesmeAnonsYayin)
         EXPECT_EQ(muzik.yuklenen, 7);
         EXPECT_TRUE(b.tenefusYayini);
         EXPECT_FALSE(motor->anonsBekleniyor());
-        kos(10, 41, 0);
+        kos(h, 41, 0);
         EXPECT_TRUE(b.sesAcik); // music plays
     }
 }
@@ -132,8 +134,10 @@ TEST_P(IkiYollu, VarsayilanDosyayaBirKezDonulurSonraHataKutusu)
         { "gunun son zili", true, false },
         { "varsayilan da bozuk", false, true },
     };
+    int h = 9; // each case at its own hour: a bell once rung never rings again today
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
+        ++h;
         sqlCalistir(u"delete from DersCzlg"_s);
         zil.log.clear();
         zil.stop();
@@ -142,12 +146,12 @@ TEST_P(IkiYollu, VarsayilanDosyayaBirKezDonulurSonraHataKutusu)
         zil.hataliDosyalar = { u"/yok/benim.mp3"_s };
         if (d.varsayilanDaBozuk)
             zil.hataliDosyalar.insert(dosya("/zil/giris.mp3"));
-        zilEkle(u"10:00"_s, DersGiris);
+        zilEkle(QTime(h, 0).toString(u"HH:mm"_s), DersGiris);
         if (!d.sonZil)
-            zilEkle(u"10:40"_s, DersCikis);
-        clock.set(an(9, 59, 59));
+            zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        clock.set(an(h - 1, 59, 59));
         motor->uyari();
-        kos(10, 0, 2);
+        kos(h, 0, 2);
         EXPECT_EQ(calinanlar(), (QStringList { u"/yok/benim.mp3"_s, dosya("/zil/giris.mp3") }));
         // The box names the default file that failed too.
         const int kutu
@@ -156,14 +160,14 @@ TEST_P(IkiYollu, VarsayilanDosyayaBirKezDonulurSonraHataKutusu)
         EXPECT_EQ(prompts.kayitlar.size(), d.varsayilanDaBozuk ? 1 : 0);
         if (d.varsayilanDaBozuk) {
             EXPECT_FALSE(motor->uyariAcik());
-            kos(10, 0, 5);
+            kos(h, 0, 5);
             EXPECT_FALSE(b.sesAcik && !motor->anonsBekleniyor());
         } else {
             EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
         }
         motor->uyariKapat();
         zil.stop();
-        kos(10, 1, 0);
+        kos(h, 1, 0);
     }
 }
 
@@ -280,19 +284,21 @@ TEST_P(IkiYollu, OgretmenZiliDuraklatilmisMuzigiSurdurmez)
 // bell resumes at once, and nothing is left waiting for an announcement.
 TEST_P(IkiYollu, PopupDurdurunceDuraklatilmisMuzikSurer)
 {
+    int h = 9; // each case at its own hour: a bell once rung never rings again today
     for (const bool kapat : { false, true }) {
         SCOPED_TRACE(kapat);
+        ++h;
         sqlCalistir(u"delete from DersCzlg"_s);
         zil.stop();
         b.ayar.chkYayin = true;
         b.ayar.chkDevamEt = true;
         b.ayar.chkSes = true;
-        zilEkle(u"10:00"_s, DersGiris);
-        zilEkle(u"10:40"_s, DersCikis);
+        zilEkle(QTime(h, 0).toString(u"HH:mm"_s), DersGiris);
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
         muzik.cal();
-        clock.set(an(9, 59, 59));
+        clock.set(an(h - 1, 59, 59));
         motor->uyari();
-        kos(10, 0, 5);
+        kos(h, 0, 5);
         ASSERT_TRUE(motor->uyariAcik());
         ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
         if (kapat)
@@ -304,14 +310,14 @@ TEST_P(IkiYollu, PopupDurdurunceDuraklatilmisMuzikSurer)
         EXPECT_FALSE(motor->anonsBekleniyor());
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
         EXPECT_FALSE(motor->muzikDuraklatildi());
-        kos(10, 0, 40); // the play length runs out: no announcement
+        kos(h, 0, 40); // the play length runs out: no announcement
         EXPECT_FALSE(zil.url().contains(u"anons"_s));
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
-        kos(10, 1, 13); // the teacher bell stops the music for good
+        kos(h, 1, 13); // the teacher bell stops the music for good
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
         zil.stop();
         motor->timer1(1).stop();
-        kos(10, 2, 0);
+        kos(h, 2, 0);
     }
 }
 

@@ -80,7 +80,7 @@ TEST(ZilKarari, TurTablosu)
         { 9, false, 0, QString(), kr::MuzikEylemi::Dokunma, false },
     };
     for (const Durum& d : durumlar) {
-        const kr::ZilKarari z = kr::zilKarari(a, d.ziltip, 0, false, k);
+        const kr::ZilKarari z = kr::zilKarari(a, d.ziltip, 0, k);
         EXPECT_EQ(z.calar, d.calar) << d.ziltip;
         if (!d.calar)
             continue;
@@ -89,10 +89,10 @@ TEST(ZilKarari, TurTablosu)
         EXPECT_EQ(z.muzik, d.muzik) << d.ziltip;
         EXPECT_EQ(z.anons, d.anons) << d.ziltip;
     }
-    EXPECT_TRUE(kr::zilKarari(a, SinavBitis, 0, false, k).sinaviKapat);
-    EXPECT_EQ(kr::zilKarari(a, OkumaSaati, 0, false, k).varsayilan, u"/app/zil/okuma.mp3"_s);
-    EXPECT_EQ(kr::zilKarari(a, SinavBaslangic, 0, false, k).varsayilan, u"/app/zil/giris.mp3"_s);
-    EXPECT_TRUE(kr::zilKarari(a, MarsSaatiSozlu, 0, false, k).varsayilan.isEmpty());
+    EXPECT_TRUE(kr::zilKarari(a, SinavBitis, 0, k).sinaviKapat);
+    EXPECT_EQ(kr::zilKarari(a, OkumaSaati, 0, k).varsayilan, u"/app/zil/okuma.mp3"_s);
+    EXPECT_EQ(kr::zilKarari(a, SinavBaslangic, 0, k).varsayilan, u"/app/zil/giris.mp3"_s);
+    EXPECT_TRUE(kr::zilKarari(a, MarsSaatiSozlu, 0, k).varsayilan.isEmpty());
 }
 
 TEST(ZilKarari, KapaliTurlerSessizGecer)
@@ -101,31 +101,32 @@ TEST(ZilKarari, KapaliTurlerSessizGecer)
     a.chkZil = { false, false, true, false };
     a.chkSinav = false;
     for (int t : { DersGiris, DersCikis, SinavBaslangic, SinavBitis, OkumaSaati, OnceZili })
-        EXPECT_FALSE(kr::zilKarari(a, t, 0, false, u"/app"_s).calar) << t;
-    EXPECT_TRUE(kr::zilKarari(a, MarsSaatiSozlu, 0, false, u"/app"_s).calar); // anthem rows have no switch
+        EXPECT_FALSE(kr::zilKarari(a, t, 0, u"/app"_s).calar) << t;
+    EXPECT_TRUE(kr::zilKarari(a, MarsSaatiSozlu, 0, u"/app"_s).calar); // anthem rows have no switch
 }
 
 TEST(OnceZili, SabahVeOgleAnahtari)
 {
+    // Each row rings by its own switch only: the morning row never by the afternoon switch,
+    // also on a day that has no afternoon row.
     struct Durum {
         bool sabah, ogle;
         int derskod;
-        bool isaretli, calar;
+        bool calar;
     } durumlar[] = {
-        { true, false, 0, true, true },
-        { false, true, 0, true, false }, // marked morning row: morning switch
-        { false, true, 5, true, true },
-        { true, false, 5, true, false }, // afternoon row: afternoon switch
-        { false, true, 0, false, true },
-        { true, false, 0, false, true }, // unmarked: either switch
-        { false, false, 0, false, false },
-        { false, false, 5, true, false },
+        { true, false, 0, true },
+        { false, true, 0, false },
+        { false, true, 5, true },
+        { true, false, 5, false },
+        { true, true, 0, true },
+        { false, false, 0, false },
+        { false, false, 5, false },
     };
     for (const Durum& d : durumlar) {
         AyarKaydi a;
         a.chkOnce = { d.sabah, d.ogle };
-        EXPECT_EQ(kr::onceZiliAcik(a, d.derskod, d.isaretli), d.calar)
-            << d.sabah << d.ogle << " derskod " << d.derskod << " isaretli " << d.isaretli;
+        EXPECT_EQ(kr::onceZiliAcik(a, d.derskod), d.calar) << d.sabah << d.ogle << " derskod " << d.derskod;
+        EXPECT_EQ(kr::zilKarari(a, OnceZili, d.derskod, u"/app"_s).calar, d.calar);
     }
 }
 

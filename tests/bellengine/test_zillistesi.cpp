@@ -61,9 +61,9 @@ TEST_F(ZilListesi, DahilTasinmisSaatlerSuzulurVeSiralanir)
     motor->uyari();
     EXPECT_EQ(saatler(motor->gununZilleri()), (QStringList { u"10:08:48/1"_s, u"10:09:00/2"_s, u"10:50:00/2"_s }));
 
-    // A build after the held second never takes the entry bell again (no double ring, no
+    // A build more than 3 s after the held second never takes the entry bell again (no
     // missed-bell loop), and the exit bell still comes.
-    saatKur(10, 8, 50);
+    saatKur(10, 8, 52);
     motor->uyari();
     EXPECT_EQ(saatler(motor->gununZilleri()), (QStringList { u"10:09:00/2"_s, u"10:50:00/2"_s }));
     saatKur(10, 9, 30);
@@ -89,26 +89,23 @@ TEST_F(ZilListesi, DahilTasinmisGirisZiliBirKezCalar)
     EXPECT_EQ(calinanlar(), QStringList { dosya("/zil/giris.mp3") });
 }
 
-TEST_F(ZilListesi, TikZamanlamasiIlkTiktaBirKezCalar)
+// Ticks with jitter at several phases within their half second: one just before the second
+// never rings early, and the first one in it rings once.
+class TikZamanlamasi : public MotorTesti, public ::testing::WithParamInterface<int> { };
+INSTANTIATE_TEST_SUITE_P(Fazlar, TikZamanlamasi, ::testing::Values(5, 40, 250, 495));
+
+TEST_P(TikZamanlamasi, IlkTiktaBirKezCalar)
 {
     zilEkle(u"10:00"_s, DersGiris);
     zilEkle(u"10:40"_s, DersCikis);
-    struct Durum {
-        int ms; // phase of the ticks within their half second
-    } durumlar[] = { { 5 }, { 40 }, { 250 }, { 495 } };
-    for (const Durum& d : durumlar) {
-        zil.log.clear();
-        saatKur(9, 59, 58, d.ms);
-        motor->uyari();
-        // Ticks with jitter: one just before the second never rings early.
-        for (const int adim : { 500, 490, 20, 480, 500, 500 }) {
-            clock.advanceMs(adim);
-            motor->timerUyari_Timer();
-            olaylar();
-            const bool icinde = clock.now() >= QDateTime(QDate(2026, 12, 14), QTime(10, 0));
-            EXPECT_EQ(playSayisi(), icinde ? 1 : 0) << d.ms << " " << clock.now().toString(u"HH:mm:ss.zzz"_s);
-        }
-        zil.stop();
+    saatKur(9, 59, 58, GetParam());
+    motor->uyari();
+    for (const int adim : { 500, 490, 20, 480, 500, 500 }) {
+        clock.advanceMs(adim);
+        motor->timerUyari_Timer();
+        olaylar();
+        const bool icinde = clock.now() >= QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+        EXPECT_EQ(playSayisi(), icinde ? 1 : 0) << clock.now().toString(u"HH:mm:ss.zzz"_s);
     }
 }
 
@@ -133,8 +130,8 @@ TEST_F(ZilListesi, KacanZilAtilirSonrakiCalar)
     zilEkle(u"10:40"_s, DersGiris);
     saatKur(9, 59, 59, 5);
     motor->uyari();
-    // The machine was busy: the next run comes at 10:01:00.5.
-    saatKur(10, 1, 0, 505);
+    // The machine was busy: the next run comes at 10:01:04.5, more than 3 s after both bells.
+    saatKur(10, 1, 4, 505);
     motor->timerUyari_Timer();
     EXPECT_EQ(playSayisi(), 0);
     EXPECT_EQ(motor->gununZilleri().ziller[motor->gununZilleri().siradakiZil].saat.time(), QTime(10, 40));
@@ -279,13 +276,19 @@ TEST_F(ZilListesi, OnceZiliKendiAnahtariyla)
     EXPECT_FALSE(motor->anonsBekleniyor());
 }
 
-TEST_F(ZilListesi, IsaretsizOnceZiliHerhangiAnahtarla)
+TEST_F(ZilListesi, SabahOnceZiliOgleAnahtariylaCalmaz)
 {
+    // A day with only a morning row: the afternoon switch does not ring it.
     zilEkle(u"08:20"_s, OnceZili, 1, 1, 0);
     b.ayar.chkOnce = { false, true };
     saatKur(8, 19, 50, 5);
     motor->uyari();
     kos(8, 20, 2);
+    EXPECT_EQ(playSayisi(), 0);
+    b.ayar.chkOnce = { true, false };
+    zilEkle(u"08:30"_s, OnceZili, 1, 1, 0);
+    motor->uyari();
+    kos(8, 30, 2);
     EXPECT_EQ(playSayisi(), 1);
 }
 

@@ -73,6 +73,12 @@ void FakeMediaPlayer::play()
         hata();
         return;
     }
+    if (state_ == Playing)
+        return;
+    if (state_ != Paused && !hazirlananlar.contains(url_))
+        sogukCalmalar << url_;
+    if (calarken && state_ != Paused)
+        calarken();
     durum(Playing);
 }
 

@@ -25,6 +25,9 @@ public:
     bool dosyaKontrol = false;    // when true, a source that is not a file fails too
     QStringList log;              // "setUrl:<path>", "prepare:<path>", "play", "pause", "stop"
     double sure = 30;             // duration reported for every source
+    QSet<QString> hazirlananlar;  // sources prepared ahead (prepare)
+    QStringList sogukCalmalar;    // sources started without having been prepared
+    std::function<void()> calarken; // runs inside play() when a source starts to sound
 
     // Delivers held events (Sonra mode), in order.
     void teslimEt();
@@ -36,7 +39,11 @@ public:
 
     void setUrl(const QString& path) override;
     QString url() const override { return url_; }
-    void prepare(const QString& path) override { log << QStringLiteral("prepare:") + path; }
+    void prepare(const QString& path) override
+    {
+        log << QStringLiteral("prepare:") + path;
+        hazirlananlar.insert(path);
+    }
     void play() override;
     void pause() override;
     void stop() override;

@@ -114,6 +114,54 @@ TEST_F(GercekOynaticiTest, UnplayableFileReportsOneErrorAndNoCrash)
     }
 }
 
+// A broken or empty file that was prepared fails inside play(), while its caller can still
+// fall back to another file; a good file prepared after it is ready from memory.
+TEST_F(GercekOynaticiTest, PreparedBrokenFileFailsInsideThePlay)
+{
+    const QString bozuk = dir.filePath(u"bozuk.mp3"_s);
+    const QString bos = dir.filePath(u"bos.mp3"_s);
+    {
+        QFile f(bozuk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20000, 'x'));
+        QFile e(bos);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    }
+    QtMediaPlayer p;
+    p.setAutoStart(false);
+    QSignalSpy hazir(&p, &QtMediaPlayer::hazirlandi);
+    p.prepare(bozuk);
+    p.prepare(bos);
+    p.prepare(kisa); // decoded after the two: when it is ready, they have been tried
+    ASSERT_TRUE(bekle([&] { return p.hazir(kisa); }));
+    for (const QString& yol : { bozuk, bos }) {
+        QSignalSpy hata(&p, &MediaPlayer::mediaError);
+        p.setUrl(yol);
+        p.play();
+        EXPECT_EQ(hata.count(), 1) << yol.toStdString();
+        EXPECT_NE(p.playState(), MediaPlayer::Playing);
+    }
+    p.setUrl(kisa);
+    p.play();
+    EXPECT_EQ(p.playState(), MediaPlayer::Playing);
+    p.stop();
+}
+
+// Several sounds stay prepared at once: a bell, its default file and its announcement.
+TEST_F(GercekOynaticiTest, SeveralSoundsStayPrepared)
+{
+    QtMediaPlayer p;
+    p.prepare(kisa);
+    p.prepare(orta);
+    ASSERT_TRUE(bekle([&] { return p.hazir(kisa) && p.hazir(orta); }));
+    p.setAutoStart(false);
+    p.setUrl(orta);
+    p.play();
+    EXPECT_TRUE(p.hazir(kisa));
+    EXPECT_TRUE(p.hazir(orta));
+    p.stop();
+}
+
 // Every case runs on the media player and on the prepared (decoded) sound.
 class GercekOynaticiYollari : public GercekOynaticiTest, public ::testing::WithParamInterface<bool> {
 protected:

@@ -34,6 +34,7 @@ Uygulama::Uygulama(UygulamaParcalari p)
     muzik_ = std::make_unique<MuzikCalar>(baglam_, p_.saat, p_.prompts, p_.mediaPlayer, p_.media3, rastgele_);
     zil_ = std::make_unique<ZilMotoru>(
         baglam_, p_.saat, p_.prompts, p_.shell, p_.ses, p_.mediaZil, *muzik_, *saatPaneli_);
+    zil_->calarEkle(p_.media3); // the music page's preview holds the sound gate open too
     muzik_->setZilServisi(zil_.get());
     muzik_->setShell(&p_.shell);
     cizelge_ = std::make_unique<Cizelge>(baglam_, p_.prompts, *zil_, p_.saat);

@@ -156,7 +156,11 @@ void AlsaVolume::tus(bool artir)
         long seviye = min;
         if (snd_mixer_selem_get_playback_volume(ana_, kanal, &seviye) < 0)
             continue;
-        snd_mixer_selem_set_playback_volume(ana_, kanal, tusAdimi(seviye, min, max, artir));
+        // A press at the end of the range changes nothing: no call goes to the sound server
+        // (the closed gate presses 50 times a second).
+        const long yeni = tusAdimi(seviye, min, max, artir);
+        if (yeni != seviye)
+            snd_mixer_selem_set_playback_volume(ana_, kanal, yeni);
         if (snd_mixer_selem_is_playback_mono(ana_))
             break;
     }

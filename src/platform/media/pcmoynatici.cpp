@@ -23,24 +23,69 @@ PcmOynatici::PcmOynatici(QObject* parent)
 PcmOynatici::~PcmOynatici()
 {
     durdur();
+    birak(bekleyen_);
+}
+
+void PcmOynatici::birak(std::unique_ptr<QAudioSink>& sink)
+{
+    if (!sink)
+        return;
+    sink->reset();
+    sink->stop();
+    // The sound server's thread may still report on a stream that was just stopped;
+    // a sink deleted at once can be called after its end. It goes a little later.
+    QAudioSink* eski = sink.release();
+    eski->disconnect();
+    QTimer::singleShot(kSilmeGecikmesiMs, eski, &QObject::deleteLater);
+}
+
+void PcmOynatici::onAc(const QAudioFormat& format)
+{
+    const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
+    if (bekleyen_ && (bekleyen_->format() != format || bekleyen_->error() != QAudio::NoError))
+        birak(bekleyen_);
+    if (bekleyen_ || cihaz.isNull() || !format.isValid() || format.bytesPerFrame() <= 0)
+        return;
+    bekleyen_ = std::make_unique<QAudioSink>(cihaz, format);
+    bekleyenIo_ = bekleyen_->start();
+    if (!bekleyenIo_ || bekleyen_->error() != QAudio::NoError) {
+        birak(bekleyen_);
+        bekleyenIo_ = nullptr;
+        return;
+    }
+    bekleyen_->suspend();
 }
 
 bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu)
 {
     durdur();
-    const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
-    if (cihaz.isNull() || !format.isValid() || format.bytesPerFrame() <= 0)
+    if (!format.isValid() || format.bytesPerFrame() <= 0)
         return false;
     pcm_ = pcm;
     format_ = format;
     dongu_ = dongu;
     hepsiYazildi_ = false;
     duraklatildi_ = false;
-    sink_ = std::make_unique<QAudioSink>(cihaz, format_);
-    sink_->setVolume(ses);
-    io_ = sink_->start();
+    if (bekleyen_ && bekleyen_->format() == format && bekleyen_->state() == QAudio::SuspendedState
+        && bekleyen_->error() == QAudio::NoError) {
+        // The stream opened ahead: resumed first, then the samples go in.
+        sink_ = std::move(bekleyen_);
+        io_ = bekleyenIo_;
+        bekleyenIo_ = nullptr;
+        sink_->setVolume(ses);
+        sink_->resume();
+    } else {
+        birak(bekleyen_);
+        bekleyenIo_ = nullptr;
+        const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
+        if (cihaz.isNull())
+            return false;
+        sink_ = std::make_unique<QAudioSink>(cihaz, format_);
+        sink_->setVolume(ses);
+        io_ = sink_->start();
+    }
     if (!io_ || sink_->error() != QAudio::NoError) {
-        sink_.reset();
+        birak(sink_);
         io_ = nullptr;
         return false;
     }
@@ -72,15 +117,7 @@ void PcmOynatici::devamEt()
 void PcmOynatici::durdur()
 {
     besleme_.stop();
-    if (sink_) {
-        sink_->reset();
-        sink_->stop();
-        // The sound server's thread may still report on a stream that was just stopped;
-        // a sink deleted at once can be called after its end. It goes a little later.
-        QAudioSink* eski = sink_.release();
-        eski->disconnect();
-        QTimer::singleShot(kSilmeGecikmesiMs, eski, &QObject::deleteLater);
-    }
+    birak(sink_);
     io_ = nullptr;
     yazilan_ = 0;
     hepsiYazildi_ = false;

@@ -24,6 +24,9 @@ public:
     // Starts `pcm` (of `format`) at `konum` seconds. False when no output stream could be
     // opened; nothing plays then.
     bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu);
+    // Opens an output stream of `format` ahead and holds it paused, so that the next start
+    // in that format only resumes it (no stream is set up at the sound's second).
+    void onAc(const QAudioFormat& format);
     void duraklat();
     void devamEt();
     // Stops at once (what is still buffered is dropped) and emits nothing.
@@ -42,10 +45,13 @@ signals:
 private:
     void besle();
     qint64 kuyrukta() const;
+    static void birak(std::unique_ptr<QAudioSink>& sink);
 
     QByteArray pcm_;
     QAudioFormat format_;
     std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QAudioSink> bekleyen_; // opened ahead, paused
+    QIODevice* bekleyenIo_ = nullptr;
     QIODevice* io_ = nullptr;
     QTimer besleme_;
     qint64 yazilan_ = 0; // byte offset of the next sample to write

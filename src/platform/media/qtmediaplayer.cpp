@@ -4,11 +4,14 @@
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,9 @@ namespace {
 // A prepared sound is held in memory up to this length (48 kHz stereo 16-bit: about 46 MB);
 // a longer one plays through the media player.
 constexpr qint64 kEnUzunHazirlik = 4 * 60;
+// At most this many prepared sounds, and this many bytes of them, are held.
+constexpr int kEnCokHazirlik = 8;
+constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
 
 QString tamYol(const QString& path)
 {
@@ -46,6 +52,9 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     : MediaPlayer(parent)
     , pcm_(new PcmOynatici(this))
 {
+    // The sound server's connection is made now (at start-up), not at the first bell's
+    // second: made there it delays the first sound by a good part of a second.
+    [[maybe_unused]] const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
     connect(pcm_, &PcmOynatici::bitti, this, [this] {
         if (motor_ == Motor::Pcm && state_ == Playing)
             bitti();
@@ -102,8 +111,13 @@ void QtMediaPlayer::play()
         hata(u"Dosya çalınamadı: "_s + url_);
         return;
     }
-    if (pcmKullanilir() && !video_
-        && pcm_->baslat(hazirlik_.pcm, hazirlik_.format, bekleyenKonum_, dogrusalSes(), loop_)) {
+    const Hazirlik* h = video_ ? nullptr : hazirlik(url_);
+    if (h && h->bozuk) {
+        // Decoding it ahead failed: it fails now, while its caller can still fall back.
+        hata(u"Dosya çalınamadı: "_s + url_);
+        return;
+    }
+    if (h && h->tamam && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_)) {
         motor_ = Motor::Pcm;
     } else {
         oynaticiHazirla();
@@ -285,9 +299,9 @@ double QtMediaPlayer::duration() const
 {
     if (url_.isEmpty())
         return 0;
-    if (pcmKullanilir() && hazirlik_.format.bytesPerFrame() > 0)
-        return hazirlik_.format.durationForBytes(static_cast<qint32>(std::min<qint64>(hazirlik_.pcm.size(), INT32_MAX)))
-            / 1e6;
+    const Hazirlik* h = hazirlik(url_);
+    if (h && h->tamam && h->format.bytesPerFrame() > 0)
+        return h->format.durationForBytes(static_cast<qint32>(std::min<qint64>(h->pcm.size(), INT32_MAX))) / 1e6;
     if (oynatici_)
         return oynatici_->duration() / 1000.0;
     return 0;
@@ -300,12 +314,22 @@ void QtMediaPlayer::setVideoOutput(QObject* output)
         oynatici_->setVideoOutput(output);
 }
 
+const QtMediaPlayer::Hazirlik* QtMediaPlayer::hazirlik(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QFileInfo fi(path);
+    const QString yol = fi.absoluteFilePath();
+    for (const Hazirlik& h : hazirliklar_)
+        if (h.yol == yol)
+            return h.boyut == fi.size() && h.degisme == fi.lastModified() ? &h : nullptr;
+    return nullptr;
+}
+
 bool QtMediaPlayer::hazir(const QString& path) const
 {
-    if (!hazirlik_.tamam || path.isEmpty() || hazirlik_.yol != tamYol(path))
-        return false;
-    const QFileInfo fi(path);
-    return fi.size() == hazirlik_.boyut && fi.lastModified() == hazirlik_.degisme;
+    const Hazirlik* h = hazirlik(path);
+    return h && h->tamam;
 }
 
 bool QtMediaPlayer::pcmKullanilir() const
@@ -328,55 +352,104 @@ void QtMediaPlayer::prepare(const QString& path)
 {
     if (path.isEmpty() || !okunur(path))
         return;
+    if (!video_)
+        pcm_->onAc(cozumFormati());
     const QFileInfo fi(path);
     const QString yol = fi.absoluteFilePath();
-    if (hazirlik_.yol == yol && hazirlik_.boyut == fi.size() && hazirlik_.degisme == fi.lastModified()
-        && (hazirlik_.tamam || cozucu_))
-        return; // decoded or being decoded
-    cozucuyuBirak();
-    hazirlik_ = {};
-    hazirlik_.yol = yol;
-    hazirlik_.boyut = fi.size();
-    hazirlik_.degisme = fi.lastModified();
-    hazirlik_.format = cozumFormati();
+    for (Hazirlik& h : hazirliklar_) {
+        if (h.yol == yol && h.boyut == fi.size() && h.degisme == fi.lastModified() && h.tamam) {
+            h.kullanim = ++kullanimSayaci_;
+            return; // decoded already
+        }
+    }
+    if (cozucu_ && cozulen_.yol == yol && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified())
+        return; // being decoded
+    if (!cozulecekler_.contains(yol))
+        cozulecekler_ << yol;
+    if (!cozucu_)
+        siradakiniCoz();
+}
 
-    auto* c = new QAudioDecoder(this);
-    cozucu_ = c;
-    c->setAudioFormat(hazirlik_.format);
-    const qint64 sinir = hazirlik_.format.bytesForDuration(kEnUzunHazirlik * 1000 * 1000);
-    connect(c, &QAudioDecoder::bufferReady, this, [this, c, sinir] {
-        if (c != cozucu_)
-            return;
-        const QAudioBuffer b = c->read();
-        if (!b.isValid())
-            return;
-        if (b.format() != hazirlik_.format || hazirlik_.pcm.size() + b.byteCount() > sinir) {
-            cozucuyuBirak(); // too long (or not as asked): it plays through the media player
-            hazirlik_ = {};
-            return;
-        }
-        hazirlik_.pcm.append(b.constData<char>(), b.byteCount());
-    });
-    connect(c, &QAudioDecoder::finished, this, [this, c] {
-        if (c != cozucu_)
-            return;
-        const QString yol = hazirlik_.yol;
-        cozucuyuBirak();
-        if (hazirlik_.pcm.isEmpty()) {
-            hazirlik_ = {};
-            return;
-        }
-        hazirlik_.tamam = true;
-        emit hazirlandi(yol);
-    });
-    connect(c, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this, c](QAudioDecoder::Error) {
-        if (c != cozucu_)
-            return;
-        cozucuyuBirak(); // the media player reports the fault when the source is played
-        hazirlik_ = {};
-    });
-    c->setSource(QUrl::fromLocalFile(yol));
-    c->start();
+void QtMediaPlayer::siradakiniCoz()
+{
+    while (!cozucu_ && !cozulecekler_.isEmpty()) {
+        const QString yol = cozulecekler_.takeFirst();
+        if (!okunur(yol))
+            continue;
+        const QFileInfo fi(yol);
+        cozulen_ = {};
+        cozulen_.yol = yol;
+        cozulen_.boyut = fi.size();
+        cozulen_.degisme = fi.lastModified();
+        cozulen_.format = cozumFormati();
+
+        auto* c = new QAudioDecoder(this);
+        cozucu_ = c;
+        c->setAudioFormat(cozulen_.format);
+        const qint64 sinir = cozulen_.format.bytesForDuration(kEnUzunHazirlik * 1000 * 1000);
+        // Ends this decode: the result (if any) is kept, and the next file in line starts.
+        auto bitir = [this](std::optional<bool> bozuk) {
+            cozucuyuBirak();
+            Hazirlik h = std::move(cozulen_);
+            cozulen_ = {};
+            if (bozuk) {
+                h.tamam = !*bozuk;
+                h.bozuk = *bozuk;
+                if (h.bozuk)
+                    h.pcm.clear();
+                h.kullanim = ++kullanimSayaci_;
+                hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
+                const QString yol = h.yol;
+                const bool tamam = h.tamam;
+                hazirliklar_.append(std::move(h));
+                sigdir();
+                if (tamam)
+                    emit hazirlandi(yol);
+            } else {
+                hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
+            }
+            // Decoders are not started from inside one's own signal.
+            QMetaObject::invokeMethod(this, &QtMediaPlayer::siradakiniCoz, Qt::QueuedConnection);
+        };
+        connect(c, &QAudioDecoder::bufferReady, this, [this, c, sinir, bitir] {
+            if (c != cozucu_)
+                return;
+            const QAudioBuffer b = c->read();
+            if (!b.isValid())
+                return;
+            if (b.format() != cozulen_.format || cozulen_.pcm.size() + b.byteCount() > sinir) {
+                bitir(std::nullopt); // too long (or not as asked): it plays through the media player
+                return;
+            }
+            cozulen_.pcm.append(b.constData<char>(), b.byteCount());
+        });
+        connect(c, &QAudioDecoder::finished, this, [this, c, bitir] {
+            if (c == cozucu_)
+                bitir(cozulen_.pcm.isEmpty()); // no sound in it: a broken file
+        });
+        connect(
+            c, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this, c, bitir](QAudioDecoder::Error) {
+                if (c == cozucu_)
+                    bitir(true);
+            });
+        c->setSource(QUrl::fromLocalFile(yol));
+        c->start();
+    }
+}
+
+void QtMediaPlayer::sigdir()
+{
+    auto toplam = [this] {
+        qint64 t = 0;
+        for (const Hazirlik& h : hazirliklar_)
+            t += h.pcm.size();
+        return t;
+    };
+    while (hazirliklar_.size() > kEnCokHazirlik || (hazirliklar_.size() > 1 && toplam() > kEnCokHazirlikBayti)) {
+        auto en = std::min_element(hazirliklar_.begin(), hazirliklar_.end(),
+            [](const Hazirlik& a, const Hazirlik& b) { return a.kullanim < b.kullanim; });
+        hazirliklar_.erase(en); // a sound still playing keeps its own copy of the samples
+    }
 }
 
 } // namespace dorvale

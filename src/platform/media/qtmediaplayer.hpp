@@ -24,7 +24,9 @@ class PcmOynatici;
 //
 // prepare(path) decodes the file to PCM ahead of time; when that source is then set and
 // played, the samples go straight to an audio output stream and the sound is heard within a
-// few tens of milliseconds of play().
+// few tens of milliseconds of play(). Several sounds can be held prepared at once (a bell, its
+// default file, its announcement, the teacher bell); the least recently used go first. A
+// file that could not be decoded fails at once when it is played, as a missing file does.
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -98,9 +100,19 @@ private:
         QByteArray pcm;
         QAudioFormat format;
         bool tamam = false;
+        bool bozuk = false; // the file could not be decoded
+        quint64 kullanim = 0; // for dropping the least recently used
     };
-    Hazirlik hazirlik_;
+    // The entry of `path` as the file is now (size and time unchanged), or null.
+    const Hazirlik* hazirlik(const QString& path) const;
+    void siradakiniCoz();
+    void sigdir();
+
+    QList<Hazirlik> hazirliklar_;
+    QStringList cozulecekler_; // waiting to be decoded, in order
+    Hazirlik cozulen_; // being decoded
     QAudioDecoder* cozucu_ = nullptr;
+    quint64 kullanimSayaci_ = 0;
 };
 
 } // namespace dorvale
