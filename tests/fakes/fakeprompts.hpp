@@ -30,7 +30,6 @@ public:
     // Runs while a message is "open", where a real modal box would have the focus.
     std::function<void()> mesajAcikken;
 
-
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override
     {
         kayitlar.append({QStringLiteral("message"), text, title, icon, buttons, {}, 0});
