@@ -523,7 +523,7 @@ TEST_F(ZilCalma, ElleCalinanDosyaCalinamazsaMuzikDevamEder)
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing) << d.ad;
         EXPECT_EQ(motor->barcalBasligi(d.tur), u"Şimdi Çal"_s) << d.ad;
         EXPECT_FALSE(motor->timer1(0).isActive()) << d.ad;
-        EXPECT_FALSE(b.sesAcik) << d.ad;
+        EXPECT_TRUE(b.sesAcik) << d.ad; // the output stays open for the music that plays on
     }
 }
 
