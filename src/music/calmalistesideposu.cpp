@@ -89,36 +89,61 @@ bool CalmaListesiDeposu::yenidenAdlandir(int id, const QString& ad)
     return true;
 }
 
+std::optional<QString> CalmaListesiDeposu::ad(int id)
+{
+    Recordset r;
+    adoBagla(r, u"select listeAdi from listeler where ID=? and listeTipi=?"_s, { id, int(calmaListesi) });
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.field(0, u"listeAdi"_s).toString();
+}
+
 void CalmaListesiDeposu::sil(int id)
 {
     calistir(u"delete from listeler where ID=?"_s, { id });
 }
 
-void CalmaListesiDeposu::parcalariKaydet(int listeId, const QVector<Parca>& kuyruk)
+QVector<int> CalmaListesiDeposu::parcalariKaydet(
+    int listeId, const QVector<Parca>& kuyruk, const QSet<int>& korunacaklar)
 {
     Recordset r;
-    adoBagla(r, u"select ID from muzikler where listeId=?"_s, { listeId });
+    adoBagla(r, u"select ID, silindi from muzikler where listeId=?"_s, { listeId });
     QSet<int> kendi;
-    for (int i = 0; i < r.recordCount(); ++i)
-        kendi.insert(r.field(i, u"ID"_s).toInt());
+    QSet<int> koru;
+    for (int i = 0; i < r.recordCount(); ++i) {
+        const int id = r.field(i, u"ID"_s).toInt();
+        kendi.insert(id);
+        if (korunacaklar.contains(id) && r.field(i, u"silindi"_s).toInt() == 0)
+            koru.insert(id);
+    }
 
     calistir(u"update muzikler set silindi=1 where listeId=?"_s, { listeId });
+    QVector<int> kimlikler;
+    kimlikler.reserve(kuyruk.size());
     for (const Parca& p : kuyruk) {
         const QString yol = p.yol.trimmed();
         const QString adi = p.adi.trimmed();
         // A row is reused once; a second item naming the same row gets a row of its own.
-        if (p.id != 0 && kendi.remove(p.id))
+        if (p.id != 0 && !koru.contains(p.id) && kendi.remove(p.id)) {
             calistir(
                 u"update muzikler set listeId=?, Path=?, adi=?, silindi=0 where ID=?"_s, { listeId, yol, adi, p.id });
-        else
+            kimlikler.append(p.id);
+        } else {
             calistir(
                 u"insert into muzikler (listeId, Path, adi, silindi) values (?, ?, ?, 0)"_s, { listeId, yol, adi });
+            Recordset yeni;
+            adoBagla(yeni, u"select last_insert_rowid() as ID"_s);
+            kimlikler.append(yeni.field(0, u"ID"_s).toInt());
+        }
     }
+    for (const int id : std::as_const(koru))
+        calistir(u"update muzikler set silindi=0 where ID=?"_s, { id });
+    return kimlikler;
 }
 
-bool CalmaListesiDeposu::parcaSil(int id)
+bool CalmaListesiDeposu::parcaSil(int id, int listeId)
 {
-    return sqlCalistir(u"delete from muzikler where ID=?"_s, { id });
+    return sqlCalistir(u"delete from muzikler where ID=? and listeId=?"_s, { id, listeId });
 }
 
 void CalmaListesiDeposu::calmaIdYaz(int id)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -29,12 +30,17 @@ public:
     static bool yenidenAdlandir(int id, const QString& ad);
     // Deletes the header `id` (its tracks stay in `muzikler`).
     static void sil(int id);
+    // The name of playlist `id` (removed or not); none when there is no such playlist.
+    static std::optional<QString> ad(int id);
     // Writes the queue into playlist `listeId`: the playlist's rows are first marked removed,
     // then each queue item rewrites its own row (by its row ID) or is added as a new row.
+    // The playlist's rows named in `korunacaklar` (tracks that left the queue only because
+    // they could not be played) stay as they are. Returns the row ID of each queue item.
     // Runs inside the caller's transaction.
-    static void parcalariKaydet(int listeId, const QVector<Parca>& kuyruk);
-    // Deletes one track row; false when the statement failed (never throws).
-    static bool parcaSil(int id);
+    static QVector<int> parcalariKaydet(int listeId, const QVector<Parca>& kuyruk, const QSet<int>& korunacaklar = {});
+    // Deletes the track row `id` when it belongs to playlist `listeId`; false when the
+    // statement failed (never throws).
+    static bool parcaSil(int id, int listeId);
     // The active playlist into the settings column `calmaId`.
     static void calmaIdYaz(int id);
     // One column of the settings row; false when the statement failed (never throws).

@@ -114,7 +114,9 @@ QString MuzikCalar::lblAktif() const
 
 QString MuzikCalar::frameYurutmeBasligi() const
 {
-    return b_.calmaListeAdi.isEmpty() ? u"Yürütme Listesi"_s : u"Yürütme Listesi("_s + b_.calmaListeAdi + u")"_s;
+    // The frame names the playlist whose tracks it shows, which a break broadcast may have
+    // put in the place of the active one.
+    return kuyrukListeId_ == 0 ? u"Yürütme Listesi"_s : u"Yürütme Listesi("_s + kuyrukListeAdi_ + u")"_s;
 }
 
 void MuzikCalar::aktifListeyiGoster()
@@ -149,9 +151,15 @@ void MuzikCalar::mediaPlay()
 {
     const int durum = mediaPlayer_.playState();
     if (durum == MediaPlayer::Paused) {
+        // Paused by the user (the caption offers "Yürüt"), not by the bell engine for a bell.
+        const bool elleDuraklatildi = yurutBasligi_ == yurutMetni();
         yurutBasligiYaz(duraklatMetni());
         if (media3_.playState() == MediaPlayer::Playing)
             media3_.pause();
+        // A fade-out that ran while the music was paused left it silent: it comes back at
+        // the music level.
+        if (elleDuraklatildi && !timer4_.isActive() && !timer5_.isActive())
+            mediaPlayer_.setVolume(muzikSeviyesi());
         // Playing again: the following tracks start by themselves again.
         mediaPlayer_.setAutoStart(true);
         mediaPlayer_.play();
@@ -160,6 +168,13 @@ void MuzikCalar::mediaPlay()
         mediaPlayer_.pause();
         mediaPlayer_.setAutoStart(false);
     } else {
+        // Nothing to start (an empty playlist was handed over): the caption stays "Yürüt".
+        if (kuyruk_.bos())
+            return;
+        if (kuyruk_.secili() < 0) {
+            kuyruk_.sec(0);
+            emit durumDegisti();
+        }
         yurutBasligiYaz(duraklatMetni());
         parcayiBaslat();
     }
@@ -184,7 +199,13 @@ void MuzikCalar::parcayiBaslat()
     }
     mediaPlayer_.setAutoStart(true);
     b_.kullaniciDurdurdu = false;
-    mediaPlayer_.setUrl(kuyruk_.seciliYol());
+    parcayiYukle(kuyruk_.secili());
+}
+
+void MuzikCalar::parcayiYukle(int i)
+{
+    kuyruk_.calaniIsaretle(i);
+    mediaPlayer_.setUrl(kuyruk_.parca(i).yol);
 }
 
 void MuzikCalar::barPlay_ButtonClick(const QString& key)
@@ -216,9 +237,21 @@ void MuzikCalar::barPlay_ButtonClick(const QString& key)
         if (kuyruk_.bos())
             return;
         siradakiParca(chkKarisik_ != 0, key == u"ileri");
-        const QString yol = kuyruk_.seciliYol();
-        if (!yol.isEmpty())
-            mediaPlayer_.setUrl(yol);
+        const int durum = mediaPlayer_.playState();
+        if (kuyruk_.secili() < 0)
+            return;
+        if (durum == MediaPlayer::Playing || atlamaBekliyor_) {
+            // Music that plays (or is between two tracks) goes on with the new track.
+            atlamaBekliyor_ = false;
+            hataAtlamasi_ = false;
+            parcayiYukle(kuyruk_.secili());
+        } else if (durum == MediaPlayer::Paused) {
+            // Paused music stays paused: the new track is only loaded, "Yürüt" starts it.
+            mediaPlayer_.setAutoStart(false);
+            parcayiYukle(kuyruk_.secili());
+        }
+        // Stopped music (or none yet) stays silent: only the current track changes, and
+        // "Yürüt" asks before it starts it.
     }
 }
 
@@ -275,9 +308,8 @@ void MuzikCalar::ilerle(bool hataSonrasi)
     const bool sarki = !hataSonrasi && chkSarki_ != 0;
     kuyruk_.sec(ParcaSecimi::siradaki(kuyruk_.sayi(), kuyruk_.secili(), chkKarisik_ != 0, true, sarki, cek));
     emit durumDegisti();
-    const QString yol = kuyruk_.seciliYol();
-    if (!yol.isEmpty())
-        mediaPlayer_.setUrl(yol);
+    if (!kuyruk_.seciliYol().isEmpty())
+        parcayiYukle(kuyruk_.secili());
 }
 
 void MuzikCalar::media3_PlayStateChange(int yeniDurum)
@@ -307,15 +339,19 @@ void MuzikCalar::mediaPlayer_MediaError()
 
 void MuzikCalar::hataIsle(const QString& yol)
 {
-    const int c = kuyruk_.secili();
-    if (c < 0 || mediaPlayer_.url() != yol)
+    // Another source has been given since (a start, a skip, a load): this fault is over.
+    if (mediaPlayer_.url() != yol)
         return;
-    if (b_.ayar.hataKaldir) {
-        parcaKaldir(c, false);
+    // The track that failed, whichever track has been selected meanwhile.
+    const int calan = kuyruk_.calan();
+    const bool kuyrukta = calan >= 0 && kuyruk_.parca(calan).yol == yol;
+    if (!kuyrukta && kuyruk_.secili() < 0)
+        return;
+    if (b_.ayar.hataKaldir && kuyrukta) {
+        parcaKaldir(calan, false);
         if (!kuyruk_.bos() && !b_.kullaniciDurdurdu && mediaPlayer_.autoStart()) {
-            const QString sonraki = kuyruk_.seciliYol();
-            if (!sonraki.isEmpty())
-                mediaPlayer_.setUrl(sonraki);
+            if (!kuyruk_.seciliYol().isEmpty())
+                parcayiYukle(kuyruk_.secili());
         }
         return;
     }
@@ -491,7 +527,7 @@ void MuzikCalar::lstSimdi_DblClick(int index)
         // The music plays on with the chosen track.
         mediaPlayer_.setAutoStart(true);
         b_.kullaniciDurdurdu = false;
-        mediaPlayer_.setUrl(kuyruk_.seciliYol());
+        parcayiYukle(kuyruk_.secili());
         return;
     }
     if (yurutBasligi_ == yurutMetni() && zil_ && !zil_->sesCal())
@@ -612,7 +648,8 @@ void MuzikCalar::cmdCal_Click(int index)
             mediaPlayer_.pause();
         media3_.setMute(false);
         media3_.setAutoStart(true);
-        media3_.setVolume(mediaPlayer_.volume());
+        // The music level, not the music player's volume, which a fade-out leaves at 0.
+        media3_.setVolume(muzikSeviyesi());
         media3Klip_ = false;
         cmdCalBasligi_ = u"Duraklat"_s;
         emit durumDegisti();
@@ -701,17 +738,23 @@ void MuzikCalar::cmdClear_Click()
     mediaPlayer_.stop();
 }
 
-void MuzikCalar::parcaKaldir(int i, bool kayittanSil)
+void MuzikCalar::parcaKaldir(int i, bool kullanici)
 {
     if (i < 0 || i >= kuyruk_.sayi())
         return;
     const int id = kuyruk_.parca(i).id;
-    if (kayittanSil && id != 0)
-        CalmaListesiDeposu::parcaSil(id); // a failed delete does not keep the track in the queue
+    if (id != 0 && kuyrukListeId_ != 0) {
+        if (kullanici) // only a row of the playlist shown; a failed delete does not keep the track in the queue
+            CalmaListesiDeposu::parcaSil(id, kuyrukListeId_);
+        else
+            hataylaCikanlar_.insert(id);
+    }
     kuyruk_.kaldir(i);
     if (b_.duzenlemeModu && duzenlenenIndex_ >= i)
         duzenlenenIndex_ = duzenlenenIndex_ == i ? -1 : duzenlenenIndex_ - 1;
-    b_.calmaListesiDegisti = true;
+    // A track that could not be played is no change of the user's.
+    if (kullanici)
+        b_.calmaListesiDegisti = true;
     emit kuyrukDegisti();
     if (!kuyruk_.bos()) {
         kuyruk_.sec(0);
@@ -782,6 +825,10 @@ void MuzikCalar::muzikleriYukle(qint16 listeId)
     const int onceki = kuyruk_.secili();
     kuyruk_.doldur(std::move(parcalar));
     hataliYollar_.clear();
+    hataylaCikanlar_.clear();
+    kuyrukListesiniAyarla(listeId);
+    // The queue now shows the stored playlist as it is.
+    b_.calmaListesiDegisti = false;
     if (!kuyruk_.bos()) {
         if (chkKarisik_ == 1) {
             siradakiParca(true, true);
@@ -793,6 +840,28 @@ void MuzikCalar::muzikleriYukle(qint16 listeId)
     }
     emit kuyrukDegisti();
     enable(!kuyruk_.bos());
+}
+
+void MuzikCalar::kuyrukListesiniAyarla(int listeId)
+{
+    kuyrukListeId_ = 0;
+    kuyrukListeAdi_.clear();
+    if (listeId == 0)
+        return;
+    for (const auto& [ad, id] : std::as_const(lstPlay_))
+        if (id == listeId) {
+            kuyrukListeId_ = id;
+            kuyrukListeAdi_ = ad;
+            return;
+        }
+    try {
+        if (const auto ad = CalmaListesiDeposu::ad(listeId)) {
+            kuyrukListeId_ = listeId;
+            kuyrukListeAdi_ = *ad;
+        }
+    } catch (const DbError&) {
+        // Without its name the queue names no playlist: a save then asks for one.
+    }
 }
 
 void MuzikCalar::listeYukle()
@@ -808,7 +877,7 @@ void MuzikCalar::listeYukle()
     muzikleriYukle(static_cast<qint16>(id));
     ayarkaydet();
     mediaPlayer_.setAutoStart(false);
-    mediaPlayer_.setUrl(kuyruk_.parca(0).yol);
+    parcayiYukle(0);
 }
 
 void MuzikCalar::ayarkaydet()
@@ -822,15 +891,15 @@ void MuzikCalar::ayarkaydet()
 
 std::optional<MuzikCalar::KayitHedefi> MuzikCalar::kayitHedefi(int index)
 {
-    if (index != 1 && b_.calmaListeId != 0)
-        return KayitHedefi { b_.calmaListeId, b_.calmaListeAdi.trimmed(), false };
+    // "Listeyi Kaydet" writes into the playlist the queue holds; without one it asks a name.
+    if (index != 1 && kuyrukListeId_ != 0)
+        return KayitHedefi { kuyrukListeId_, kuyrukListeAdi_.trimmed(), false };
 
-    const auto cevap
-        = prompts_.input(u"Ayarlarınızı Kaydetmek için bir isim giriniz:"_s, u"Kaydet"_s, b_.calmaListeAdi);
+    const auto cevap = prompts_.input(u"Ayarlarınızı Kaydetmek için bir isim giriniz:"_s, u"Kaydet"_s, kuyrukListeAdi_);
     if (!cevap)
         return std::nullopt;
     const QString ad = cevap->trimmed();
-    if (ad.isEmpty() || ad == b_.calmaListeAdi.trimmed())
+    if (ad.isEmpty() || (kuyrukListeId_ != 0 && ad == kuyrukListeAdi_.trimmed()))
         return std::nullopt;
     std::optional<int> bulunan;
     try {
@@ -853,8 +922,13 @@ void MuzikCalar::hedefiUygula(const KayitHedefi& hedef)
 {
     b_.calmaListesiDegisti = false;
     if (hedef.adSoruldu) {
+        // A playlist named in the question becomes the active one and the queue's.
         b_.calmaListeId = static_cast<qint16>(hedef.id);
         b_.calmaListeAdi = hedef.ad;
+        if (kuyrukListeId_ != hedef.id)
+            hataylaCikanlar_.clear();
+        kuyrukListeId_ = hedef.id;
+        kuyrukListeAdi_ = hedef.ad;
         aktifListeyiGoster();
     }
 }
@@ -886,18 +960,25 @@ void MuzikCalar::cmdSave_Click(int index)
     auto hedef = kayitHedefi(index);
     if (!hedef)
         return;
-    // The header, the active playlist and the tracks land together or not at all.
+    // The header, the active playlist and the tracks land together or not at all. The
+    // active playlist changes only to a playlist named in the question.
+    QVector<int> kimlikler;
     try {
         Islem islem;
         hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
-        CalmaListesiDeposu::calmaIdYaz(hedef->id);
-        CalmaListesiDeposu::parcalariKaydet(hedef->id, kuyruk_.parcalar());
+        CalmaListesiDeposu::calmaIdYaz(hedef->adSoruldu ? hedef->id : b_.calmaListeId);
+        kimlikler = CalmaListesiDeposu::parcalariKaydet(
+            hedef->id, kuyruk_.parcalar(), hedef->id == kuyrukListeId_ ? hataylaCikanlar_ : QSet<int> {});
         islem.commit();
     } catch (const DbError& e) {
         dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
         return;
     }
     hedefiUygula(*hedef);
+    // The queue's tracks are now the saved playlist's rows: a removal acts on that playlist.
+    for (int i = 0; i < kimlikler.size(); ++i)
+        kuyruk_.kimlikAta(i, kimlikler[i]);
+    emit kuyrukDegisti();
     calmaListeleriYukle();
     emit ayarYukleIstendi();
 }
@@ -933,6 +1014,8 @@ void MuzikCalar::listeAdDegistir()
         return;
     }
     lstPlay_[lstPlaySecili_].first = yeni;
+    if (id == kuyrukListeId_)
+        kuyrukListeAdi_ = yeni;
     if (id == b_.calmaListeId) {
         // The active playlist's name is what a later "Listeyi Kaydet" writes back.
         b_.calmaListeAdi = yeni;
@@ -963,14 +1046,20 @@ void MuzikCalar::listeSil()
         dbHatasi(u"Çalma listesi silinemedi."_s, e);
         return;
     }
+    if (id == kuyrukListeId_) {
+        // The queue showed the deleted playlist: it empties (a playing track goes on).
+        kuyruk_.temizle();
+        kuyrukListeId_ = 0;
+        kuyrukListeAdi_.clear();
+        hataylaCikanlar_.clear();
+        emit kuyrukDegisti();
+    }
     if (aktif) {
         b_.calmaListeId = 0;
         b_.calmaListeAdi.clear();
-        kuyruk_.temizle();
-        emit kuyrukDegisti();
         ayarkaydet();
-        aktifListeyiGoster();
     }
+    aktifListeyiGoster();
     lstPlay_.removeAt(i);
     lstPlaySecili_ = -1;
     emit calmaListeleriDegisti();

@@ -94,8 +94,10 @@ public:
     void cmdDegis_Click();
     void cmdDelete_Click();
     void cmdClear_Click();
-    // Removes track i from the queue (and its stored row with `kayittanSil`).
-    void parcaKaldir(int i, bool kayittanSil = true);
+    // Removes track i from the queue. A removal by the user (`kullanici`) deletes the track's
+    // row from the playlist the queue holds and marks the queue changed; a track that leaves
+    // only because it cannot be played keeps its stored row, also through a later save.
+    void parcaKaldir(int i, bool kullanici = true);
     void mnyYurut_Click();
     void mnuEdit_Click();
     void mnuKaldir_Click();
@@ -114,6 +116,9 @@ public:
 
     // ---- state shown by the page
     const YurutmeListesi& kuyruk() const { return kuyruk_; }
+    // The stored playlist whose tracks the queue holds (0 none): the active one, or the
+    // broadcast playlist that the bell engine loaded for a break. Saves and removals act on it.
+    int kuyrukListeId() const { return kuyrukListeId_; }
     int chkKarisik() const { return chkKarisik_; }
     int chkSarki() const { return chkSarki_; }
     bool chkYinele() const;
@@ -176,6 +181,8 @@ private:
     void aktifListeyiGoster();
     void yurutBasligiYaz(const QString& baslik);
     void parcayiBaslat();
+    void parcayiYukle(int i);
+    void kuyrukListesiniAyarla(int listeId);
     void atla(bool hataSonrasi);
     void atlamaBitti();
     void ilerle(bool hataSonrasi);
@@ -195,6 +202,11 @@ private:
     Shell* shell_ = nullptr;
 
     YurutmeListesi kuyruk_;
+    int kuyrukListeId_ = 0;
+    QString kuyrukListeAdi_;
+    // Row IDs of the queue's playlist whose tracks left the queue only because they could
+    // not be played: a save keeps them in the playlist.
+    QSet<int> hataylaCikanlar_;
     QList<QPair<QString, int>> lstPlay_;
     int lstPlaySecili_ = -1;
 

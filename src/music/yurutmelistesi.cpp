@@ -14,6 +14,17 @@ void YurutmeListesi::sec(int i)
     secili_ = (i >= 0 && i < sayi()) ? i : -1;
 }
 
+void YurutmeListesi::calaniIsaretle(int i)
+{
+    calan_ = (i >= 0 && i < sayi()) ? i : -1;
+}
+
+void YurutmeListesi::kimlikAta(int i, int id)
+{
+    if (i >= 0 && i < sayi())
+        parcalar_[i].id = id;
+}
+
 void YurutmeListesi::ekle(const Parca& p)
 {
     parcalar_.append(p);
@@ -33,10 +44,12 @@ bool YurutmeListesi::kaldir(int i)
     if (i < 0 || i >= sayi())
         return false;
     parcalar_.removeAt(i);
-    if (secili_ == i)
-        secili_ = -1;
-    else if (secili_ > i)
-        --secili_;
+    for (int* konum : { &secili_, &calan_ }) {
+        if (*konum == i)
+            *konum = -1;
+        else if (*konum > i)
+            --*konum;
+    }
     return true;
 }
 
@@ -44,12 +57,14 @@ void YurutmeListesi::temizle()
 {
     parcalar_.clear();
     secili_ = -1;
+    calan_ = -1;
 }
 
 void YurutmeListesi::doldur(QVector<Parca> parcalar)
 {
     parcalar_ = std::move(parcalar);
     secili_ = -1;
+    calan_ = -1;
 }
 
 } // namespace dorvale

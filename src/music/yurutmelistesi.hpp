@@ -31,11 +31,18 @@ public:
     // The current track's path, empty when none is current.
     QString seciliYol() const { return parca(secili_).yol; }
 
+    // The track the music player was last given (-1 = none, or it has left the queue). It
+    // follows its track when others are removed, as the selection does.
+    int calan() const { return calan_; }
+    void calaniIsaretle(int i);
+    // Track i is now stored under row `id`.
+    void kimlikAta(int i, int id);
+
     void ekle(const Parca& p);
     // Puts a new name and path in place of track i; its row ID stays.
     bool degistir(int i, const QString& adi, const QString& yol);
-    // Removes track i; the selection then points at the same track, or at none when it was
-    // the removed one.
+    // Removes track i; the selection (and the playing track) then points at the same track,
+    // or at none when it was the removed one.
     bool kaldir(int i);
     void temizle();
     // Replaces the whole queue; nothing is selected afterwards.
@@ -44,6 +51,7 @@ public:
 private:
     QVector<Parca> parcalar_;
     int secili_ = -1;
+    int calan_ = -1;
 };
 
 } // namespace dorvale

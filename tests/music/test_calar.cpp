@@ -125,12 +125,76 @@ TEST_F(MuzikTest, CiftTiklamaSeciliParcayiCalar)
 TEST_F(MuzikTest, IleriGeriTekParcadaAyniParca)
 {
     kuyrukKur(1);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
     calar->barPlay_ButtonClick(QStringLiteral("ileri"));
     EXPECT_EQ(calar->kuyruk().secili(), 0);
     EXPECT_EQ(mediaPlayer.url(), yol(0));
     calar->barPlay_ButtonClick(QStringLiteral("geri"));
     EXPECT_EQ(calar->kuyruk().secili(), 0);
-    EXPECT_EQ(mediaPlayer.log.count(QStringLiteral("setUrl:") + yol(0)), 2) << "from its beginning each time";
+    EXPECT_EQ(mediaPlayer.log.count(QStringLiteral("setUrl:") + yol(0)), 3) << "from its beginning each time";
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
+// "Sonraki" and "Önceki" never start music that is not playing: at start-up and after a
+// stop they only move the current track; paused music is only loaded. "Yürüt" then asks
+// before it is heard, and the caption always says what the next press does.
+TEST_P(MuzikTeslimTest, IleriGeriDurmusMuzigiBaslatmaz)
+{
+    kuyrukKur(3);
+    const auto baslatilanlar = [this] { return mediaPlayer.log.filter(QStringLiteral("setUrl:")).size(); };
+
+    // At start-up, nothing has played yet.
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().secili(), 1);
+    EXPECT_EQ(baslatilanlar(), 0);
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(zil.soruSayisi, 0);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, 1);
+    EXPECT_EQ(mediaPlayer.url(), yol(1)) << "the track chosen while stopped starts";
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
+
+    // After a stop: the toolbar's "Önceki" and the notification-area "Sonraki".
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    teslimEt();
+    const auto durdurulunca = baslatilanlar();
+    calar->barPlay_ButtonClick(QStringLiteral("geri"));
+    calar->mnuYurut_Click(3);
+    calar->mnuYurut_Click(3);
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().secili(), 2);
+    EXPECT_EQ(baslatilanlar(), durdurulunca);
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+
+    // "Yürüt" asks again; the music then goes on after the track, not one track only.
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, 2);
+    EXPECT_EQ(mediaPlayer.url(), yol(2));
+    mediaPlayer.bitir();
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+
+    // Paused by the user: "Sonraki" loads the next track and starts nothing.
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.url(), yol(1));
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(zil.soruSayisi, 3);
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
 }
 
 // ---------------------------------------------------------------- end of a track
@@ -291,11 +355,47 @@ TEST_P(MuzikTeslimTest, HataliDosyaKuyruktanKaldirilirKayitKalir)
     ASSERT_EQ(calar->kuyruk().sayi(), 2);
     EXPECT_EQ(calar->kuyruk().parca(0).adi, QStringLiteral("liste-1"));
     EXPECT_EQ(calar->kuyruk().secili(), 0);
-    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(baglam.calmaListesiDegisti) << "no change of the user's: the exit asks nothing";
     EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/liste-1.mp3")) << "the music goes on";
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
     EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3)
         << "a file that cannot be played now keeps its place in the stored playlist";
+}
+
+// The track that fails leaves the queue, not the one that staff selected meanwhile; its
+// row stays in the playlist, also through a later save, and the exit asks no question.
+TEST_P(MuzikTeslimTest, HataliDosyaSecimDegissedeCalanParcaKaldirilir)
+{
+    const int id = listeEkle(QStringLiteral("liste"), 4);
+    baglam.calmaListeId = static_cast<qint16>(id);
+    calar->calmaListeleriYukle();
+    calar->muzikleriYukle(static_cast<qint16>(id));
+    baglam.ayar.hataKaldir = true;
+    calar->lstSimdi_Click(1);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    ASSERT_EQ(mediaPlayer.url(), QStringLiteral("/m/liste-1.mp3"));
+
+    calar->lstSimdi_Click(3); // a click only selects
+    mediaPlayer.hataVer(); // the playing file turns out unreadable (a stick pulled out)
+    teslimEt();
+    QStringList adlar;
+    for (const Parca& p : calar->kuyruk().parcalar())
+        adlar << p.adi;
+    EXPECT_EQ(adlar, (QStringList { QStringLiteral("liste-0"), QStringLiteral("liste-2"), QStringLiteral("liste-3") }));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing) << "the music goes on";
+    EXPECT_FALSE(baglam.calmaListesiDegisti) << "staff changed nothing";
+
+    // A save of the queue keeps the row of the file that could not be played.
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 4);
+    // A track staff removes leaves the playlist.
+    calar->lstSimdi_Click(0);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdDelete_Click();
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3);
+    EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where adi='liste-1' and silindi=0")), 1);
 }
 
 TEST_P(MuzikTeslimTest, HepsiHataliysaKaldirmaKuyruguBosaltirVeDurur)
@@ -406,6 +506,36 @@ TEST_F(MuzikTest, FadeOuttanSonraElleBaslatmaSeviyedenCalar)
     EXPECT_EQ(mediaPlayer.volume(), 30);
 }
 
+// A fade-out leaves the music player at 0: a resume by the user and a preview are heard
+// at the music level.
+TEST_P(MuzikTeslimTest, FadeOuttanSonraDevamVeOnizlemeSeviyedenCalar)
+{
+    kuyrukKur(2);
+    calar->sesBar_Change(30);
+    const auto sessizeKadarSol = [this] {
+        calar->fadeOutBaslat();
+        while (calar->fadeOutAktif())
+            calar->Timer5_Timer();
+        ASSERT_EQ(mediaPlayer.volume(), 0);
+    };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("play")); // pause
+    teslimEt();
+    sessizeKadarSol();
+    calar->barPlay_ButtonClick(QStringLiteral("play")); // resume
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mediaPlayer.volume(), 30);
+
+    sessizeKadarSol();
+    calar->lblPath_Change(QStringLiteral("/m/onizleme.mp3"));
+    calar->cmdCal_Click(0);
+    teslimEt();
+    EXPECT_EQ(media3.url(), QStringLiteral("/m/onizleme.mp3"));
+    EXPECT_FALSE(media3.mute());
+    EXPECT_EQ(media3.volume(), 30);
+}
+
 TEST_F(MuzikTest, SesBarIkiOynaticiyiVeSlider2yiAyarlar)
 {
     QList<int> seviyeler;
@@ -464,6 +594,20 @@ TEST_P(MuzikTeslimTest, TenefusYayiniDevri)
     while (calar->timer4().isActive())
         calar->Timer4_Timer();
     EXPECT_EQ(mediaPlayer.volume(), 20);
+}
+
+// A broadcast playlist without tracks: nothing starts and "play" keeps offering "Yürüt".
+TEST_P(MuzikTeslimTest, BosYayinListesiDevrindeHicbirSeyCalmaz)
+{
+    const int bos = listeEkle(QStringLiteral("bos"), 0);
+    calar->muzikleriYukle(static_cast<qint16>(bos));
+    mediaPlayer.stop();
+    baglam.tenefusYayini = true;
+    calar->mediaPlay();
+    teslimEt();
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_TRUE(mediaPlayer.log.filter(QStringLiteral("setUrl:")).isEmpty());
 }
 
 TEST_P(MuzikTeslimTest, ZilIcinDuraklatmaVeDevam)

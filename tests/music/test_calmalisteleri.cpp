@@ -195,6 +195,82 @@ TEST_F(CalmaListesiTest, KaydetSatirlariKendiNumarasiylaYenidenKullanir)
     EXPECT_EQ(adlar(id), (QStringList { QStringLiteral("yeni"), QStringLiteral("liste-2"), QStringLiteral("ek") }));
 }
 
+// The exit bell's hand-over puts the broadcast playlist in the queue while another
+// playlist stays active: the frame names the broadcast playlist, and a save or a removal
+// acts on it. The active playlist never receives its tracks.
+TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsler)
+{
+    const int a = listeEkle(QStringLiteral("A"), 2);
+    const int b = listeEkle(QStringLiteral("B"), 3);
+    aktifYap(a);
+    // A track added to A and not saved.
+    calar->lblPath_Change(QStringLiteral("/m/yeni.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("yeni"));
+    calar->btnEkle_Click();
+    ASSERT_TRUE(baglam.calmaListesiDegisti);
+    const auto aSatirlari = satirlar(a);
+    const auto bSatirlari = satirlar(b);
+
+    // The bell engine's hand-over.
+    calar->muzikleriYukle(static_cast<qint16>(b));
+    mediaPlayer.stop();
+    baglam.tenefusYayini = true;
+    calar->mediaPlay();
+
+    EXPECT_EQ(baglam.calmaListeId, a);
+    EXPECT_EQ(calar->lblAktif(), QStringLiteral("A"));
+    EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(B)"));
+    EXPECT_EQ(calar->kuyrukListeId(), b);
+    EXPECT_FALSE(baglam.calmaListesiDegisti) << "the queue shows B as it is stored";
+
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(satirlar(a), aSatirlari) << "A keeps its own tracks";
+    EXPECT_EQ(satirlar(b), bSatirlari);
+    EXPECT_EQ(calmaId(), a);
+    EXPECT_EQ(baglam.calmaListeId, a);
+
+    // Removing a track: it leaves B, which the frame names.
+    calar->lstSimdi_Click(0);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdDelete_Click();
+    EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-1"), QStringLiteral("B-2") }));
+    EXPECT_EQ(satirlar(a), aSatirlari);
+
+    // An edit saved with "Listeyi Kaydet" lands in B.
+    calar->lblPath_Change(QStringLiteral("/m/ek.mp3"));
+    calar->txtAciklama_Change(QStringLiteral("ek"));
+    calar->btnEkle_Click();
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("ek") }));
+    EXPECT_EQ(satirlar(a), aSatirlari);
+    EXPECT_EQ(baglam.calmaListeId, a);
+    EXPECT_FALSE(baglam.calmaListesiDegisti);
+}
+
+// After "Listeyi Farklı Kaydet" the queue holds the new playlist's rows: removing a track
+// takes it from the new playlist and leaves the one it was copied from whole.
+TEST_F(CalmaListesiTest, FarkliKaydettenSonraSilmeYeniListeyeIsler)
+{
+    const int a = listeEkle(QStringLiteral("A"), 3);
+    aktifYap(a);
+    const auto aSatirlari = satirlar(a);
+    prompts.inputAnswers.push_back(QStringLiteral("C"));
+    calar->cmdSave_Click(1);
+    const int c = baglam.calmaListeId;
+    ASSERT_NE(c, a);
+    EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(C)"));
+
+    calar->lstSimdi_Click(0);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdDelete_Click();
+    EXPECT_EQ(satirlar(a), aSatirlari);
+    EXPECT_EQ(adlar(c), (QStringList { QStringLiteral("A-1"), QStringLiteral("A-2") }));
+    // A second save reuses the rows of the first.
+    const auto cSatirlari = satirlar(c);
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(satirlar(c), cSatirlari);
+}
+
 TEST_F(CalmaListesiTest, AyniDosyaIkiKezEklenirseIkiSatirOlur)
 {
     const int id = listeEkle(QStringLiteral("liste"), 0);

@@ -764,11 +764,10 @@ void AyarSayfasi::chkSarkiAyarla(bool acik)
     if (baglam_.ayar.chkSarki == acik)
         return;
     baglam_.ayar.chkSarki = acik;
-    if (baglam_.tiklamaAktif) {
+    // Repeating a track is the next-track rule's, never the player's own loop: a looping
+    // player reports no track end, so unticking the box would never stop the repeat.
+    if (baglam_.tiklamaAktif)
         sqlCalistir(u"update ayarlar set SarkiYinele=?"_s, { acik ? 1 : 0 });
-        if (MediaPlayer* p = muzik_.mediaPlayer())
-            p->setLoop(acik);
-    }
     muzik_.secenekleriGoster();
 }
 

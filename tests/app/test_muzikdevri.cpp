@@ -1,0 +1,153 @@
+// The break music in the whole program: the exit bell's hand-over never lets a save write
+// the broadcast playlist into the active one, and a settings reload never makes the music
+// player loop a track by itself.
+#include "ayarsayfasi.hpp"
+#include "cizelge.hpp"
+#include "cizelgesayfasi.hpp"
+#include "database.hpp"
+#include "muzikcalar.hpp"
+#include "programfolder.hpp"
+#include "uygulama.hpp"
+#include "uygulamatesti.hpp"
+#include "zilmotoru.hpp"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+
+namespace {
+
+class MuzikDevriTest : public test::UygulamaTesti {
+protected:
+    static QString zil(const QString& dosya) { return programKlasoru() + u"/zil/"_s + dosya; }
+
+    // A stored playlist of sound files from the program's zil folder; returns its ID.
+    static int listeEkle(const QString& ad, const QStringList& dosyalar)
+    {
+        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi, silindi) VALUES (?, 3, 0)"_s, { ad });
+        Recordset r;
+        adoBagla(r, u"SELECT max(ID) AS ID FROM listeler"_s);
+        const int id = r.field(0, u"ID"_s).toInt();
+        for (const QString& d : dosyalar)
+            sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi, silindi) VALUES (?, ?, ?, 0)"_s, { id, zil(d), d });
+        return id;
+    }
+
+    // (ID, adi) of the playlist's rows that are not removed, as sqlite3 would list them.
+    static QStringList satirlar(int listeId)
+    {
+        Recordset r;
+        adoBagla(r, u"SELECT ID, adi FROM muzikler WHERE listeId=? AND silindi=0 ORDER BY ID"_s, { listeId });
+        QStringList l;
+        for (int i = 0; i < r.recordCount(); ++i)
+            l << r.field(i, u"ID"_s).toString() + u'|' + r.field(i, u"adi"_s).toString();
+        return l;
+    }
+
+    void aktifYap(int listeId)
+    {
+        MuzikCalar& m = uyg->muzik();
+        m.calmaListeleriYukle();
+        const auto listeler = m.calmaListeleri();
+        for (int i = 0; i < listeler.size(); ++i)
+            if (listeler[i].second == listeId)
+                m.lstPlay_Click(i);
+        m.listeYukle();
+    }
+
+    // Monday's lessons from 08:30, saved; the first exit bell rings at 09:10 and plays to
+    // its end, which hands over to the break music.
+    void cikisZiliCalipBiter()
+    {
+        Cizelge& cz = uyg->cizelge();
+        cz.sayfa()->mskBasla[0]->setText(u"08:30"_s);
+        cz.btnDagit_Click();
+        cz.cmdDersKaydet_Click(0);
+        saat.set(QTime(9, 9, 50));
+        uyg->zil().uyari();
+        saat.set(QTime(9, 10, 0, 100));
+        uyg->zil().timerUyari_Timer();
+        ASSERT_TRUE(zilCalar.log.contains(u"setUrl:"_s + zil(u"cikis.mp3"_s)));
+        zilCalar.bitir();
+        QCoreApplication::processEvents();
+        saat.advanceSeconds(1);
+        uyg->zil().Timer1_Timer(1);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MuzikDevriTest, HandOverThenHideAndSaveLeaveTheActivePlaylistAsStored)
+{
+    const int sabah = listeEkle(u"Sabah"_s, { u"giris.mp3"_s, u"ogretmen.mp3"_s });
+    const int teneffus = listeEkle(u"Teneffüs"_s, { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s });
+    aktifYap(sabah);
+    // Break music from the playlist "Teneffüs", as stored and loaded by the settings page.
+    sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { teneffus });
+    uyg->ayarSayfasi()->ayarYukle();
+    ASSERT_EQ(uyg->baglam().ayar.yayinListeId, teneffus);
+    const QStringList sabahSatirlari = satirlar(sabah);
+    const QStringList teneffusSatirlari = satirlar(teneffus);
+
+    // Staff add a track to the active playlist and leave it unsaved; then the break comes.
+    MuzikCalar& m = uyg->muzik();
+    m.lblPath_Change(zil(u"siren.mp3"_s));
+    m.txtAciklama_Change(u"eklenen"_s);
+    m.btnEkle_Click();
+    ASSERT_TRUE(uyg->baglam().calmaListesiDegisti);
+    cikisZiliCalipBiter();
+    ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << muzikCalar.log.join(u' ').toStdString();
+    EXPECT_EQ(muzikCalar.url(), zil(u"siren.mp3"_s));
+    EXPECT_EQ(m.frameYurutmeBasligi(), u"Yürütme Listesi(Teneffüs)"_s);
+    EXPECT_EQ(m.lblAktif(), u"Sabah"_s);
+
+    // Hiding the window: whatever is asked is answered Yes.
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    uyg->pencere().gizle();
+    // "Listeyi Kaydet" pressed during the break.
+    m.cmdSave_Click(0);
+
+    EXPECT_EQ(satirlar(sabah), sabahSatirlari) << "the broadcast tracks never land in the active playlist";
+    EXPECT_EQ(satirlar(teneffus), teneffusSatirlari);
+    Recordset r;
+    adoBagla(r, u"SELECT calmaId FROM ayarlar"_s);
+    EXPECT_EQ(r.field(0, u"calmaId"_s).toInt(), sabah);
+    EXPECT_EQ(uyg->baglam().calmaListeId, sabah);
+}
+
+TEST_F(MuzikDevriTest, RepeatSongAfterASettingsReloadRepeatsByTheNextTrackRule)
+{
+    const int liste = listeEkle(u"Teneffüs"_s, { u"siren.mp3"_s, u"okuma.mp3"_s });
+    aktifYap(liste);
+    // "Şarkıyı Yinele" stored ticked, then the settings are loaded again (as after a save).
+    sqlCalistir(u"UPDATE ayarlar SET SarkiYinele=1"_s);
+    ASSERT_TRUE(uyg->baglam().tiklamaAktif);
+    uyg->ayarSayfasi()->ayarYukle();
+    MuzikCalar& m = uyg->muzik();
+    ASSERT_EQ(m.chkSarki(), 1);
+    EXPECT_FALSE(muzikCalar.loop());
+
+    m.mediaPlay();
+    ASSERT_EQ(muzikCalar.url(), zil(u"siren.mp3"_s));
+    const qsizetype baslatma = muzikCalar.log.count(u"setUrl:"_s + zil(u"siren.mp3"_s));
+    // The track ends: the skip clip, then the same track from its beginning.
+    muzikCalar.bitir();
+    QCoreApplication::processEvents();
+    onizleme.bitir();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(muzikCalar.log.count(u"setUrl:"_s + zil(u"siren.mp3"_s)), baslatma + 1)
+        << muzikCalar.log.join(u' ').toStdString();
+    EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
+
+    // Unticked: the next end moves on to the next track.
+    m.chkSarki_Click(0);
+    muzikCalar.bitir();
+    QCoreApplication::processEvents();
+    onizleme.bitir();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(muzikCalar.url(), zil(u"okuma.mp3"_s));
+    EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
+}
+
+} // namespace
