@@ -1,6 +1,6 @@
 #include "fakemediaplayer.hpp"
 
-#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +48,8 @@ void FakeMediaPlayer::hata()
 
 bool FakeMediaPlayer::oynatilamaz() const
 {
-    return hataliDosyalar.contains(url_) || (dosyaKontrol && !QFile::exists(url_));
+    // As the real player: only a readable file plays, a folder fails like a missing file.
+    return hataliDosyalar.contains(url_) || (dosyaKontrol && !QFileInfo(url_).isFile());
 }
 
 void FakeMediaPlayer::setUrl(const QString& path)

@@ -22,7 +22,7 @@ public:
     // Test controls.
     Teslim teslim;
     QSet<QString> hataliDosyalar; // sources that fail to play
-    bool dosyaKontrol = false;    // when true, a source that does not exist fails too
+    bool dosyaKontrol = false;    // when true, a source that is not a file fails too
     QStringList log;              // "setUrl:<path>", "prepare:<path>", "play", "pause", "stop"
     double sure = 30;             // duration reported for every source
 

@@ -2,6 +2,8 @@
 // hand-over from the bell engine.
 #include "muziktest.hpp"
 
+#include <QFileInfo>
+
 using namespace dorvale;
 using namespace dorvale::test;
 using Teslim = FakeMediaPlayer::Teslim;
@@ -396,6 +398,43 @@ TEST_P(MuzikTeslimTest, HataliDosyaSecimDegissedeCalanParcaKaldirilir)
     calar->cmdSave_Click(0);
     EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3);
     EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where adi='liste-1' and silindi=0")), 1);
+}
+
+// Rows that point at a folder or at a file that has gone (renamed, or on a stick pulled
+// out) are skipped or leave the queue as the faulty-file option says; the stored playlist
+// keeps every row, and the music goes on with the file that plays.
+TEST_P(MuzikTeslimTest, KlasorVeKayipDosyaSecenegeGoreAtlanirKayitKalir)
+{
+    klipKoy();
+    const QString klasor = ortam.kok() + QStringLiteral("/Müzik");
+    QDir().mkpath(klasor);
+    const QString iyi = klasor + QStringLiteral("/iyi.mp3");
+    QFile(iyi).open(QIODevice::WriteOnly);
+    sqlCalistir(QStringLiteral("insert into listeler (listeAdi, listeTipi, silindi) values ('usb', 3, 0)"));
+    const int id = sayi(QStringLiteral("select max(ID) from listeler"));
+    for (const QString& yol : { klasor, klasor + QStringLiteral("/adi-degisti.mp3"), iyi })
+        sqlCalistir(QStringLiteral("insert into muzikler (listeId, Path, adi, silindi) values (?, ?, ?, 0)"),
+            { id, yol, QFileInfo(yol).fileName() });
+    calar->calmaListeleriYukle();
+    mediaPlayer.dosyaKontrol = true;
+
+    for (const bool kaldir : { false, true }) {
+        SCOPED_TRACE(kaldir ? "remove" : "skip");
+        baglam.ayar.hataKaldir = kaldir;
+        calar->muzikleriYukle(static_cast<qint16>(id));
+        calar->lstSimdi_Click(0);
+        calar->barPlay_ButtonClick(QStringLiteral("play"));
+        for (int i = 0; i < 5 && mediaPlayer.url() != iyi; ++i)
+            klipBitir();
+        teslimEt();
+        EXPECT_EQ(mediaPlayer.url(), iyi);
+        EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+        EXPECT_EQ(calar->kuyruk().sayi(), kaldir ? 1 : 3);
+        EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "a faulty music file shows no box";
+        EXPECT_FALSE(baglam.calmaListesiDegisti);
+        EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3);
+        calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    }
 }
 
 TEST_P(MuzikTeslimTest, HepsiHataliysaKaldirmaKuyruguBosaltirVeDurur)
