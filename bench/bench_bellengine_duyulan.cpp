@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -73,8 +74,12 @@ public:
             != 0)
             return false;
         for (int i = 0; i < 50; ++i) {
-            if (QProcess::execute(pactl, { u"set-default-sink"_s, u"dorvale_bench"_s }) == 0)
+            if (QProcess::execute(pactl, { u"set-default-sink"_s, u"dorvale_bench"_s }) == 0) {
+                // The program folder of each run moves XDG_RUNTIME_DIR elsewhere; the server's
+                // address keeps every client (the players, ALSA, parec, paplay) on this one.
+                qputenv("PULSE_SERVER", (u"unix:"_s + klasor_ + u"/pulse/native"_s).toLocal8Bit());
                 return true;
+            }
             QThread::msleep(100);
         }
         return false;
@@ -318,7 +323,30 @@ void BM_ReferansPaplay(benchmark::State& state)
         state.SkipWithError("no PulseAudio server or paplay");
         return;
     }
-    const QString dosya = QStringLiteral(DORVALE_APP_DIR) + u"/zil/s.wav"_s;
+    // A 0.5 s 880 Hz tone (the shipped skip clip is silent, nothing to hear).
+    const QString dosya = QDir::tempPath() + u"/dorvale-bench-referans.wav"_s;
+    {
+        const int hz = 44100, n = hz / 2;
+        QByteArray pcm;
+        pcm.reserve(n * 2);
+        for (int i = 0; i < n; ++i) {
+            const auto o = static_cast<qint16>(12000 * std::sin(2 * 3.14159265358979 * 880 * i / hz));
+            pcm.append(static_cast<char>(o & 0xff)).append(static_cast<char>((o >> 8) & 0xff));
+        }
+        auto le = [](quint32 x, int bayt) {
+            QByteArray b;
+            for (int i = 0; i < bayt; ++i)
+                b.append(static_cast<char>((x >> (8 * i)) & 0xff));
+            return b;
+        };
+        QFile f(dosya);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the reference sound could not be written");
+            return;
+        }
+        f.write(QByteArray("RIFF") + le(36 + pcm.size(), 4) + QByteArray("WAVEfmt ") + le(16, 4) + le(1, 2) + le(1, 2)
+            + le(hz, 4) + le(hz * 2, 4) + le(2, 2) + le(16, 2) + QByteArray("data") + le(pcm.size(), 4) + pcm);
+    }
     std::vector<double> v;
     for (auto _ : state) {
         Kayitci kayit;
@@ -329,6 +357,7 @@ void BM_ReferansPaplay(benchmark::State& state)
         // The program's sound gate may have left the sink closed.
         QProcess::execute(
             QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-volume"_s, u"dorvale_bench"_s, u"100%"_s });
+        QProcess::execute(QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-mute"_s, u"dorvale_bench"_s, u"0"_s });
         calistir(800);
         std::vector<qint64> anlar;
         for (int tur = 0; tur < turSayisi(); ++tur) {

@@ -236,14 +236,17 @@ Hazirlik veritabaniniHazirla()
     // Is it a database at all? Read only, so that a damaged file is never changed.
     const bool yazar = yazilabilir(path) && yazilabilir(klasor);
     QSqlError e;
-    auto okunuyor = [&e](QSqlDatabase& db) {
+    bool tablosuz = false;
+    auto okunuyor = [&e, &tablosuz](QSqlDatabase& db) {
         if (!db.open()) {
             e = db.lastError();
             return false;
         }
         QSqlQuery q(db);
-        const bool ok = q.exec(u"SELECT count(*) FROM sqlite_master"_s);
-        if (!ok)
+        const bool ok = q.exec(u"SELECT count(*) FROM sqlite_master"_s) && q.next();
+        if (ok)
+            tablosuz = q.value(0).toInt() == 0;
+        else
             e = q.lastError();
         q.finish();
         return ok;
@@ -257,6 +260,20 @@ Hazirlik veritabaniniHazirla()
     }
     if (!ok)
         return hata(turkceHata(sonucKodu(e)), hataMetni(e));
+    // A database without a single table (a first start that ended before its schema was
+    // written) holds nothing to lose: it gets the schema like a missing file.
+    if (tablosuz && yazar) {
+        const bool kuruldu = ayriBaglantiyla(u"dorvale-create"_s, path, u"rw"_s, [&e](QSqlDatabase& db) {
+            if (!db.open()) {
+                e = db.lastError();
+                return false;
+            }
+            return semaKur(db, &e);
+        });
+        if (!kuruldu)
+            return hata(
+                u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\n"_s + turkceHata(sonucKodu(e)), hataMetni(e));
+    }
     acilisKipi = kip;
     if (!yazar) {
         h.durum = Hazirlik::SaltOkunur;

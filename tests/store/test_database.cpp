@@ -150,20 +150,36 @@ TEST_F(DatabaseTest, DamagedFileGivesAnErrorNotACrash)
     EXPECT_EQ(QFile(Database::dosyaYolu()).size(), 4096); // left as it was
 }
 
-// A new program folder, or one whose data/zil.db is an empty (0-byte) file: the full schema
-// is made and the program starts on it.
+// A new program folder, one whose data/zil.db is an empty (0-byte) file, or a database that
+// holds no table yet (a first start ended before its schema was written): the full schema is
+// made and the program starts on it.
 TEST(VeritabaniHazirlikTest, MissingOrEmptyFileGetsTheSchema)
 {
-    for (const bool bosDosya : { false, true }) {
+    enum Dosya { Yok, SifirBayt, Tablosuz };
+    for (const Dosya d : { Yok, SifirBayt, Tablosuz }) {
         test::TestOrtami ortam(false);
-        if (bosDosya) {
+        if (d == SifirBayt) {
             QFile f(Database::dosyaYolu());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
+        if (d == Tablosuz) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"tablosuz"_s);
+            db.setDatabaseName(Database::dosyaYolu());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(u"PRAGMA journal_mode=WAL"_s));
+            ASSERT_TRUE(q.exec(u"CREATE TABLE x (a)"_s));
+            ASSERT_TRUE(q.exec(u"DROP TABLE x"_s));
+            q.finish();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(u"tablosuz"_s);
+            ASSERT_GT(QFileInfo(Database::dosyaYolu()).size(), 0);
+        }
         const Database::Hazirlik h = Database::veritabaniniHazirla();
-        EXPECT_EQ(h.durum, Database::Hazirlik::Hazir) << bosDosya << " " << h.mesaj.toStdString();
-        EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar"_s), 0) << bosDosya;
-        EXPECT_GT(QFileInfo(Database::dosyaYolu()).size(), 0) << bosDosya;
+        EXPECT_EQ(h.durum, Database::Hazirlik::Hazir) << d << " " << h.mesaj.toStdString();
+        EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar"_s), 0) << d;
+        EXPECT_GT(QFileInfo(Database::dosyaYolu()).size(), 0) << d;
     }
 }
 
