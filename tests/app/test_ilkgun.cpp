@@ -18,6 +18,7 @@
 #include "programfolder.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
+#include "uygulamatesti.hpp"
 #include "widgetprompts.hpp"
 #include "zilmotoru.hpp"
 
@@ -78,13 +79,7 @@ protected:
     void baslat()
     {
         uyg.reset();
-        AnaPencereAyarlari a;
-        a.cikis = [this](int kod) { cikislar << kod; };
-        a.haberPenceresi = [] {};
-        a.hakkindaPenceresi = [] {};
-        a.splash = false;
-        a.splashBeklemeMs = 0;
-        a.tepsiVar = true;
+        const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
             UygulamaParcalari { saat, kutular, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
         ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));

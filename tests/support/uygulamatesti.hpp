@@ -16,18 +16,26 @@ namespace dorvale::test {
 // The whole program built as the composition root builds it, on fake platform parts, and
 // started (checks and load) on a Monday morning. A test may move the clock in its
 // constructor, before the start.
+// The main window's options of a test start: no splash, no release notes or about box, a
+// tray, and every exit code noted in `cikislar`.
+inline AnaPencereAyarlari testPencereAyarlari(QList<int>& cikislar)
+{
+    AnaPencereAyarlari a;
+    a.cikis = [&cikislar](int kod) { cikislar << kod; };
+    a.haberPenceresi = [] {};
+    a.hakkindaPenceresi = [] {};
+    a.splash = false;
+    a.splashBeklemeMs = 0;
+    a.tepsiVar = true;
+    return a;
+}
+
 class UygulamaTesti : public OrtamliTest {
 protected:
     void SetUp() override
     {
         ortam.sesleriKopyala();
-        AnaPencereAyarlari a;
-        a.cikis = [this](int kod) { cikislar << kod; };
-        a.haberPenceresi = [] {};
-        a.hakkindaPenceresi = [] {};
-        a.splash = false;
-        a.splashBeklemeMs = 0;
-        a.tepsiVar = true;
+        const AnaPencereAyarlari a = testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
             UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
         ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
