@@ -172,13 +172,7 @@ TEST(ProgramSonu, TheExitCommandAfterARungBellEndsCleanly)
     bekci.start();
 
     auto prompts = std::make_unique<WidgetPrompts>(saat);
-    AnaPencereAyarlari a;
-    a.cikis = [&cikislar](int kod) { cikislar << kod; };
-    a.haberPenceresi = [] {};
-    a.hakkindaPenceresi = [] {};
-    a.splash = false;
-    a.splashBeklemeMs = 0;
-    a.tepsiVar = true;
+    const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
     WidgetPrompts* p = prompts.get();
     auto uyg = std::make_unique<Uygulama>(UygulamaParcalari {
         saat, *prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, [p] { p->mesajKutusuKapat(); }, false });
