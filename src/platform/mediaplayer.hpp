@@ -36,7 +36,13 @@ public:
 
     // A hint that the source `path` will be set and played soon (a bell a few seconds
     // ahead): the real player decodes it now so that play() at the second is heard at once.
-    virtual void prepare(const QString& path) { Q_UNUSED(path); }
+    // `saniye` is how much of it will be heard from its start (a bell's play length); 0 means
+    // all of it.
+    virtual void prepare(const QString& path, double saniye = 0)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(saniye);
+    }
 
     virtual void play() = 0;
     virtual void pause() = 0;

@@ -39,8 +39,9 @@ public:
 
     void setUrl(const QString& path) override;
     QString url() const override { return url_; }
-    void prepare(const QString& path) override
+    void prepare(const QString& path, double saniye = 0) override
     {
+        Q_UNUSED(saniye);
         log << QStringLiteral("prepare:") + path;
         hazirlananlar.insert(path);
     }

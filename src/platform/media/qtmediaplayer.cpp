@@ -348,8 +348,9 @@ void QtMediaPlayer::cozucuyuBirak()
     }
 }
 
-void QtMediaPlayer::prepare(const QString& path)
+void QtMediaPlayer::prepare(const QString& path, double saniye)
 {
+    Q_UNUSED(saniye);
     if (path.isEmpty() || !okunur(path))
         return;
     if (!video_)

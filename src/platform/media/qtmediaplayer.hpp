@@ -35,7 +35,7 @@ public:
 
     void setUrl(const QString& path) override;
     QString url() const override { return url_; }
-    void prepare(const QString& path) override;
+    void prepare(const QString& path, double saniye = 0) override;
     void play() override;
     void pause() override;
     void stop() override;
