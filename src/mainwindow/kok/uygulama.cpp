@@ -154,7 +154,7 @@ void Uygulama::baglantilariKur()
             QObject::connect(kutu, &QCheckBox::toggled, muzik, &MuzikCalar::durumDegisti);
         QObject::connect(muzik, &MuzikCalar::ayarYukleIstendi, ayar, [ayar, this] {
             try {
-                ayar->ayarYukle();
+                ayar->ayarYukle(false);
             } catch (const DbError& e) {
                 p_.prompts.messageAyrintili(u"Ayarlar yüklenemedi."_s + u"\r\n"_s + e.mesaj(), e.ayrinti(),
                     Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);

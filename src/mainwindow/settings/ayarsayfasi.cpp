@@ -872,7 +872,7 @@ void AyarSayfasi::alanCtrl()
     AyarDeposu::alanCtrl();
 }
 
-void AyarSayfasi::ayarYukle()
+void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
 {
     alanCtrl();
     cmbListeYenile();
@@ -928,17 +928,20 @@ void AyarSayfasi::ayarYukle()
 
     // From here on nothing stops the load: a step that cannot be done is left out.
     try {
-        // Volumes.
-        MediaPlayer* muzikCalar = muzik_.mediaPlayer();
-        if (muzikCalar) {
-            muzikCalar->setVolume(s.sesDuzey);
-            muzikCalar->setMute(s.mute);
+        // Volumes. A reload after a playlist save leaves them as they are: setting them again
+        // would step the PC's volume down and up and undo a running fade of the music.
+        if (sesDuzeyleri) {
+            MediaPlayer* muzikCalar = muzik_.mediaPlayer();
+            if (muzikCalar) {
+                muzikCalar->setVolume(s.sesDuzey);
+                muzikCalar->setMute(s.mute);
+            }
+            slider1_->setValue(s.zilSes);
+            if (MediaPlayer* zilCalar = zil_.zilCalar())
+                zilCalar->setVolume(100);
+            slider2_->setValue(muzikCalar ? muzikCalar->volume() : s.sesDuzey);
+            zil_.sesSeviyeAyarla(slider1_->value());
         }
-        slider1_->setValue(s.zilSes);
-        if (MediaPlayer* zilCalar = zil_.zilCalar())
-            zilCalar->setVolume(100);
-        slider2_->setValue(muzikCalar ? muzikCalar->volume() : s.sesDuzey);
-        zil_.sesSeviyeAyarla(slider1_->value());
 
         // Option values of the registry, read together before any handler writes them.
         const KayitSecenekleri k = AyarDeposu::secenekleriOku();

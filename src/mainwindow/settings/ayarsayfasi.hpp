@@ -41,7 +41,9 @@ public:
     void alanCtrl();
     // The settings load. Throws DbError when the settings row cannot be read (the caller
     // reports it); after the row has been put on the page nothing more is thrown.
-    void ayarYukle();
+    // `sesDuzeyleri` false: the volumes (PC, bells, music) are left as they are, as the
+    // reload after a playlist save needs.
+    void ayarYukle(bool sesDuzeyleri = true);
     // The settings save (toolbar button, F2, automatic saves, first start, wizard).
     void cmdKaydet_Click();
     // The same, with its outcome: false after an anthem message or a shown failure.
