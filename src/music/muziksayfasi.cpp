@@ -209,6 +209,12 @@ void MuzikSayfasi::arayuzKur()
         if (!yenileniyor_)
             calar_.lstSimdi_Click(row);
     });
+    // A click on the track that is already current selects nothing new, yet it is a click on
+    // a track all the same: the queue keys are enabled by it.
+    connect(lstSimdi_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (!yenileniyor_ && i.isValid())
+            calar_.lstSimdi_Click(i.row());
+    });
     connect(lstSimdi_, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem* item) { calar_.lstSimdi_DblClick(lstSimdi_->row(item)); });
 
