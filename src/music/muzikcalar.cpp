@@ -596,7 +596,7 @@ void MuzikCalar::btnEkle_Click()
     media3_.stop();
     lblPath_Change(QString());
     txtAciklama_Change(QString());
-    b_.calmaListesiDegisti = true;
+    degisiklikIsaretle(true);
     aktiflik(true);
     if (kuyruk_.secili() < 0)
         kuyruk_.sec(kuyruk_.sayi() - 1);
@@ -622,7 +622,7 @@ void MuzikCalar::btnCokluSecim_Click()
     emit kuyrukDegisti();
     lblPath_Change(QString());
     txtAciklama_Change(QString());
-    b_.calmaListesiDegisti = true;
+    degisiklikIsaretle(true);
     aktiflik(true);
     if (kuyruk_.secili() < 0)
         kuyruk_.sec(kuyruk_.sayi() - 1);
@@ -733,9 +733,11 @@ void MuzikCalar::cmdClear_Click()
     if (cevap != Prompts::Yes)
         return;
     kuyruk_.temizle();
+    duzenlemeyiBitir();
     emit kuyrukDegisti();
     emit durumDegisti();
-    mediaPlayer_.stop();
+    // The "stop" key: the caption reads "Yürüt" again and the empty queue does not move on.
+    barPlay_ButtonClick(u"stop"_s);
 }
 
 void MuzikCalar::parcaKaldir(int i, bool kullanici)
@@ -754,7 +756,7 @@ void MuzikCalar::parcaKaldir(int i, bool kullanici)
         duzenlenenIndex_ = duzenlenenIndex_ == i ? -1 : duzenlenenIndex_ - 1;
     // A track that could not be played is no change of the user's.
     if (kullanici)
-        b_.calmaListesiDegisti = true;
+        degisiklikIsaretle(true);
     emit kuyrukDegisti();
     if (!kuyruk_.bos()) {
         kuyruk_.sec(0);
@@ -814,32 +816,104 @@ void MuzikCalar::calmaListeleriYukle()
 
 void MuzikCalar::muzikleriYukle(qint16 listeId)
 {
-    QVector<Parca> parcalar;
-    try {
-        parcalar = CalmaListesiDeposu::parcalar(listeId);
-    } catch (const DbError& e) {
-        // The queue stays as it was.
-        dbHatasi(u"Çalma listesinin parçaları okunamadı."_s, e);
+    const int onceki = kuyruk_.secili();
+    if (kuyrukDegisik() && listeId == kuyrukListeId_) {
+        // The queue already holds this playlist, with changes not yet saved: they stay (a
+        // break broadcast of the playlist being edited plays it as it is shown).
+        yuklemeSecimi(onceki);
+        emit kuyrukDegisti();
+        enable(!kuyruk_.bos());
         return;
     }
-    const int onceki = kuyruk_.secili();
-    kuyruk_.doldur(std::move(parcalar));
-    hataliYollar_.clear();
-    hataylaCikanlar_.clear();
-    kuyrukListesiniAyarla(listeId);
-    // The queue now shows the stored playlist as it is.
-    b_.calmaListesiDegisti = false;
-    if (!kuyruk_.bos()) {
-        if (chkKarisik_ == 1) {
-            siradakiParca(true, true);
-            if (kuyruk_.secili() < 0)
-                kuyruk_.sec(0);
-        } else {
-            kuyruk_.sec(ParcaSecimi::yuklemeSecimi(onceki, kuyruk_.sayi()));
+    const auto bekleyen = std::find_if(bekleyenler_.cbegin(), bekleyenler_.cend(),
+        [listeId](const BekleyenKuyruk& k) { return k.listeId == listeId; });
+    QVector<Parca> parcalar;
+    QSet<int> hataylaCikanlar;
+    const bool geriGeliyor = bekleyen != bekleyenler_.cend();
+    if (geriGeliyor) {
+        // The changes kept for this playlist come back into the queue, still unsaved.
+        parcalar = bekleyen->parcalar;
+        hataylaCikanlar = bekleyen->hataylaCikanlar;
+        bekleyenler_.erase(bekleyen);
+    } else {
+        try {
+            parcalar = CalmaListesiDeposu::parcalar(listeId);
+        } catch (const DbError& e) {
+            // The queue stays as it was.
+            dbHatasi(u"Çalma listesinin parçaları okunamadı."_s, e);
+            return;
         }
     }
+    if (kuyrukDegisik()) {
+        // The queue's unsaved changes are kept for the playlist they were made on; the flag
+        // stays set, so the hide and exit questions still offer to save them.
+        const int id = kuyrukListeId_;
+        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        bekleyenler_.append({ id, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
+    }
+    kuyruk_.doldur(std::move(parcalar));
+    // An edit begun on a track of the replaced queue ends: "Değiştir" would put the file in
+    // the place of another playlist's track.
+    duzenlemeyiBitir();
+    hataliYollar_.clear();
+    hataylaCikanlar_ = hataylaCikanlar;
+    kuyrukListesiniAyarla(listeId);
+    degisiklikIsaretle(geriGeliyor);
+    yuklemeSecimi(onceki);
     emit kuyrukDegisti();
     enable(!kuyruk_.bos());
+}
+
+void MuzikCalar::yuklemeSecimi(int onceki)
+{
+    if (kuyruk_.bos())
+        return;
+    if (chkKarisik_ == 1) {
+        siradakiParca(true, true);
+        if (kuyruk_.secili() < 0)
+            kuyruk_.sec(0);
+    } else {
+        kuyruk_.sec(ParcaSecimi::yuklemeSecimi(onceki, kuyruk_.sayi()));
+    }
+}
+
+bool MuzikCalar::kuyrukDegisik() const
+{
+    return kuyrukDegisik_ && b_.calmaListesiDegisti;
+}
+
+void MuzikCalar::degisiklikIsaretle(bool kuyrukDegisik)
+{
+    kuyrukDegisik_ = kuyrukDegisik;
+    b_.calmaListesiDegisti = kuyrukDegisik_ || !bekleyenler_.isEmpty();
+}
+
+void MuzikCalar::duzenlemeyiBitir()
+{
+    if (!b_.duzenlemeModu && duzenlenenIndex_ < 0)
+        return;
+    b_.duzenlemeModu = false;
+    duzenlenenIndex_ = -1;
+    btnEkleBasligi_ = u"Listeye Ekle"_s;
+    emit durumDegisti();
+}
+
+QStringList MuzikCalar::degisenListeler() const
+{
+    QStringList adlar;
+    if (kuyrukDegisik())
+        adlar << kuyrukListeAdi_;
+    for (const BekleyenKuyruk& k : bekleyenler_)
+        adlar << k.listeAdi;
+    return adlar;
+}
+
+QList<int> MuzikCalar::bekleyenListeler() const
+{
+    QList<int> l;
+    for (const BekleyenKuyruk& k : bekleyenler_)
+        l << k.listeId;
+    return l;
 }
 
 void MuzikCalar::kuyrukListesiniAyarla(int listeId)
@@ -878,6 +952,11 @@ void MuzikCalar::listeYukle()
     ayarkaydet();
     mediaPlayer_.setAutoStart(false);
     parcayiYukle(0);
+    // Loading the first track ends the music that played: "play" offers to start it again,
+    // and starting asks the classroom question.
+    const int durum = mediaPlayer_.playState();
+    if (durum != MediaPlayer::Playing && durum != MediaPlayer::Paused)
+        yurutBasligiYaz(yurutMetni());
 }
 
 void MuzikCalar::ayarkaydet()
@@ -889,17 +968,17 @@ void MuzikCalar::ayarkaydet()
     }
 }
 
-std::optional<MuzikCalar::KayitHedefi> MuzikCalar::kayitHedefi(int index)
+std::optional<MuzikCalar::KayitHedefi> MuzikCalar::kayitHedefi(int index, int listeId, const QString& listeAdi)
 {
-    // "Listeyi Kaydet" writes into the playlist the queue holds; without one it asks a name.
-    if (index != 1 && kuyrukListeId_ != 0)
-        return KayitHedefi { kuyrukListeId_, kuyrukListeAdi_.trimmed(), false };
+    // "Listeyi Kaydet" writes into the playlist the tracks come from; without one it asks a name.
+    if (index != 1 && listeId != 0)
+        return KayitHedefi { listeId, listeAdi.trimmed(), false };
 
-    const auto cevap = prompts_.input(u"Ayarlarınızı Kaydetmek için bir isim giriniz:"_s, u"Kaydet"_s, kuyrukListeAdi_);
+    const auto cevap = prompts_.input(u"Ayarlarınızı Kaydetmek için bir isim giriniz:"_s, u"Kaydet"_s, listeAdi);
     if (!cevap)
         return std::nullopt;
     const QString ad = cevap->trimmed();
-    if (ad.isEmpty() || (kuyrukListeId_ != 0 && ad == kuyrukListeAdi_.trimmed()))
+    if (ad.isEmpty() || (listeId != 0 && ad == listeAdi.trimmed()))
         return std::nullopt;
     std::optional<int> bulunan;
     try {
@@ -920,7 +999,7 @@ std::optional<MuzikCalar::KayitHedefi> MuzikCalar::kayitHedefi(int index)
 
 void MuzikCalar::hedefiUygula(const KayitHedefi& hedef)
 {
-    b_.calmaListesiDegisti = false;
+    degisiklikIsaretle(false);
     if (hedef.adSoruldu) {
         // A playlist named in the question becomes the active one and the queue's.
         b_.calmaListeId = static_cast<qint16>(hedef.id);
@@ -936,7 +1015,7 @@ void MuzikCalar::hedefiUygula(const KayitHedefi& hedef)
 void MuzikCalar::kaydet(int index, bool& devamet)
 {
     devamet = false;
-    auto hedef = kayitHedefi(index);
+    auto hedef = kayitHedefi(index, kuyrukListeId_, kuyrukListeAdi_);
     if (!hedef)
         return;
     try {
@@ -951,13 +1030,61 @@ void MuzikCalar::kaydet(int index, bool& devamet)
     devamet = true;
 }
 
+bool MuzikCalar::bekleyenleriKaydet()
+{
+    bool hepsi = true;
+    for (int i = 0; i < bekleyenler_.size();) {
+        const BekleyenKuyruk k = bekleyenler_.at(i);
+        // A queue that named no playlist asks for a name, as "Listeyi Farklı Kaydet" does.
+        auto hedef = kayitHedefi(0, k.listeId, k.listeAdi);
+        if (!hedef) {
+            hepsi = false;
+            ++i;
+            continue;
+        }
+        try {
+            Islem islem;
+            hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
+            if (hedef->adSoruldu)
+                CalmaListesiDeposu::calmaIdYaz(hedef->id);
+            CalmaListesiDeposu::parcalariKaydet(
+                hedef->id, k.parcalar, hedef->id == k.listeId ? k.hataylaCikanlar : QSet<int> {});
+            islem.commit();
+        } catch (const DbError& e) {
+            dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+            hepsi = false;
+            ++i;
+            continue;
+        }
+        bekleyenler_.removeAt(i);
+        if (hedef->adSoruldu) {
+            // As a save of the queue would have done: the named playlist is the active one.
+            b_.calmaListeId = static_cast<qint16>(hedef->id);
+            b_.calmaListeAdi = hedef->ad;
+            aktifListeyiGoster();
+        }
+    }
+    degisiklikIsaretle(kuyrukDegisik());
+    return hepsi;
+}
+
 void MuzikCalar::cmdSave_Click(int index)
 {
+    if (index == 0 && !bekleyenler_.isEmpty()) {
+        // Changes kept from a queue that a break broadcast replaced go into their own
+        // playlists; the queue shown is saved too when it has changes of its own.
+        bekleyenleriKaydet();
+        if (!kuyrukDegisik()) {
+            calmaListeleriYukle();
+            emit ayarYukleIstendi();
+            return;
+        }
+    }
     if (kuyruk_.bos()) {
         prompts_.message(u"Listede Müzik Yok"_s, Prompts::Icon::Information, Prompts::Buttons::Ok, kBaslik);
         return;
     }
-    auto hedef = kayitHedefi(index);
+    auto hedef = kayitHedefi(index, kuyrukListeId_, kuyrukListeAdi_);
     if (!hedef)
         return;
     // The header, the active playlist and the tracks land together or not at all. The
@@ -1016,6 +1143,9 @@ void MuzikCalar::listeAdDegistir()
     lstPlay_[lstPlaySecili_].first = yeni;
     if (id == kuyrukListeId_)
         kuyrukListeAdi_ = yeni;
+    for (BekleyenKuyruk& k : bekleyenler_)
+        if (k.listeId == id)
+            k.listeAdi = yeni;
     if (id == b_.calmaListeId) {
         // The active playlist's name is what a later "Listeyi Kaydet" writes back.
         b_.calmaListeAdi = yeni;
@@ -1049,11 +1179,16 @@ void MuzikCalar::listeSil()
     if (id == kuyrukListeId_) {
         // The queue showed the deleted playlist: it empties (a playing track goes on).
         kuyruk_.temizle();
+        duzenlemeyiBitir();
         kuyrukListeId_ = 0;
         kuyrukListeAdi_.clear();
         hataylaCikanlar_.clear();
+        degisiklikIsaretle(false);
         emit kuyrukDegisti();
     }
+    // The changes kept for the deleted playlist go with it.
+    bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+    degisiklikIsaretle(kuyrukDegisik());
     if (aktif) {
         b_.calmaListeId = 0;
         b_.calmaListeAdi.clear();

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <optional>
 #include <random>
@@ -119,6 +120,15 @@ public:
     // The stored playlist whose tracks the queue holds (0 none): the active one, or the
     // broadcast playlist that the bell engine loaded for a break. Saves and removals act on it.
     int kuyrukListeId() const { return kuyrukListeId_; }
+    // Unsaved changes. Baglam::calmaListesiDegisti is set while any are left: the queue's own
+    // (made on the playlist it shows), or those of a queue that a break broadcast or a load
+    // replaced, which are kept for the playlist they were made on. "Listeyi Kaydet"
+    // (cmdSave_Click(0), also from the hide and exit questions) writes each into its own
+    // playlist. Loading that playlist again brings its kept changes back into the queue.
+    // The names of the playlists with unsaved changes ("" for a queue that names none yet).
+    QStringList degisenListeler() const;
+    // The playlists (IDs) whose changes are kept while the queue shows another one.
+    QList<int> bekleyenListeler() const;
     int chkKarisik() const { return chkKarisik_; }
     int chkSarki() const { return chkSarki_; }
     bool chkYinele() const;
@@ -176,7 +186,20 @@ private:
         QString ad;
         bool adSoruldu = false; // the target comes from the name question
     };
-    std::optional<KayitHedefi> kayitHedefi(int index);
+    // A queue with unsaved changes that the queue no longer shows.
+    struct BekleyenKuyruk {
+        int listeId = 0;
+        QString listeAdi;
+        QVector<Parca> parcalar;
+        QSet<int> hataylaCikanlar;
+    };
+    std::optional<KayitHedefi> kayitHedefi(int index, int listeId, const QString& listeAdi);
+    bool bekleyenleriKaydet();
+    // The queue's own changes (a start-up that clears the shared flag clears them too).
+    bool kuyrukDegisik() const;
+    void degisiklikIsaretle(bool kuyrukDegisik);
+    void duzenlemeyiBitir();
+    void yuklemeSecimi(int onceki);
     void hedefiUygula(const KayitHedefi& hedef);
     void aktifListeyiGoster();
     void yurutBasligiYaz(const QString& baslik);
@@ -207,6 +230,9 @@ private:
     // Row IDs of the queue's playlist whose tracks left the queue only because they could
     // not be played: a save keeps them in the playlist.
     QSet<int> hataylaCikanlar_;
+    // The queue shown has changes of the user's that are not saved.
+    bool kuyrukDegisik_ = false;
+    QList<BekleyenKuyruk> bekleyenler_;
     QList<QPair<QString, int>> lstPlay_;
     int lstPlaySecili_ = -1;
 

@@ -102,13 +102,18 @@ TEST_F(MuzikDevriTest, HandOverThenHideAndSaveLeaveTheActivePlaylistAsStored)
     EXPECT_EQ(m.frameYurutmeBasligi(), u"Yürütme Listesi(Teneffüs)"_s);
     EXPECT_EQ(m.lblAktif(), u"Sabah"_s);
 
-    // Hiding the window: whatever is asked is answered Yes.
+    // Hiding the window: the unsaved addition is offered, and Yes saves it into "Sabah".
+    ASSERT_TRUE(uyg->baglam().calmaListesiDegisti);
     prompts.messageAnswers.push_back(Prompts::Yes);
     uyg->pencere().gizle();
     // "Listeyi Kaydet" pressed during the break.
     m.cmdSave_Click(0);
 
-    EXPECT_EQ(satirlar(sabah), sabahSatirlari) << "the broadcast tracks never land in the active playlist";
+    const QStringList yeniSabah = satirlar(sabah);
+    ASSERT_EQ(yeniSabah.size(), sabahSatirlari.size() + 1);
+    EXPECT_EQ(yeniSabah.mid(0, sabahSatirlari.size()), sabahSatirlari)
+        << "the broadcast tracks never land in the active playlist";
+    EXPECT_TRUE(yeniSabah.last().endsWith(u"|eklenen"_s));
     EXPECT_EQ(satirlar(teneffus), teneffusSatirlari);
     Recordset r;
     adoBagla(r, u"SELECT calmaId FROM ayarlar"_s);

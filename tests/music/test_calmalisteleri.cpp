@@ -221,11 +221,15 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     EXPECT_EQ(calar->lblAktif(), QStringLiteral("A"));
     EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(B)"));
     EXPECT_EQ(calar->kuyrukListeId(), b);
-    EXPECT_FALSE(baglam.calmaListesiDegisti) << "the queue shows B as it is stored";
+    EXPECT_TRUE(baglam.calmaListesiDegisti) << "the addition to A is kept, unsaved";
 
+    // "Listeyi Kaydet": the addition lands in A, B's tracks never do.
     calar->cmdSave_Click(0);
-    EXPECT_EQ(satirlar(a), aSatirlari) << "A keeps its own tracks";
+    EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("yeni") }));
+    EXPECT_EQ(satirlar(a).mid(0, 2), aSatirlari) << "A keeps its own rows";
     EXPECT_EQ(satirlar(b), bSatirlari);
+    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    const auto aSonra = satirlar(a);
     EXPECT_EQ(calmaId(), a);
     EXPECT_EQ(baglam.calmaListeId, a);
 
@@ -234,7 +238,7 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     prompts.messageAnswers.push_back(Prompts::Yes);
     calar->cmdDelete_Click();
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-1"), QStringLiteral("B-2") }));
-    EXPECT_EQ(satirlar(a), aSatirlari);
+    EXPECT_EQ(satirlar(a), aSonra);
 
     // An edit saved with "Listeyi Kaydet" lands in B.
     calar->lblPath_Change(QStringLiteral("/m/ek.mp3"));
@@ -242,7 +246,7 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     calar->btnEkle_Click();
     calar->cmdSave_Click(0);
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("ek") }));
-    EXPECT_EQ(satirlar(a), aSatirlari);
+    EXPECT_EQ(satirlar(a), aSonra);
     EXPECT_EQ(baglam.calmaListeId, a);
     EXPECT_FALSE(baglam.calmaListesiDegisti);
 }
@@ -524,8 +528,10 @@ TEST_F(CalmaListesiTest, SecimsizSilCogulSoruSorar)
     calar->btnEkle_Click();
     calar->parcaKaldir(5); // out of range: nothing
     EXPECT_EQ(calar->kuyruk().sayi(), 1);
-    // Force "no selection" as after a queue refill by the engine of an empty list.
-    calar->muzikleriYukle(0);
+    // Force "no selection" as after a queue refill by the engine of an empty list (the
+    // unsaved track is kept aside for its own queue).
+    calar->muzikleriYukle(static_cast<qint16>(listeEkle(QStringLiteral("boş"), 0)));
+    ASSERT_TRUE(calar->kuyruk().bos());
     prompts.messageAnswers.push_back(Prompts::Yes);
     calar->cmdDelete_Click();
     EXPECT_EQ(prompts.kayitlar.last().metin,
