@@ -1,6 +1,8 @@
 // The break music in the whole program: the exit bell's hand-over never lets a save write
 // the broadcast playlist into the active one, and a settings reload never makes the music
-// player loop a track by itself.
+// player loop a track by itself. An edit begun before the bell never lands in the broadcast
+// playlist, unsaved additions are still offered at the hide, a playlist save leaves a running
+// fade and the PC's volume alone, and a playlist load that stops the music shows "Yürüt".
 #include "ayarsayfasi.hpp"
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -76,17 +79,34 @@ protected:
         uyg->zil().Timer1_Timer(1);
         QCoreApplication::processEvents();
     }
+
+    // The display names of the playlist's rows that are not removed.
+    static QStringList adlar(int listeId)
+    {
+        QStringList l;
+        for (const QString& s : satirlar(listeId))
+            l << s.section(u'|', 1);
+        return l;
+    }
+
+    // "Sabah" active, "Teneffüs" broadcast in the breaks, as the settings page stores it.
+    void listelerKur()
+    {
+        sabah = listeEkle(u"Sabah"_s, { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s });
+        teneffus = listeEkle(u"Teneffüs"_s, { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s });
+        aktifYap(sabah);
+        sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { teneffus });
+        uyg->ayarSayfasi()->ayarYukle();
+        ASSERT_EQ(uyg->baglam().ayar.yayinListeId, teneffus);
+    }
+
+    int sabah = 0;
+    int teneffus = 0;
 };
 
 TEST_F(MuzikDevriTest, HandOverThenHideAndSaveLeaveTheActivePlaylistAsStored)
 {
-    const int sabah = listeEkle(u"Sabah"_s, { u"giris.mp3"_s, u"ogretmen.mp3"_s });
-    const int teneffus = listeEkle(u"Teneffüs"_s, { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s });
-    aktifYap(sabah);
-    // Break music from the playlist "Teneffüs", as stored and loaded by the settings page.
-    sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { teneffus });
-    uyg->ayarSayfasi()->ayarYukle();
-    ASSERT_EQ(uyg->baglam().ayar.yayinListeId, teneffus);
+    listelerKur();
     const QStringList sabahSatirlari = satirlar(sabah);
     const QStringList teneffusSatirlari = satirlar(teneffus);
 
@@ -153,6 +173,100 @@ TEST_F(MuzikDevriTest, RepeatSongAfterASettingsReloadRepeatsByTheNextTrackRule)
     QCoreApplication::processEvents();
     EXPECT_EQ(muzikCalar.url(), zil(u"okuma.mp3"_s));
     EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
+}
+
+TEST_F(MuzikDevriTest, DegistirCikisZilindenSonraYayinListesineYazmaz)
+{
+    listelerKur();
+    MuzikCalar& m = uyg->muzik();
+    // "Seçileni Değiştir" on Sabah's second track, a new name typed, not yet confirmed.
+    m.lstSimdi_Click(1);
+    m.cmdDegis_Click();
+    m.txtAciklama_Change(u"yeni ad"_s);
+    cikisZiliCalipBiter();
+    EXPECT_EQ(m.btnEkleBasligi(), u"Listeye Ekle"_s) << "the queue was replaced: the edit has ended";
+
+    m.btnEkle_Click();
+    m.cmdSave_Click(0);
+    EXPECT_EQ(adlar(teneffus), (QStringList { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s, u"yeni ad"_s }))
+        << "the broadcast playlist's second track is still its own";
+    EXPECT_EQ(adlar(sabah), (QStringList { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s }));
+}
+
+TEST_F(MuzikDevriTest, KaydedilmemisEklemeGizlemedeSorulurVeKendiListesineKaydedilir)
+{
+    listelerKur();
+    MuzikCalar& m = uyg->muzik();
+    m.lblPath_Change(zil(u"siren.mp3"_s));
+    m.txtAciklama_Change(u"eklenen"_s);
+    m.btnEkle_Click();
+    cikisZiliCalipBiter();
+    EXPECT_TRUE(uyg->baglam().calmaListesiDegisti);
+    EXPECT_EQ(m.degisenListeler(), QStringList { u"Sabah"_s });
+
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    uyg->pencere().gizle();
+    ASSERT_FALSE(prompts.kayitlar.isEmpty());
+    EXPECT_TRUE(prompts.kayitlar.last().metin.contains(u"Değişiklikleri Kaydetmek İstiyor musunuz?"_s))
+        << prompts.kayitlar.last().metin.toStdString();
+    EXPECT_EQ(adlar(sabah), (QStringList { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s, u"eklenen"_s }));
+    EXPECT_EQ(adlar(teneffus), (QStringList { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s }));
+    EXPECT_FALSE(uyg->baglam().calmaListesiDegisti);
+    EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << "the break music plays on";
+}
+
+TEST_F(MuzikDevriTest, CalmaListesiKaydiFadeOutuVeBilgisayarSesiniBozmaz)
+{
+    listelerKur();
+    cikisZiliCalipBiter();
+    MuzikCalar& m = uyg->muzik();
+    const int seviye = m.sesBar();
+    ASSERT_GT(seviye, 10);
+    // The fade-out towards the next bell has begun.
+    m.fadeOutBaslat();
+    for (int i = 0; i < 5; ++i)
+        m.Timer5_Timer();
+    const int sesDuzeyi = muzikCalar.volume();
+    ASSERT_EQ(sesDuzeyi, seviye - 5);
+    const int artir = ses.artirSayisi, azalt = ses.azaltSayisi, dalga = ses.dalgaYazmaSayisi;
+
+    m.lblPath_Change(zil(u"giris.mp3"_s));
+    m.txtAciklama_Change(u"ek"_s);
+    m.btnEkle_Click();
+    m.cmdSave_Click(0);
+    ASSERT_EQ(adlar(teneffus).size(), 4) << "saved";
+
+    EXPECT_EQ(muzikCalar.volume(), sesDuzeyi) << "the fade goes on from where it was";
+    EXPECT_TRUE(m.timer5().isActive());
+    EXPECT_EQ(ses.artirSayisi, artir) << "the PC's volume is not stepped";
+    EXPECT_EQ(ses.azaltSayisi, azalt) << "the PC's volume is not stepped";
+    EXPECT_EQ(ses.dalgaYazmaSayisi, dalga);
+    EXPECT_EQ(m.sesBar(), seviye);
+    EXPECT_EQ(uyg->baglam().ayar.yayinListeId, teneffus) << "the broadcast choice is selected again";
+}
+
+TEST_F(MuzikDevriTest, ListeYuklemeMuzigiDurdurunTepsiDeYurutDer)
+{
+    listelerKur();
+    cikisZiliCalipBiter();
+    MuzikCalar& m = uyg->muzik();
+    auto* tepsiMenusu = uyg->pencere().findChild<QMenu*>(u"mnuMenu"_s);
+    ASSERT_TRUE(tepsiMenusu);
+    QMenu* muzikMenusu = nullptr;
+    for (QAction* a : tepsiMenusu->actions())
+        if (a->objectName() == u"mnuPlay"_s)
+            muzikMenusu = a->menu();
+    ASSERT_TRUE(muzikMenusu);
+    auto tepsiYazisi = [&] {
+        emit muzikMenusu->aboutToShow();
+        return muzikMenusu->findChild<QAction*>(u"mnuYurut0"_s)->text();
+    };
+    ASSERT_EQ(tepsiYazisi(), u"Duraklat"_s);
+
+    aktifYap(sabah); // "Çalma Listesini Yükle" during the break
+    EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(m.yurutBasligi(), u"Yürüt"_s);
+    EXPECT_EQ(tepsiYazisi(), u"Yürüt"_s);
 }
 
 } // namespace

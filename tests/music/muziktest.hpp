@@ -76,6 +76,34 @@ public:
         calar->lstSimdi_Click(0);
         baglam.calmaListesiDegisti = false;
     }
+    // Makes playlist `id` the active one, as "Çalma Listesini Yükle" does.
+    void aktifYap(int id)
+    {
+        calar->calmaListeleriYukle();
+        const auto listeler = calar->calmaListeleri();
+        for (int i = 0; i < listeler.size(); ++i)
+            if (listeler[i].second == id)
+                calar->lstPlay_Click(i);
+        calar->listeYukle();
+    }
+    // Rows of playlist `id` that are not removed: (ID, adi), in ID order.
+    static QList<QPair<int, QString>> satirlar(int id)
+    {
+        Recordset r;
+        adoBagla(r, QStringLiteral("select * from muzikler where listeId=? and silindi=0 order by ID"), { id });
+        QList<QPair<int, QString>> l;
+        for (int i = 0; i < r.recordCount(); ++i)
+            l.append({ r.field(i, QStringLiteral("ID")).toInt(), r.field(i, QStringLiteral("adi")).toString() });
+        return l;
+    }
+    // Their display names.
+    static QStringList adlar(int id)
+    {
+        QStringList l;
+        for (const auto& s : satirlar(id))
+            l << s.second;
+        return l;
+    }
     // Whether media3 was ever given the skip clip.
     bool klipCalindi() const { return media3.log.contains(QStringLiteral("setUrl:") + MuzikCalar::atlamaKlibi()); }
     static QString yol(int i) { return QStringLiteral("/m/p%1.mp3").arg(i); }

@@ -10,32 +10,6 @@ namespace {
 
 class CalmaListesiTest : public MuzikTest {
 protected:
-    // Rows of playlist `id` that are not removed: (ID, adi), in ID order.
-    static QList<QPair<int, QString>> satirlar(int id)
-    {
-        Recordset r;
-        adoBagla(r, QStringLiteral("select * from muzikler where listeId=? and silindi=0 order by ID"), { id });
-        QList<QPair<int, QString>> l;
-        for (int i = 0; i < r.recordCount(); ++i)
-            l.append({ r.field(i, QStringLiteral("ID")).toInt(), r.field(i, QStringLiteral("adi")).toString() });
-        return l;
-    }
-    static QStringList adlar(int id)
-    {
-        QStringList l;
-        for (const auto& s : satirlar(id))
-            l << s.second;
-        return l;
-    }
-    void aktifYap(int id)
-    {
-        calar->calmaListeleriYukle();
-        const auto listeler = calar->calmaListeleri();
-        for (int i = 0; i < listeler.size(); ++i)
-            if (listeler[i].second == id)
-                calar->lstPlay_Click(i);
-        calar->listeYukle();
-    }
     static int calmaId() { return sayi(QStringLiteral("select calmaId from ayarlar")); }
 };
 

@@ -15,30 +15,12 @@ namespace {
 
 class DevirDuzenlemeTest : public MuzikTest {
 protected:
-    static QStringList adlar(int id)
-    {
-        Recordset r;
-        adoBagla(r, QStringLiteral("select adi from muzikler where listeId=? and silindi=0 order by ID"), { id });
-        QStringList l;
-        for (int i = 0; i < r.recordCount(); ++i)
-            l << r.field(i, QStringLiteral("adi")).toString();
-        return l;
-    }
     static QStringList kuyrukAdlari(const MuzikCalar& m)
     {
         QStringList l;
         for (const Parca& p : m.kuyruk().parcalar())
             l << p.adi;
         return l;
-    }
-    void aktifYap(int id)
-    {
-        calar->calmaListeleriYukle();
-        const auto listeler = calar->calmaListeleri();
-        for (int i = 0; i < listeler.size(); ++i)
-            if (listeler[i].second == id)
-                calar->lstPlay_Click(i);
-        calar->listeYukle();
     }
     void ekle(const QString& ad)
     {
