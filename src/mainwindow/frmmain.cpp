@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
@@ -461,8 +462,9 @@ bool FrmMain::Form_Initialize(QSize ekran, bool ilkKopya, const std::function<vo
     }
 
     gizli_ = regOku(RegKok::CurrentUser, taban(), u"Hide"_s) == u"Yes"_s;
-    // The release notes are shown once per version; no version shown yet = first start.
-    ilkAcilis_ = regOku(RegKok::CurrentUser, ayarlar, u"news"_s).isEmpty();
+    // The first start: the first-start defaults have not been stored yet (the marker is
+    // written with them, so a start that ended before them is still the first).
+    ilkAcilis_ = regDwordOku(RegKok::CurrentUser, ayarlar, u"FirstStart"_s) == 0;
     return true;
 }
 
@@ -537,7 +539,14 @@ void FrmMain::yuklemeDevam()
         s_.cizelge.saatyer(0, true);
         tabMenu_->setCurrentIndex(0);
         ayarHazirla();
-        alanlar();
+        // A list the settings name that is gone is said after today's bells are up.
+        yukleme_->setNotErtele([this](const QString& metin, const QString& ayrinti) {
+            baslangicNotuEkle(metin, ayrinti);
+        });
+        {
+            const auto ertelemeBitti = qScopeGuard([this] { yukleme_->setNotErtele({}); });
+            alanlar();
+        }
         s_.baglam.calmaListesiDegisti = false;
         s_.baglam.duzenlemeModu = false;
         s_.zil.uyari();
@@ -634,6 +643,7 @@ void FrmMain::ilkAcilisAyarlari()
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s, 1);
     ayarKutusu(u"chkStart"_s, true);
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s, 1);
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"FirstStart"_s, 1);
 }
 
 void FrmMain::baskaKullaniciCalisiyor(const QString& kullanici)

@@ -12,20 +12,46 @@
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
 
 void geciciTemizle()
 {
-    const QDir klasor(ShellFolders::temp());
-    if (ShellFolders::temp().isEmpty() || !klasor.exists())
+    const QString yol = ShellFolders::temp();
+    if (yol.isEmpty())
         return;
-    const QStringList dosyalar = klasor.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& ad : dosyalar) {
-        if (ad.contains(u"hatamesaji"_s, Qt::CaseInsensitive) || ad.contains(u"zil"_s, Qt::CaseInsensitive))
-            QFile::remove(klasor.filePath(ad)); // a file that cannot be deleted stays
+    // The folder is opened once, without following a link, and checked on what was opened:
+    // a folder swapped for a link after the check is never entered. Names are then deleted
+    // relative to that open folder, so nothing outside it can be reached.
+    const int klasor = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (klasor < 0)
+        return;
+    struct stat st {};
+    if (::fstat(klasor, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+        ::close(klasor);
+        return;
     }
+    DIR* d = ::fdopendir(klasor);
+    if (!d) {
+        ::close(klasor);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const QString ad = QFile::decodeName(e->d_name);
+        if (!ad.contains(u"hatamesaji"_s, Qt::CaseInsensitive) && !ad.contains(u"zil"_s, Qt::CaseInsensitive))
+            continue;
+        struct stat dosya {};
+        if (::fstatat(klasor, e->d_name, &dosya, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(dosya.st_mode))
+            continue;
+        ::unlinkat(klasor, e->d_name, 0); // a file that cannot be deleted stays
+    }
+    ::closedir(d);
 }
 
 void guncelleyiciBaslat(Shell& shell)

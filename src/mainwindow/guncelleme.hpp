@@ -12,7 +12,8 @@ class Prompts;
 class Shell;
 
 // Deletes the program's own leftovers of earlier server texts (names holding "hatamesaji"
-// or "zil", any letter case) directly in its own temporary folder; nothing else.
+// or "zil", any letter case): plain files directly in the user's own temporary folder
+// (ShellFolders::temp), never through a link; nothing else.
 void geciciTemizle();
 // Starts the updater Tivrel from the program folder; a failure is ignored.
 void guncelleyiciBaslat(Shell& shell);

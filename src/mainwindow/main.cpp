@@ -2,10 +2,12 @@
 // the services of the subsystems and the main window, and hands each its parts.
 #include "alsavolume.hpp"
 #include "clock.hpp"
+#include "database.hpp"
 #include "desktopshell.hpp"
 #include "frmmain.hpp"
 #include "frmmsg.hpp"
 #include "instanceguard.hpp"
+#include "kayit.hpp"
 #include "korumaliuygulama.hpp"
 #include "prompts.hpp"
 #include "qtmediaplayer.hpp"
@@ -52,6 +54,9 @@ int main(int argc, char* argv[])
     app.setHataGosterici([&prompts](const QString& mesaj, const QString& ayrinti) {
         prompts.messageAyrintili(mesaj, ayrinti, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
     });
+    // A statement that could not be written is never lost silently: its box carries the
+    // driver's text in the details.
+    setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
     AlsaVolume ses;
     QtMediaPlayer mediaZil, mediaPlayer, media3;
@@ -91,7 +96,16 @@ int main(int argc, char* argv[])
         frm.baskaKullaniciCalisiyor(guard.baskaKullanici());
         return 0;
     }
-    if (!frm.Form_Initialize(ekran, kopya == InstanceGuard::Durum::Ilk, [&guard] { guard.digerineGoster(); }))
+    // A copy of this user runs: it is asked to show its window. Where it cannot be reached
+    // (it runs in another session of this user), this copy says so before it ends.
+    const auto digerineGoster = [&guard, &prompts] {
+        if (guard.digerineGoster())
+            return;
+        prompts.message(u"Program bu kullanıcı için başka bir oturumda zaten çalışıyor."_s + satirSonu()
+                + u"Zilleri o oturumdaki program çalar. Bu kopya kapatılacak."_s,
+            Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    };
+    if (!frm.Form_Initialize(ekran, kopya == InstanceGuard::Durum::Ilk, digerineGoster))
         return 0;
     if (sonlaniyor) {
         guard.birak();
@@ -105,6 +119,7 @@ int main(int argc, char* argv[])
     // The next start may come at once: the single-copy locks and socket go before the
     // windows are taken down.
     guard.birak();
+    setSqlHataBildirimi({});
     app.setHataGosterici({});
     return sonuc;
 }

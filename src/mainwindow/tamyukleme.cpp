@@ -52,7 +52,7 @@ void TamYukleme::alanlar()
         if (const auto ad = listeAdi(baglam_.calmaListeId)) {
             baglam_.calmaListeAdi = *ad;
         } else {
-            beklenmeyenHata(prompts_);
+            listeYok(u"etkin çalma listesi"_s, baglam_.calmaListeId);
             baglam_.calmaListeId = 0;
             muzik_.ayarkaydet();
         }
@@ -66,7 +66,7 @@ void TamYukleme::alanlar()
             baglam_.dersListeAdi = *ad;
             cizelge_.cizelgeYukle();
         } else {
-            beklenmeyenHata(prompts_);
+            listeYok(u"etkin ders çizelgesi"_s, baglam_.dersListeId);
             cizelgeTamam = false;
         }
     }
@@ -82,7 +82,7 @@ void TamYukleme::alanlar()
             baglam_.tenefusListeAdi = *ad;
             cizelge_.TenefusAyar();
         } else {
-            beklenmeyenHata(prompts_);
+            listeYok(u"etkin tenefüs süreleri listesi"_s, baglam_.tenefusListeId);
         }
     }
 
@@ -94,6 +94,16 @@ void TamYukleme::alanlar()
     // after a reload.
     cizelge_.yuklemeTamamlandi();
     yeniYuklendi = true;
+}
+
+void TamYukleme::listeYok(const QString& hangisi, qint16 id)
+{
+    if (!notErtele_) {
+        beklenmeyenHata(prompts_);
+        return;
+    }
+    notErtele_(u"Beklenmeyen bir hata oluştu. Hata oluşumu devam ederse\r\nLütfen Program Yapımcınıza Danışınız"_s,
+        u"Ayarlarda kayıtlı "_s + hangisi + u" ("_s + QString::number(id) + u") veritabanında bulunamadı."_s);
 }
 
 void TamYukleme::kapaliSaatler()

@@ -27,6 +27,13 @@ public:
 
     void alanlar();
 
+    // While set (the start-up), a list the settings name that is gone is not shown at once
+    // but handed here (text, details), so the box comes after today's bells are up.
+    void setNotErtele(std::function<void(const QString& metin, const QString& ayrinti)> ertele)
+    {
+        notErtele_ = std::move(ertele);
+    }
+
     // The timetable was just reloaded (the cell editor reads and clears it).
     bool yeniYuklendi = false;
 
@@ -35,12 +42,14 @@ public:
 
 private:
     void kapaliSaatler();
+    void listeYok(const QString& hangisi, qint16 id);
 
     Baglam& baglam_;
     Prompts& prompts_;
     CizelgeServisi& cizelge_;
     MuzikServisi& muzik_;
     Baglantilar b_;
+    std::function<void(const QString&, const QString&)> notErtele_;
 };
 
 } // namespace dorvale

@@ -1,6 +1,7 @@
 #include "urlokuyucu.hpp"
 
 #include "metincozucu.hpp"
+#include "varsayilanadresler.hpp"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,7 +40,7 @@ UrlOkuyucu::~UrlOkuyucu()
 
 void UrlOkuyucu::UrlOku(const QString& url, Sonuc sonuc)
 {
-    QNetworkRequest istek(QUrl(url.trimmed()));
+    QNetworkRequest istek(istekAdresi(url));
     istek.setTransferTimeout(zamanAsimi_);
     istek.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     istek.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

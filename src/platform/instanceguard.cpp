@@ -3,11 +3,18 @@
 #include "programfolder.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <optional>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +44,47 @@ QString kullaniciAdi(uint uid)
     return QString::number(uid);
 }
 
+void kapat(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// A folder opened read-only, never through a link; -1 when it cannot be.
+int klasorAc(const QString& yol)
+{
+    return ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The owner of the process holding a flock on the file of `fd`, from the kernel's lock list.
+std::optional<uint> kilitSahibi(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    QFile liste(u"/proc/locks"_s);
+    if (!liste.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    const QByteArray aranan = QString::asprintf("%02x:%02x:%lu", ::major(st.st_dev), ::minor(st.st_dev),
+        static_cast<unsigned long>(st.st_ino))
+                                  .toLatin1();
+    for (const QByteArray& satir : liste.readAll().split('\n')) {
+        // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; lines with "->" wait for a lock
+        const QList<QByteArray> p = satir.simplified().split(' ');
+        if (p.size() < 6 || p[1] != "FLOCK" || p[5] != aranan)
+            continue;
+        bool ok = false;
+        const int pid = p[4].toInt(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        struct stat ps {};
+        if (::stat(QByteArray("/proc/" + QByteArray::number(pid)).constData(), &ps) == 0)
+            return ps.st_uid;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 InstanceGuard::InstanceGuard(const QString& name, const QString& veriKlasoru, QObject* parent)
@@ -52,21 +100,23 @@ InstanceGuard::~InstanceGuard()
 
 void InstanceGuard::birak()
 {
-    // The socket file and both lock files go with the copy that made them.
+    // The socket file goes with the copy that made it; the locks go with their descriptors
+    // (the lock file in the runtime folder stays: deleting a file others may hold open
+    // would let two copies lock two different files).
     if (server_) {
         server_->close();
         delete server_;
         server_ = nullptr;
     }
-    if (klasorKilidi_ && klasorKilidi_->isLocked())
-        klasorKilidi_->unlock();
-    if (lock_ && lock_->isLocked())
-        lock_->unlock();
+    kapat(klasorKilidi_);
+    kapat(kilit_);
 }
 
 QString InstanceGuard::klasorKilidiYolu() const
 {
-    return veriKlasoru_ + u'/' + name_ + u".lock"_s;
+    if (!kilitliKlasor_.isEmpty())
+        return kilitliKlasor_;
+    return QFileInfo(veriKlasoru_).isSymLink() ? QFileInfo(veriKlasoru_).absolutePath() : veriKlasoru_;
 }
 
 QString InstanceGuard::kilitYolu() const
@@ -81,38 +131,42 @@ QString InstanceGuard::soketYolu() const
 
 InstanceGuard::Durum InstanceGuard::durum()
 {
-    if (lock_ && lock_->isLocked())
+    if (klasorKilidi_ >= 0 || kilit_ >= 0)
         return Durum::Ilk;
     baskaKullanici_.clear();
-    lock_ = std::make_unique<QLockFile>(kilitYolu());
-    // A lock is stale only when the copy that took it has died (after a crash); a running
-    // copy keeps it for days, so no age limit.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0))
-        return Durum::AyniKullanici;
 
-    // The program folder's lock: another user's copy rings the same bells from the same data.
-    QDir().mkpath(veriKlasoru_);
-    klasorKilidi_ = std::make_unique<QLockFile>(klasorKilidiYolu());
-    klasorKilidi_->setStaleLockTime(0);
-    if (klasorKilidi_->tryLock(0)) {
-        // Any user may clear the lock that a crashed copy of another user left behind.
-        QFile::setPermissions(klasorKilidiYolu(),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
-                | QFile::WriteOther);
-    } else if (klasorKilidi_->error() == QLockFile::LockFailedError) {
-        const uint sahip = QFileInfo(klasorKilidiYolu()).ownerId();
-        klasorKilidi_.reset();
-        lock_->unlock();
-        lock_.reset();
-        if (sahip == ::getuid())
+    // This user's lock: a file of the user's private runtime folder, never a link.
+    kilit_ = ::open(QFile::encodeName(kilitYolu()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (kilit_ >= 0 && ::flock(kilit_, LOCK_EX | LOCK_NB) != 0) {
+        kapat(kilit_);
+        return Durum::AyniKullanici;
+    }
+
+    // The program folder's lock: the data folder, read-only, so an account that cannot
+    // write data/ takes it as well; where data/ is a link or missing, the program folder.
+    if (!QFileInfo::exists(veriKlasoru_) && !QFileInfo(veriKlasoru_).isSymLink())
+        QDir().mkpath(veriKlasoru_);
+    kilitliKlasor_ = veriKlasoru_;
+    klasorKilidi_ = klasorAc(veriKlasoru_);
+    if (klasorKilidi_ < 0) {
+        kilitliKlasor_ = QFileInfo(veriKlasoru_).absolutePath();
+        klasorKilidi_ = klasorAc(kilitliKlasor_);
+    }
+    if (klasorKilidi_ < 0) {
+        // A folder this account cannot even read: it cannot read the bells either; the
+        // start-up names the folder.
+        kilitliKlasor_.clear();
+        dinle();
+        return Durum::Ilk;
+    }
+    if (::flock(klasorKilidi_, LOCK_EX | LOCK_NB) != 0) {
+        const std::optional<uint> sahip = kilitSahibi(klasorKilidi_);
+        kapat(klasorKilidi_);
+        kapat(kilit_);
+        if (sahip && *sahip == ::getuid())
             return Durum::AyniKullanici; // this user, from another session
-        baskaKullanici_ = kullaniciAdi(sahip);
+        baskaKullanici_ = sahip ? kullaniciAdi(*sahip) : u"bilinmeyen kullanıcı"_s;
         return Durum::BaskaKullanici;
-    } else {
-        // A data folder this user cannot write: nothing to coordinate with; the start-up
-        // reports the folder.
-        klasorKilidi_.reset();
     }
 
     dinle();

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
-#include <memory>
 
 class QLocalServer;
 
 namespace dorvale {
 
-// One running copy per program folder, whoever runs it. The first copy holds a lock in the
-// user's runtime folder (with a socket, so that a later start of the same user can ask it to
-// show its window) and a lock beside the program's data, which a copy of another user on the
-// same program folder finds taken. Both locks and the socket go when the copy ends.
+// One running copy per program folder, whoever runs it. The first copy holds two kernel
+// locks (flock): one on a file in the user's runtime folder (with a socket beside it, so that
+// a later start of the same user can ask it to show its window), and one on the program's
+// data folder, opened read-only without following a link, which every account able to read
+// the folder can take. The kernel drops both when the copy ends in any way (a crash, a kill,
+// a power cut), so no lock is ever left behind, and no file of the folder is written or
+// given other rights for them.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ public:
 
     QString kilitYolu() const;
     QString soketYolu() const;
+    // The folder whose lock decides the one copy of the program folder: the data folder,
+    // or the program folder where the data folder is a link or cannot be opened.
     QString klasorKilidiYolu() const;
 
 signals:
@@ -49,8 +52,9 @@ private:
 
     QString name_;
     QString veriKlasoru_;
-    std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLockFile> klasorKilidi_;
+    int kilit_ = -1; // the user's lock in the runtime folder
+    int klasorKilidi_ = -1; // the program folder's lock
+    QString kilitliKlasor_;
     QLocalServer* server_ = nullptr;
     QString baskaKullanici_;
 };

@@ -110,6 +110,26 @@ void Registry::writeDword(const QString& keyPath, const QString& name, qint32 va
     writeRaw(file_, settingsKey(keyPath, name), kDword + QString::number(value));
 }
 
+bool Registry::contains(const QString& keyPath, const QString& name) const
+{
+    return readRaw(file_, settingsKey(keyPath, name)).isValid();
+}
+
+void Registry::writeMany(const QList<Deger>& degerler)
+{
+    if (degerler.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(file_).absolutePath());
+    QSettings s(file_, QSettings::IniFormat);
+    for (const Deger& d : degerler) {
+        const QString deger = d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
+                                                                      : kDword + QString::number(d.value.toInt());
+        s.setValue(settingsKey(d.keyPath, d.name), deger);
+    }
+    s.sync(); // one atomic replace of the file for all of them
+    yazildiMi(s, file_);
+}
+
 void Registry::remove(const QString& keyPath, const QString& name)
 {
     if (!QFileInfo::exists(file_))

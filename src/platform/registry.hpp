@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <functional>
 
@@ -23,6 +25,15 @@ public:
     qint32 readDword(const QString& keyPath, const QString& name) const;
     void writeText(const QString& keyPath, const QString& name, const QString& value);
     void writeDword(const QString& keyPath, const QString& name, qint32 value);
+    // Whether the value is stored (of either type).
+    bool contains(const QString& keyPath, const QString& name) const;
+    // Several values in one write of the file: all of them land, or (a failed write) none.
+    struct Deger {
+        QString keyPath;
+        QString name;
+        QVariant value; // a QString is text, anything else a 32-bit number
+    };
+    void writeMany(const QList<Deger>& degerler);
     // Deletes the value when it exists; creates nothing.
     void remove(const QString& keyPath, const QString& name);
 

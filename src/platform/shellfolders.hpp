@@ -10,7 +10,9 @@ namespace ShellFolders {
 QString cache();
 // The user's documents folder.
 QString personal();
-// The program's own folder for temporary files (never a shared folder's wildcard).
+// The program's own folder for temporary files: a folder of this user's alone (0700, owned
+// by the user, checked with lstat, never a link) under the runtime folder or the cache.
+// Empty when no such folder can be had.
 QString temp();
 } // namespace ShellFolders
 

@@ -12,6 +12,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +87,40 @@ void pragmas(QSqlDatabase& db)
 
 QString hataMetni(const QSqlError& e) { return e.text().trimmed(); }
 
+// A database file that is a link would make the program open or create a database wherever
+// the link points (another account's file, a folder only root reads): refused, untouched.
+bool baglantiMi(const QString& yol)
+{
+    return QFileInfo(yol).isSymLink();
+}
+
+QString baglantiMesaji(const QString& yol)
+{
+    return u"Veritabanı dosyası gerçek bir dosya değil, başka bir yeri gösteren bir bağlantı: "_s
+        + QDir::toNativeSeparators(yol) + u"\r\nProgram bağlantının gösterdiği dosyayı açmaz ve orada veritabanı oluşturmaz. "_s
+        + u"Bağlantıyı kaldırıp veritabanı dosyasının kendisini (ya da yedeğinizi) bu yere koyunuz."_s;
+}
+
+std::optional<DbError>& sonHata()
+{
+    static std::optional<DbError> hata;
+    return hata;
+}
+
+std::function<void(const DbError&)>& hataBildirimi()
+{
+    static std::function<void(const DbError&)> bildirim;
+    return bildirim;
+}
+
+void calistirmaHatasi(const DbError& e)
+{
+    sonHata() = e;
+    // A write refused because this account can only read the file was said at start-up.
+    if (hataBildirimi() && acilisKipi == u"rw"_s)
+        hataBildirimi()(e);
+}
+
 // Runs the schema on a connection; false with the error on the first failing statement.
 bool semaKur(QSqlDatabase& db, QSqlError* hata)
 {
@@ -129,14 +166,19 @@ bool calistir(const QString& sql, const QVariantList& parametreler)
     try {
         QSqlDatabase db = Database::baglanti();
         QSqlQuery q(db);
-        if (!q.prepare(sql))
+        if (!q.prepare(sql)) {
+            calistirmaHatasi(DbError::surucuden(q.lastError()));
             return false;
+        }
         for (const QVariant& v : parametreler)
             q.addBindValue(v);
         const bool ok = q.exec();
+        if (!ok)
+            calistirmaHatasi(DbError::surucuden(q.lastError()));
         q.finish();
         return ok;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        calistirmaHatasi(e);
         return false;
     }
 }
@@ -161,6 +203,8 @@ QSqlDatabase baglanti()
         db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
     }
     if (!db.isOpen()) {
+        if (baglantiMi(path))
+            throw DbError(baglantiMesaji(path), QString());
         if (!QFileInfo::exists(path))
             throw DbError(u"Veritabanı dosyası bulunamadı: "_s + QDir::toNativeSeparators(path), QString());
         if (!db.open())
@@ -199,6 +243,8 @@ Hazirlik veritabaniniHazirla()
     kapat();
     acilisKipi = u"rw"_s;
 
+    if (fi.isSymLink())
+        return hata(baglantiMesaji(path));
     if (fi.exists() && !fi.isFile())
         return hata(u"Veritabanı dosyasının yerinde bir klasör ya da başka bir şey var: "_s + yol
             + u"\r\nBunu başka bir yere taşıyınız; program yeni bir veritabanı oluşturur."_s);
@@ -233,25 +279,31 @@ Hazirlik veritabaniniHazirla()
         return hata(u"Veritabanı dosyası okunamıyor: "_s + yol
             + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s);
 
-    // Is it a database at all? Read only, so that a damaged file is never changed.
+    // Is it a database at all, and this program's? Read only, so that a damaged file or
+    // another program's database is never changed.
     const bool yazar = yazilabilir(path) && yazilabilir(klasor);
     QSqlError e;
     bool tablosuz = false;
-    auto okunuyor = [&e, &tablosuz](QSqlDatabase& db) {
+    bool bizim = false;
+    auto okunuyor = [&e, &tablosuz, &bizim](QSqlDatabase& db) {
         if (!db.open()) {
             e = db.lastError();
             return false;
         }
         QSqlQuery q(db);
-        const bool ok = q.exec(u"SELECT count(*) FROM sqlite_master"_s) && q.next();
-        if (ok)
+        const bool ok = q.exec(u"SELECT count(*), sum(type='table' AND lower(name)='ayarlar'), "
+                                u"sum(type='table' AND lower(name)='dersczlg') FROM sqlite_master"_s)
+            && q.next();
+        if (ok) {
             tablosuz = q.value(0).toInt() == 0;
-        else
+            bizim = q.value(1).toInt() > 0 && q.value(2).toInt() > 0;
+        } else {
             e = q.lastError();
+        }
         q.finish();
         return ok;
     };
-    QString kip = yazar ? u"rw"_s : u"ro"_s;
+    QString kip = u"ro"_s;
     bool ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
     if (!ok && !yazar) {
         // The folder does not take the journal's shared-memory file: read the file as it stands.
@@ -260,6 +312,12 @@ Hazirlik veritabaniniHazirla()
     }
     if (!ok)
         return hata(turkceHata(sonucKodu(e)), hataMetni(e));
+    if (!tablosuz && !bizim)
+        return hata(u"Veritabanı dosyası bu programın veritabanı değil; içinde ayar ve zil tabloları yok: "_s + yol
+            + u"\r\nBaşka bir programın dosyası olabilir. Dosya değiştirilmedi. Programın kendi veritabanını "_s
+            + u"ya da yedeğinizi bu dosyanın yerine koyunuz; dosyayı kaldırırsanız program yeni bir veritabanı oluşturur."_s);
+    if (yazar)
+        kip = u"rw"_s;
     // A database without a single table (a first start that ended before its schema was
     // written) holds nothing to lose: it gets the schema like a missing file.
     if (tablosuz && yazar) {
@@ -281,6 +339,43 @@ Hazirlik veritabaniniHazirla()
             + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak yapılan değişiklikler kaydedilemez."_s
             + u"\r\nBu kullanıcıya dosya ve \""_s + klasorYolu + u"\" klasörü için yazma izni veriniz."_s;
     }
+    return h;
+}
+
+Hazirlik saltOkunurAc()
+{
+    const QString path = dosyaYolu();
+    Hazirlik h;
+    kapat();
+    if (baglantiMi(path)) {
+        h.durum = Hazirlik::Hata;
+        h.mesaj = baglantiMesaji(path);
+        return h;
+    }
+    QSqlError e;
+    auto okunuyor = [&e](QSqlDatabase& db) {
+        if (!db.open()) {
+            e = db.lastError();
+            return false;
+        }
+        QSqlQuery q(db);
+        const bool ok = q.exec(u"SELECT count(*) FROM sqlite_master"_s) && q.next();
+        if (!ok)
+            e = q.lastError();
+        q.finish();
+        return ok;
+    };
+    acilisKipi = u"ro"_s;
+    if (!ayriBaglantiyla(u"dorvale-check"_s, path, acilisKipi, okunuyor)) {
+        acilisKipi = u"ro&immutable=1"_s;
+        if (!ayriBaglantiyla(u"dorvale-check"_s, path, acilisKipi, okunuyor)) {
+            h.durum = Hazirlik::Hata;
+            h.mesaj = turkceHata(sonucKodu(e));
+            h.ayrinti = hataMetni(e);
+            return h;
+        }
+    }
+    h.durum = Hazirlik::SaltOkunur;
     return h;
 }
 
@@ -341,6 +436,23 @@ void Islem::commit()
 QString baglantiCumlesi() { return u"QSQLITE;Data Source="_s + Database::dosyaYolu(); }
 
 bool sqlCalistir(const QString& sql, const QVariantList& parametreler) { return calistir(sql, parametreler); }
+
+void sqlYurut(const QString& sql, const QVariantList& parametreler)
+{
+    QSqlDatabase db = Database::baglanti();
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError::surucuden(q.lastError());
+    for (const QVariant& v : parametreler)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError::surucuden(q.lastError());
+    q.finish();
+}
+
+std::optional<DbError> sqlSonHatasi() { return sonHata(); }
+
+void setSqlHataBildirimi(std::function<void(const DbError&)> bildirim) { hataBildirimi() = std::move(bildirim); }
 
 bool sqlCalistirKapat(const QString& sql, const QVariantList& parametreler)
 {

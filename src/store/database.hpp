@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -47,10 +49,13 @@ struct Hazirlik {
     QString mesaj; // Turkish: what is wrong, naming the file or folder, and what to do
     QString ayrinti; // the driver's own text, if any
 };
-// Creates data/zil.db with the full schema when it is missing or empty (0 bytes); checks
-// that an existing file is a database this user can read and write. A damaged file is never
-// touched.
+// Creates data/zil.db with the full schema when it is missing or empty (0 bytes); checks,
+// read-only, that an existing file is this program's database and whether this user can
+// write it. A damaged file, another program's database and a link are refused untouched.
 Hazirlik veritabaniniHazirla();
+// For a program that only reads (the updater): the shared connection opens the file
+// read-only from here on; a link is refused. SaltOkunur when readable, else Hata.
+Hazirlik saltOkunurAc();
 // As above; false (with `hata` filled) only when the program cannot work with the file.
 bool veritabaniHazirla(QString* hata = nullptr);
 // The shared connection, opened on first use (read-write, never created). Throws DbError.
@@ -78,9 +83,17 @@ QString baglantiCumlesi();
 
 // Runs one statement that returns no rows on the shared connection, which stays open.
 // User values always go in `parametreler`, bound to the statement's "?" places.
-// Reports nothing; the result says whether the statement ran, for callers that must not
-// lose data silently.
+// The result says whether the statement ran; a failure is kept (sqlSonHatasi) with the
+// driver's text and handed to the failure report (setSqlHataBildirimi), so it is never lost
+// silently.
 bool sqlCalistir(const QString& sql, const QVariantList& parametreler = {});
+// As sqlCalistir, but a failure throws DbError (the driver's text in its details).
+void sqlYurut(const QString& sql, const QVariantList& parametreler = {});
+// The last failure of sqlCalistir (or sqlCalistirKapat).
+std::optional<DbError> sqlSonHatasi();
+// Called for every failed sqlCalistir while the file is open for writing (the program shows
+// it in a box with the details); a write refused on a read-only file was said at start-up.
+void setSqlHataBildirimi(std::function<void(const DbError&)> bildirim);
 // As sqlCalistir, then closes the shared connection (unless a transaction is open).
 bool sqlCalistirKapat(const QString& sql, const QVariantList& parametreler = {});
 

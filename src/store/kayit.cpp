@@ -68,6 +68,21 @@ void regSil(RegKok kok, const QString& anahtar, const QString& ad)
     Registry().remove(anahtar, ad);
 }
 
+bool regVarMi(RegKok kok, const QString& anahtar, const QString& ad)
+{
+    if (kok == RegKok::LocalMachine || esit(anahtar, shellFoldersAnahtari))
+        return false;
+    return Registry().contains(anahtar, ad);
+}
+
+void regTopluYaz(const QString& anahtar, const QList<QPair<QString, QVariant>>& degerler)
+{
+    QList<Registry::Deger> liste;
+    for (const auto& [ad, deger] : degerler)
+        liste.append({ anahtar, ad, deger });
+    Registry().writeMany(liste);
+}
+
 QString satirSonu() { return u"\r\n"_s; }
 
 QString ayarAnahtari() { return QString::fromUtf16(kayitAnahtari) + u"\\Settings"_s; }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 namespace dorvale {
@@ -22,6 +25,11 @@ void regYaz(RegKok kok, const QString& anahtar, const QString& ad, const QString
 qint32 regDwordOku(RegKok kok, const QString& anahtar, const QString& ad);
 void regDwordYaz(RegKok kok, const QString& anahtar, const QString& ad, qint32 deger);
 void regSil(RegKok kok, const QString& anahtar, const QString& ad);
+// Whether a value of the current user's key is stored.
+bool regVarMi(RegKok kok, const QString& anahtar, const QString& ad);
+// Several values of one key of the current user in one write of the settings file: a
+// QString value is text, anything else a number. All land together or none.
+void regTopluYaz(const QString& anahtar, const QList<QPair<QString, QVariant>>& degerler);
 
 // CR LF.
 QString satirSonu();

@@ -32,4 +32,12 @@ QString sondakiEgikCizgisiz(QString adres)
     return adres;
 }
 
+QUrl istekAdresi(const QString& adres)
+{
+    QUrl url(adres.trimmed());
+    if (url.scheme().compare(u"https"_s, Qt::CaseInsensitive) != 0 && !url.userInfo().isEmpty())
+        url.setUserInfo(QString());
+    return url;
+}
+
 } // namespace dorvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace dorvale {
 
@@ -13,5 +14,8 @@ QString varsayilanIletisimAdresi();
 QString adresVeyaVarsayilan(const QString& deger, const QString& varsayilan);
 // An address without its trailing "/" characters.
 QString sondakiEgikCizgisiz(QString adres);
+// The address a request goes to: a user and password written into an address that is not
+// https are dropped, so they never cross the network in clear.
+QUrl istekAdresi(const QString& adres);
 
 } // namespace dorvale

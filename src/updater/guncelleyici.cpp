@@ -334,6 +334,10 @@ void Guncelleyici::kur(const QByteArray& program)
 
 void Guncelleyici::programiCalistir()
 {
+    // Once: the installed program after an install, the unchanged one after anything else.
+    if (programBaslatildi_)
+        return;
+    programBaslatildi_ = true;
     shell_.startDetached(programDosyasi(), {});
 }
 
@@ -358,7 +362,9 @@ void Guncelleyici::btniptal_Click()
 
 void Guncelleyici::cmdClose_Click()
 {
-    // Ends at once, without any clean-up.
+    // Ends at once, without any clean-up; the main program ended to make room for the
+    // update, so the school gets its (unchanged) bells back.
+    programiCalistir();
     emit bitir(0);
 }
 
@@ -383,6 +389,8 @@ void Guncelleyici::Form_QueryUnload()
     asama_ = Asama::Hazir;
     if (!dosyaKalsin_)
         QFile::remove(indirmeDosyasi()); // a failure is ignored
+    // The window closes and the updater ends: the program runs again, unchanged.
+    programiCalistir();
 }
 
 void Guncelleyici::lblActive_Click()

@@ -59,8 +59,10 @@ public:
     void ctlIFile_DownloadError(const QString& sErrorDescription);
     void ctlIFile_DownloadComplete();
 
-    // Starts `Dorvale` from the program folder without arguments; a failure is ignored.
+    // Starts `Dorvale` from the program folder without arguments, once; a failure is
+    // ignored. The updater calls it on every way it ends, installed or not.
     void programiCalistir();
+    bool programBaslatildi() const { return programBaslatildi_; }
 
     const Gorunum& gorunum() const { return gorunum_; }
     Asama asama() const { return asama_; }
@@ -109,6 +111,7 @@ private:
     Asama asama_ = Asama::Hazir;
     bool dosyaKalsin_ = true;
     QString programAdi_;
+    bool programBaslatildi_ = false;
 };
 
 } // namespace dorvale

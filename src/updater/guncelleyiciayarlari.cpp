@@ -24,9 +24,11 @@ GuncelleyiciAyarlari guncelleyiciAyarlariniOku()
 {
     QString sunucu;
     QString web;
-    // The updater never creates the database: without it the defaults apply.
+    // The updater never creates or changes the database: it only reads it, so an account
+    // that cannot write data/ still finds the school's server. Without it the defaults apply.
     if (QFileInfo::exists(Database::dosyaYolu())) {
         try {
+            Database::saltOkunurAc();
             Recordset kayit;
             adoBagla(kayit, u"select guncellemeAdresi, webAdresi from ayarlar"_s);
             if (!kayit.isEmpty()) {
@@ -44,8 +46,9 @@ GuncelleyiciAyarlari guncelleyiciAyarlariniOku()
     const QString site = sondakiEgikCizgisiz(adresVeyaVarsayilan(web, varsayilanWebAdresi()));
     a.tamKurulumAdresi = adresVeyaVarsayilan(
         regOku(RegKok::CurrentUser, ayarAnahtari(), u"tamKurulumAdresi"_s), site + u"/download/VantoroDorvale.exe"_s);
-    a.imzaAnahtari = adresVeyaVarsayilan(
-        regOku(RegKok::CurrentUser, ayarAnahtari(), u"guncellemeAnahtari"_s), varsayilanImzaAnahtari());
+    // Only the key this build was given: a value in the user's settings file (which any
+    // program of that account can write) must never decide what code gets installed.
+    a.imzaAnahtari = varsayilanImzaAnahtari();
     return a;
 }
 

@@ -22,9 +22,10 @@ QString varsayilanSunucuAdresi();
 QString varsayilanImzaAnahtari();
 
 // Reads the settings: the server base address and the web site from the settings row of
-// data/zil.db (shared with the main program), the full-setup address and the key from the
-// registry values `tamKurulumAdresi` and `guncellemeAnahtari` under the program's Settings
-// key. Anything empty or unreadable takes its default; a missing database is not created.
+// data/zil.db (shared with the main program, opened read-only), the full-setup address from
+// the registry value `tamKurulumAdresi` under the program's Settings key, the key from the
+// build alone. Anything empty or unreadable takes its default; a missing database is not
+// created.
 GuncelleyiciAyarlari guncelleyiciAyarlariniOku();
 
 } // namespace dorvale

@@ -1,6 +1,7 @@
 #include "internetfile.hpp"
 
 #include "sunucumetni.hpp"
+#include "varsayilanadresler.hpp"
 
 #include <QAuthenticator>
 #include <QFileInfo>
@@ -33,8 +34,9 @@ constexpr qsizetype kBaslikTamponu = 1024;
 const QString kBulunamadi = u"Could not find Url"_s;
 const QString kOkunamadi = u"Could not read Url"_s;
 const QString kKonumHatasi = u"Error, while setting position"_s;
-const QString kYazilamadi = u"Could not write local file"_s;
-const QString kSifresizGiris = u"Login refused: the site's user and password are sent only over https"_s;
+const QString kYazilamadi = u"İndirilen dosya bilgisayara yazılamadı."_s;
+const QString kSifresizGiris
+    = u"Sitenin kullanıcı adı ve şifresi gönderilmedi: bu bilgiler yalnızca https ile başlayan adreslere gönderilir."_s;
 
 // Copies the first `boy` bytes of the regular file `yol` (never through a link) to `hedef`.
 bool basiniKopyala(const QByteArray& yol, qint64 boy, int hedef)
@@ -136,7 +138,7 @@ void InternetFile::internetiBirak()
 
 QNetworkRequest InternetFile::istekHazirla() const
 {
-    QNetworkRequest istek { QUrl(url_) };
+    QNetworkRequest istek { istekAdresi(url_) };
     istek.setHeader(QNetworkRequest::UserAgentHeader, kAjan);
     // The bytes as the server holds them, so that their count matches the announced length.
     istek.setRawHeader("Accept-Encoding", "identity");

@@ -25,5 +25,8 @@ int main(int argc, char* argv[])
     prompts.setSahip(&pencere);
     QObject::connect(&guncelleyici, &dorvale::Guncelleyici::bitir, &app, [](int kod) { QCoreApplication::exit(kod); });
     pencere.show();
-    return app.exec();
+    const int sonuc = app.exec();
+    // However the updater ended, without an install the unchanged program rings again.
+    guncelleyici.programiCalistir();
+    return sonuc;
 }

@@ -1,6 +1,7 @@
 #include "sunucumetni.hpp"
 
 #include "prompts.hpp"
+#include "varsayilanadresler.hpp"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,7 +47,7 @@ SunucuMetni::~SunucuMetni()
 
 void SunucuMetni::veriAl(const QString& url, qint64 enFazla, VeriSonucu sonuc)
 {
-    QNetworkRequest istek { QUrl(url) };
+    QNetworkRequest istek { istekAdresi(url) };
     istek.setTransferTimeout(zamanAsimi_);
     istek.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     istek.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

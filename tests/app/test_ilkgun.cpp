@@ -16,6 +16,7 @@
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
 #include "programfolder.hpp"
+#include "surum.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
@@ -28,7 +29,10 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -45,6 +49,14 @@ public:
         : ic_(ic)
     { }
     std::function<void()> mesajda;
+    QStringList ayrintilar; // the details of every box that had any
+    Answer messageAyrintili(
+        const QString& text, const QString& details, Icon icon, Buttons buttons, const QString& title) override
+    {
+        if (!details.isEmpty())
+            ayrintilar << details;
+        return message(text, icon, buttons, title);
+    }
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override
     {
         if (mesajda)
@@ -169,6 +181,177 @@ TEST_F(IlkGunTest, ADamagedDatabaseIsNamedAndKept)
     QFile f(Database::dosyaYolu());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), cop);
+}
+
+QByteArray dosyaIcerigi(const QString& yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another program's SQLite file where the program keeps its data: named, refused, and
+// left byte for byte as it was (no journal switched, no table added).
+TEST_F(IlkGunTest, AForeignDatabaseIsCheckedReadOnlyNamedAndKept)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"yabanci"_s);
+        db.setDatabaseName(Database::dosyaYolu());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"CREATE TABLE musteriler (id INTEGER PRIMARY KEY, ad TEXT)"_s));
+        ASSERT_TRUE(q.exec(u"INSERT INTO musteriler (ad) VALUES ('Ayşe')"_s));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"yabanci"_s);
+    const QByteArray once = dosyaIcerigi(Database::dosyaYolu());
+    baslat();
+    EXPECT_EQ(cikislar, QList<int> { 1 });
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    const QString metin = prompts.kayitlar.first().metin;
+    EXPECT_TRUE(metin.contains(QDir::toNativeSeparators(Database::dosyaYolu()))) << metin.toStdString();
+    EXPECT_TRUE(metin.contains(u"bu programın veritabanı değil"_s)) << metin.toStdString();
+    Database::kapat();
+    EXPECT_EQ(dosyaIcerigi(Database::dosyaYolu()), once);
+    EXPECT_FALSE(QFile::exists(Database::dosyaYolu() + u"-wal"_s));
+}
+
+// data/zil.db as a link: the program neither creates a database where it points nor opens
+// the one it points at.
+TEST_F(IlkGunTest, ALinkedDatabaseIsRefusedWithAClearMessage)
+{
+    const QString baska = ortam.kok() + u"/baska"_s;
+    QDir().mkpath(baska);
+    QDir().mkpath(programKlasoru() + u"/data"_s);
+    struct Durum {
+        const char* ad;
+        bool hedefVar;
+    };
+    for (const Durum d : { Durum { "link to nothing", false }, Durum { "link to a database", true } }) {
+        SCOPED_TRACE(d.ad);
+        const QString hedef = baska + u"/zil-"_s + QString::number(d.hedefVar) + u".db"_s;
+        QByteArray once;
+        if (d.hedefVar) {
+            test::TestOrtami kaynak; // a program database of its own
+            ASSERT_TRUE(QFile::copy(Database::dosyaYolu(), hedef));
+            once = dosyaIcerigi(hedef);
+        }
+        QFile::remove(Database::dosyaYolu());
+        ASSERT_TRUE(QFile::link(hedef, Database::dosyaYolu()));
+        cikislar.clear();
+        prompts.kayitlar.clear();
+        baslat();
+        EXPECT_EQ(cikislar, QList<int> { 1 });
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        EXPECT_TRUE(prompts.kayitlar.first().metin.contains(u"bağlantı"_s))
+            << prompts.kayitlar.first().metin.toStdString();
+        Database::kapat();
+        EXPECT_EQ(QFile::exists(hedef), d.hedefVar);
+        if (d.hedefVar) {
+            EXPECT_EQ(dosyaIcerigi(hedef), once);
+        }
+        EXPECT_FALSE(QFile::exists(hedef + u"-wal"_s));
+    }
+}
+
+// A new (or rebuilt) settings table: the per-user options in the settings file stay as they
+// were, and the pages show them.
+TEST_F(IlkGunTest, ANewSettingsTableKeepsTheUsersOptions)
+{
+    const QString k = ayarAnahtari();
+    regDwordYaz(RegKok::CurrentUser, k, u"FirstStart"_s, 1); // not the user's first start
+    regDwordYaz(RegKok::CurrentUser, k, u"Ogretim"_s, 0); // double shift
+    regYaz(RegKok::CurrentUser, k, u"DersSaat"_s, u"5"_s);
+    regDwordYaz(RegKok::CurrentUser, k, u"Once"_s, 1);
+    regDwordYaz(RegKok::CurrentUser, k, u"Sure"_s, 10);
+    regDwordYaz(RegKok::CurrentUser, k, u"ShutDown"_s, 1);
+    regDwordYaz(RegKok::CurrentUser, k, u"AutoStart"_s, 0);
+    baslat(); // no data/zil.db: a new one with an empty settings table
+    ASSERT_TRUE(uyg->pencere().baslangicTamam()) << prompts.metinler().join(u'|').toStdString();
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, k, u"Ogretim"_s), 0);
+    EXPECT_EQ(regOku(RegKok::CurrentUser, k, u"DersSaat"_s), u"5"_s);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, k, u"Once"_s), 1);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, k, u"Sure"_s), 10);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, k, u"ShutDown"_s), 1);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, k, u"AutoStart"_s), 0);
+    EXPECT_TRUE(otomatikBaslat().isEmpty());
+    QWidget* sayfa = uyg->ayarSayfasi();
+    EXPECT_TRUE(sayfa->findChild<QCheckBox*>(u"chkKapat"_s)->isChecked());
+    EXPECT_FALSE(sayfa->findChild<QCheckBox*>(u"chkStart"_s)->isChecked());
+    // the settings row was made
+    Recordset r;
+    adoBagla(r, u"SELECT count(*) FROM ayarlar"_s);
+    EXPECT_EQ(r.field(0, 0).toInt(), 1);
+}
+
+// The first start is the one whose first-start defaults were not stored: release notes
+// written before a power cut do not make the next start a later one.
+TEST_F(IlkGunTest, FirstStartDefaultsComeAlsoAfterTheNotesWereCutShort)
+{
+    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"news"_s, surumMetni());
+    baslat();
+    ASSERT_TRUE(uyg->pencere().baslangicTamam());
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s), 1);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s), 1);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"FirstStart"_s), 1);
+
+    // once stored, the user's own choice holds
+    uyg->ayarSayfasi()->findChild<QCheckBox*>(u"chkCtrl"_s)->setChecked(false);
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s, 0);
+    regSil(RegKok::CurrentUser, ayarAnahtari(), u"news"_s);
+    baslat();
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s), 0);
+}
+
+// Settings that name lists which are gone (a restored database, a hand edit): the notices
+// come after today's bells are up, never before them.
+TEST_F(IlkGunTest, NoticesOfMissingListsComeAfterTodaysBellsAreUp)
+{
+    baslat();
+    ASSERT_TRUE(uyg->pencere().baslangicTamam());
+    QCoreApplication::processEvents();
+    Cizelge& cz = uyg->cizelge();
+    cz.sayfa()->mskBasla[0]->setText(u"08:30"_s);
+    cz.btnDagit_Click();
+    cz.cmdDersKaydet_Click(0);
+    ASSERT_GT(uyg->zil().gununZilleri().zilSayisi(), 0);
+    ASSERT_TRUE(sqlCalistir(u"update ayarlar set calmaId=77, tenefusayarId=79"_s));
+
+    QList<std::pair<bool, int>> acilirken;
+    kutular.mesajda = [&] {
+        acilirken << std::pair { uyg->pencere().baslangicTamam(), uyg->zil().gununZilleri().zilSayisi() };
+    };
+    prompts.kayitlar.clear();
+    kutular.ayrintilar.clear();
+    baslat();
+    QCoreApplication::processEvents();
+    kutular.mesajda = nullptr;
+    EXPECT_TRUE(cikislar.isEmpty());
+    EXPECT_EQ(say(u"Beklenmeyen bir hata oluştu"_s), 2) << prompts.metinler().join(u'|').toStdString();
+    ASSERT_FALSE(acilirken.isEmpty());
+    for (const auto& [tamam, ziller] : acilirken) {
+        EXPECT_TRUE(tamam);
+        EXPECT_GT(ziller, 0);
+    }
+    EXPECT_EQ(kutular.ayrintilar.filter(u"(77)"_s).size(), 1) << kutular.ayrintilar.join(u'|').toStdString();
+    EXPECT_EQ(kutular.ayrintilar.filter(u"(79)"_s).size(), 1);
+}
+
+// A settings save the database refuses: the box names it, and its details hold the
+// driver's own text.
+TEST_F(IlkGunTest, ARefusedSettingsSaveShowsTheDriversTextInTheDetails)
+{
+    baslat();
+    ASSERT_TRUE(uyg->pencere().baslangicTamam());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sqlCalistir(u"CREATE TRIGGER kilit BEFORE UPDATE ON DersCzlg BEGIN "
+                            u"SELECT RAISE(ABORT, 'zil satirlari kilitli'); END"_s));
+    prompts.kayitlar.clear();
+    kutular.ayrintilar.clear();
+    uyg->ayarSayfasi()->cmdKaydet_Click();
+    EXPECT_EQ(say(u"Ayarlar kaydedilemedi"_s), 1) << prompts.metinler().join(u'|').toStdString();
+    ASSERT_EQ(kutular.ayrintilar.size(), 1);
+    EXPECT_TRUE(kutular.ayrintilar[0].contains(u"zil satirlari kilitli"_s)) << kutular.ayrintilar[0].toStdString();
 }
 
 // "Değişiklikleri İptal Et" -> "Evet" while the database cannot be read: one "Hata" box, in

@@ -1,4 +1,5 @@
 #include "baglam.hpp"
+#include "database.hpp"
 #include "fakeprompts.hpp"
 #include "fakeshell.hpp"
 #include "guncelleme.hpp"
@@ -277,34 +278,83 @@ TEST_F(GuncellemeTest, AboutBoxUpdatesANewerVersionOnYesOnly)
     EXPECT_EQ(cikis, 1);
 }
 
-TEST_F(GuncellemeTest, TempCleanUpTouchesOnlyOurOwnFolder)
+// A user and password written into a plain http address never cross the network: the
+// start-up check asks the server without them, even when the server asks for a login.
+TEST_F(GuncellemeTest, NoLoginGoesOutOverPlainHttp)
 {
-    const QString paylasilan = ortam.kok() + u"/tmp"_s;
-    QDir().mkpath(paylasilan);
-    const QByteArray eskiTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", paylasilan.toUtf8());
+    sunucu.girisIste = true;
+    baglam.ayar.guncellemeAdresi = sunucu.adres().replace(u"http://"_s, u"http://okul:gizli@"_s);
+    surum(bizdenYeni().toUtf8());
+    baslangic();
+    ASSERT_FALSE(sunucu.istekMetinleri.isEmpty());
+    for (const QByteArray& istek : sunucu.istekMetinleri) {
+        EXPECT_FALSE(istek.toLower().contains("authorization")) << istek.constData();
+        EXPECT_FALSE(istek.contains("gizli")) << istek.constData();
+    }
+    EXPECT_TRUE(sorular().isEmpty());
+    EXPECT_EQ(cikis, 0);
+}
+
+TEST_F(GuncellemeTest, TempCleanUpDeletesOnlyPlainFilesOfTheUsersOwnFolder)
+{
     const QString bizim = ShellFolders::temp();
-    ASSERT_TRUE(bizim.startsWith(paylasilan));
+    ASSERT_FALSE(bizim.isEmpty());
+    ASSERT_TRUE(bizim.startsWith(ortam.kok() + u"/run/"_s)) << bizim.toStdString();
+    EXPECT_EQ(QFileInfo(bizim).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QFileDevice::Permissions());
     QDir().mkpath(bizim + u"/alt"_s);
     auto yaz = [](const QString& yol) {
         QFile f(yol);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     };
-    yaz(paylasilan + u"/zil-baskasinin.txt"_s);
     yaz(bizim + u"/hatamesaji[1].txt"_s);
     yaz(bizim + u"/surumZIL2[1].txt"_s);
     yaz(bizim + u"/Zil.dat"_s);
     yaz(bizim + u"/notlar.txt"_s);
     yaz(bizim + u"/alt/zil.txt"_s);
+    // a link named like a server text points at the school's database
+    ASSERT_TRUE(QFile::link(Database::dosyaYolu(), bizim + u"/zil.db"_s));
 
-    geciciTemizle();
+    surum("no");
+    baslangic();
 
-    EXPECT_TRUE(QFile::exists(paylasilan + u"/zil-baskasinin.txt"_s));
     EXPECT_FALSE(QFile::exists(bizim + u"/hatamesaji[1].txt"_s));
     EXPECT_FALSE(QFile::exists(bizim + u"/surumZIL2[1].txt"_s));
     EXPECT_FALSE(QFile::exists(bizim + u"/Zil.dat"_s));
     EXPECT_TRUE(QFile::exists(bizim + u"/notlar.txt"_s));
     EXPECT_TRUE(QFile::exists(bizim + u"/alt/zil.txt"_s));
+    EXPECT_TRUE(QFileInfo(Database::dosyaYolu()).isFile());
+}
+
+// Another account places links where the program keeps its temporary files: at the old
+// predictable name in the shared temporary folder, or in place of the user's own folder.
+// The start-up check's clean-up deletes nothing of the program's data through them.
+TEST_F(GuncellemeTest, TempCleanUpFollowsNoLinkPlacedByAnotherAccount)
+{
+    const QString paylasilan = ortam.kok() + u"/tmp"_s;
+    QDir().mkpath(paylasilan);
+    const QByteArray eskiTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", paylasilan.toUtf8());
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    for (const char* ek : { "-wal", "-shm" }) {
+        QFile f(Database::dosyaYolu() + QLatin1StringView(ek));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(veri, paylasilan + u"/vantoro-dorvale-"_s + qEnvironmentVariable("USER", u"user"_s)));
+    ASSERT_TRUE(QFile::link(veri, ortam.kok() + u"/run/dorvale-gecici"_s));
+    EXPECT_TRUE(ShellFolders::temp().isEmpty());
+
+    surum("no");
+    baslangic();
+
+    for (const char* ek : { "", "-wal", "-shm" })
+        EXPECT_TRUE(QFile::exists(Database::dosyaYolu() + QLatin1StringView(ek))) << ek;
+
+    // a folder of the right name that others may write is not the user's own either
+    QFile::remove(ortam.kok() + u"/run/dorvale-gecici"_s);
+    QDir().mkpath(ortam.kok() + u"/run/dorvale-gecici"_s);
+    QFile::setPermissions(ortam.kok() + u"/run/dorvale-gecici"_s, QFileDevice::Permissions(0x7777));
+    EXPECT_TRUE(ShellFolders::temp().isEmpty());
     if (eskiTmp.isNull())
         qunsetenv("TMPDIR");
     else

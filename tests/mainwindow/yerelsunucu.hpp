@@ -18,6 +18,9 @@ public:
     QHash<QByteArray, Yanit> yanitlar;
     QList<QByteArray> sessiz;
     QList<QByteArray> istekler;
+    QList<QByteArray> istekMetinleri; // every request's line and headers, as sent
+    // Asks for a login (401, Basic) on every request that brings none.
+    bool girisIste = false;
 
     YerelSunucu()
     {
@@ -41,8 +44,15 @@ private:
             return;
         const QByteArray yol = veri.split(' ').value(1);
         istekler << yol;
+        istekMetinleri << veri.left(veri.indexOf("\r\n\r\n"));
         if (sessiz.contains(yol))
             return;
+        if (girisIste && !veri.toLower().contains("\r\nauthorization:")) {
+            s->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"zil\"\r\n"
+                     "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
         const Yanit y = yanitlar.value(yol, Yanit { 404, "not found", "text/plain" });
         QByteArray cevap = "HTTP/1.1 " + QByteArray::number(y.durum) + (y.durum == 200 ? " OK" : " Hata") + "\r\n";
         cevap += "Content-Type: " + y.tur + "\r\nContent-Length: " + QByteArray::number(y.govde.size())

@@ -16,7 +16,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QDir>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -152,7 +156,7 @@ protected:
 
 TEST_F(AyarSayfasiTest, FirstLoadOnAnEmptyTablePutsDefaultsAndCreatesTheRow)
 {
-    dwYaz(u"Once"_s, 1); // never read on this pass
+    dwYaz(u"Once"_s, 1); // the user's own options stay what the settings file holds
     dwYaz(u"AutoStart"_s, 1);
     sayfa->ayarYukle();
 
@@ -164,7 +168,7 @@ TEST_F(AyarSayfasiTest, FirstLoadOnAnEmptyTablePutsDefaultsAndCreatesTheRow)
     // The music level shows the player's level.
     EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 50);
     EXPECT_EQ(muzik.oynatici.volume(), 50);
-    EXPECT_FALSE(chk(u"chkOnce0"_s)->isChecked());
+    EXPECT_TRUE(chk(u"chkOnce0"_s)->isChecked());
 
     EXPECT_EQ(deger(u"select count(*) from ayarlar"_s).toInt(), 1);
     EXPECT_EQ(deger(u"select listeAdi from listeler where listeTipi=1"_s).toString(), u"Başlangıç Ayarları"_s);
@@ -177,8 +181,9 @@ TEST_F(AyarSayfasiTest, FirstLoadOnAnEmptyTablePutsDefaultsAndCreatesTheRow)
     EXPECT_TRUE(baglam.uyariAktif);
     EXPECT_EQ(deger(u"select aktif from ayarlar"_s).toInt(), 1);
 
-    // The page's option boxes were saved over the registry values, which were not read.
-    EXPECT_EQ(dw(u"Once"_s), 0);
+    // The first save wrote the registry values back as they were, not the page's defaults.
+    EXPECT_EQ(dw(u"Once"_s), 1);
+    EXPECT_EQ(dw(u"AutoStart"_s), 1);
     // Only controls whose default differs from the page's initial value ran their handler:
     // the start-with-the-session box was ticked already, so no entry was written.
     EXPECT_TRUE(otomatikBaslatma().isEmpty());
@@ -952,6 +957,44 @@ TEST(AyarDeposuSecenek, OnlyBoxStatesAreAccepted)
     EXPECT_EQ(AyarDeposu::secenekDegeri(2), std::optional<bool>(true));
     EXPECT_EQ(AyarDeposu::secenekDegeri(5), std::nullopt);
     EXPECT_EQ(AyarDeposu::secenekDegeri(-1), std::nullopt);
+}
+
+// A settings save writes the settings file once: a save cut short leaves its options all
+// old or all new, and leaves at most one temporary copy behind.
+TEST(AyarDeposuTest, TheOptionsOfASaveGoIntoTheSettingsFileInOneWrite)
+{
+    test::TestOrtami ortam;
+    const QString klasor = ortam.configKlasoru() + u"/Vantoro"_s;
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Sure"_s, 3);
+    const int izleyici = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(izleyici, 0);
+    ASSERT_GE(::inotify_add_watch(izleyici, QFile::encodeName(klasor).constData(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    AyarKaydi a;
+    a.txtOnce[0] = u"7"_s;
+    a.chkKapat = true;
+    a.tekliOgretim = false;
+    a.txtDersSaat[0] = u"6"_s;
+    AyarDeposu::secenekleriYaz(a);
+    int yerineKonan = 0;
+    alignas(inotify_event) char tampon[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(izleyici, tampon, sizeof tampon);
+        if (n <= 0)
+            break;
+        for (char* p = tampon; p < tampon + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if ((e->mask & IN_MOVED_TO) && e->len > 0 && QByteArray(e->name) == "Dorvale.ini")
+                ++yerineKonan;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(izleyici);
+    EXPECT_EQ(yerineKonan, 1);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Sure"_s), 7);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"ShutDown"_s), 1);
+    EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Ogretim"_s), 0);
+    EXPECT_EQ(regOku(RegKok::CurrentUser, ayarAnahtari(), u"DersSaat"_s), u"6"_s);
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files), QStringList { u"Dorvale.ini"_s });
 }
 
 } // namespace

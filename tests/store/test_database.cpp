@@ -62,6 +62,24 @@ TEST_F(DatabaseTest, FailingStatementReportsFalseAndChangesNothing)
     EXPECT_THROW(adoBagla(r, u"SELECT * FROM yokTablo"_s), DbError);
 }
 
+// A statement that fails is never lost silently: its driver text is kept and handed to the
+// program's failure report, which shows it in a box's details.
+TEST_F(DatabaseTest, AFailedStatementIsReportedWithTheDriversText)
+{
+    QList<DbError> bildirilen;
+    setSqlHataBildirimi([&](const DbError& e) { bildirilen << e; });
+    EXPECT_FALSE(sqlCalistir(u"insert into olmayanTablo values (1)"_s));
+    EXPECT_FALSE(sqlCalistir(u"update ayarlar set yokboylebirsutun=1"_s));
+    setSqlHataBildirimi({});
+    ASSERT_EQ(bildirilen.size(), 2);
+    EXPECT_TRUE(bildirilen[0].ayrinti().contains(u"olmayanTablo"_s)) << bildirilen[0].ayrinti().toStdString();
+    EXPECT_TRUE(bildirilen[1].ayrinti().contains(u"yokboylebirsutun"_s)) << bildirilen[1].ayrinti().toStdString();
+    EXPECT_FALSE(bildirilen[0].mesaj().isEmpty());
+    ASSERT_TRUE(sqlSonHatasi().has_value());
+    EXPECT_EQ(sqlSonHatasi()->ayrinti(), bildirilen[1].ayrinti());
+    EXPECT_THROW(sqlYurut(u"delete from olmayanTablo"_s), DbError);
+}
+
 TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
 {
     Recordset r;

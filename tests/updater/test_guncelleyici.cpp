@@ -121,13 +121,20 @@ public:
         EXPECT_TRUE(g().gorunum().btniptal);
         EXPECT_FALSE(g().gorunum().cmdClose);
     }
-    // The installed program and its backup are as before, and nothing was started.
-    void kurulumDokunulmadi()
+    // The installed program and its backup are as before; nothing was started while the
+    // updater runs, and the unchanged program once the updater has ended (`bitti`).
+    void kurulumDokunulmadi(bool bitti = false)
     {
         EXPECT_EQ(dosyaOku(yol(u"Dorvale"_s)), "calisan surum");
         EXPECT_EQ(dosyaOku(yol(u"Dorvale_eski"_s)), "onceki surum");
-        EXPECT_TRUE(shell->baslatilanlar.isEmpty());
-        EXPECT_EQ(bitisKodu, -1);
+        if (bitti) {
+            ASSERT_EQ(shell->baslatilanlar.size(), 1);
+            EXPECT_EQ(shell->baslatilanlar[0].first, yol(u"Dorvale"_s));
+            EXPECT_TRUE(shell->baslatilanlar[0].second.isEmpty());
+        } else {
+            EXPECT_TRUE(shell->baslatilanlar.isEmpty());
+            EXPECT_EQ(bitisKodu, -1);
+        }
     }
 
     YerelSunucu sunucu;
@@ -253,6 +260,11 @@ TEST_F(GuncelleyiciTest, AFileThatFailsVerificationIsNeverInstalled)
         g().btniptal_Click();
         EXPECT_EQ(g().asama(), Asama::Hazir);
         dugmelerHazir();
+        // Ending it without an install gives the school its unchanged program back, once.
+        g().cmdClose_Click();
+        g().Form_QueryUnload();
+        EXPECT_EQ(bitisKodu, 0);
+        kurulumDokunulmadi(true);
     }
 }
 
@@ -461,7 +473,7 @@ TEST_F(IptalTest, CancelMidDownloadThenTheCloseBoxDeletesThePartialFile)
 
     g().Form_QueryUnload();
     EXPECT_FALSE(QFile::exists(yol(u"dorvale_down"_s)));
-    kurulumDokunulmadi();
+    kurulumDokunulmadi(true);
 }
 
 TEST_F(IptalTest, CancelThenKapatKeepsThePartialFile)
@@ -471,7 +483,7 @@ TEST_F(IptalTest, CancelThenKapatKeepsThePartialFile)
     g().cmdClose_Click();
     EXPECT_EQ(bitisKodu, 0);
     EXPECT_EQ(QFileInfo(yol(u"dorvale_down"_s)).size(), 4096);
-    EXPECT_EQ(dosyaOku(yol(u"Dorvale"_s)), "calisan surum");
+    kurulumDokunulmadi(true);
 }
 
 TEST_F(IptalTest, TheCloseBoxDuringTheTransferStopsItAndDeletesTheFile)
@@ -481,7 +493,7 @@ TEST_F(IptalTest, TheCloseBoxDuringTheTransferStopsItAndDeletesTheFile)
     EXPECT_FALSE(g().ctlIFile().calisiyor());
     EXPECT_FALSE(QFile::exists(yol(u"dorvale_down"_s)));
     EXPECT_TRUE(prompts.kayitlar.isEmpty());
-    kurulumDokunulmadi();
+    kurulumDokunulmadi(true);
 }
 
 TEST_F(IptalTest, UpdatingAgainAfterACancelStartsOverAndInstalls)
@@ -531,9 +543,10 @@ TEST_F(GuncelleyiciTest, TransferFailuresLeaveTheUpdaterWaitingForCancel)
         EXPECT_EQ(QFileInfo(yol(u"dorvale_down"_s)).size(), d.dosyada) << "holds what arrived";
         dugmelerMesgul();
         kurulumDokunulmadi();
-        // The close box after a failure keeps what arrived.
+        // The close box after a failure keeps what arrived, and starts the unchanged program.
         g().Form_QueryUnload();
         EXPECT_TRUE(QFile::exists(yol(u"dorvale_down"_s)));
+        kurulumDokunulmadi(true);
     }
 }
 

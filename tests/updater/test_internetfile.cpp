@@ -297,6 +297,24 @@ TEST_F(InternetFileTest, ConnectTypes)
     EXPECT_TRUE(bekle([&] { return tamam; }));
 }
 
+// A user and password written into a plain http address are dropped before any request,
+// also when the server asks for a login.
+TEST_F(InternetFileTest, ALoginWrittenIntoAPlainHttpAddressIsNeverSent)
+{
+    sunucu.kaynaklar["/dorvale/Dorvale"].kullanici = "okul:gizli";
+    InternetFile duz;
+    duz.setUrl(dosya.Url().replace(u"http://"_s, u"http://okul:gizli@"_s));
+    duz.setLocalFile(hedef());
+    bool bitti = false;
+    QObject::connect(&duz, &InternetFile::DownloadError, [&](const QString&) { bitti = true; });
+    QObject::connect(&duz, &InternetFile::DownloadComplete, [&] { bitti = true; });
+    duz.StartDownload();
+    ASSERT_TRUE(bekle([&] { return bitti && !duz.calisiyor(); }));
+    ASSERT_FALSE(sunucu.istekler.isEmpty());
+    for (const auto& i : sunucu.istekler)
+        EXPECT_FALSE(i.basliklar.contains("authorization")) << i.yontem.constData();
+}
+
 TEST_F(InternetFileTest, SiteCredentialsAreSentOnlyWithAUserAndOnlyOverHttps)
 {
     // A password without a user is never sent.
@@ -325,7 +343,7 @@ TEST_F(InternetFileTest, SiteCredentialsAreSentOnlyWithAUserAndOnlyOverHttps)
     QObject::connect(&duz, &InternetFile::DownloadComplete, [&] { sonuc << u"complete"_s; });
     duz.StartDownload();
     ASSERT_TRUE(bekle([&] { return !sonuc.isEmpty() && !duz.calisiyor(); }));
-    EXPECT_EQ(sonuc, QStringList { u"Login refused: the site's user and password are sent only over https"_s });
+    EXPECT_EQ(sonuc, QStringList { u"Sitenin kullanıcı adı ve şifresi gönderilmedi: bu bilgiler yalnızca https ile başlayan adreslere gönderilir."_s });
     EXPECT_FALSE(sunucu.istekler.isEmpty());
     for (const auto& i : sunucu.istekler)
         EXPECT_FALSE(i.basliklar.contains("authorization")) << i.yontem.constData();
@@ -438,7 +456,7 @@ TEST_F(InternetFileTest, AnUnwritableLocalFileIsReportedAsAnError)
 {
     dosya.setLocalFile(klasor.path() + u"/yok/dorvale_down"_s);
     calistir();
-    EXPECT_EQ(olaylar, QStringList { u"error:Could not write local file"_s });
+    EXPECT_EQ(olaylar, QStringList { u"error:İndirilen dosya bilgisayara yazılamadı."_s });
 }
 
 } // namespace

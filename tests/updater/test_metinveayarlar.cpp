@@ -55,12 +55,37 @@ TEST_F(AyarlarTest, TheStoredSettingsWin)
     auto a = dorvale::guncelleyiciAyarlariniOku();
     EXPECT_EQ(a.sunucuAdresi, u"http://zil.okul.example"_s);
     EXPECT_EQ(a.tamKurulumAdresi, u"https://okul.example/download/VantoroDorvale.exe"_s);
-    EXPECT_EQ(a.imzaAnahtari, u"ANAHTAR"_s);
+    // the key comes from the build alone: a line in the user's settings file changes nothing
+    EXPECT_EQ(a.imzaAnahtari, dorvale::varsayilanImzaAnahtari());
 
     dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"tamKurulumAdresi"_s,
         u"https://indir.example/kurulum"_s);
     a = dorvale::guncelleyiciAyarlariniOku();
     EXPECT_EQ(a.tamKurulumAdresi, u"https://indir.example/kurulum"_s);
+}
+
+// The updater only reads the database: it opens it read-only (as an account that cannot
+// write data/ must), so the file and its journal mode stay as they were.
+TEST_F(AyarlarTest, TheDatabaseIsOnlyRead)
+{
+    ASSERT_TRUE(dorvale::sqlCalistir(u"delete from ayarlar"_s));
+    ASSERT_TRUE(
+        dorvale::sqlCalistir(u"insert into ayarlar (guncellemeAdresi) values (?)"_s, { u"https://zil.okul.example"_s }));
+    ASSERT_TRUE(dorvale::sqlCalistir(u"PRAGMA journal_mode=DELETE"_s));
+    dorvale::Database::kapat();
+    auto basi = [] {
+        QFile f(dorvale::Database::dosyaYolu());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.read(100);
+    };
+    const QByteArray once = basi();
+    ASSERT_EQ(once.at(18), 1); // a rollback journal, not WAL
+    const auto a = dorvale::guncelleyiciAyarlariniOku();
+    EXPECT_EQ(a.sunucuAdresi, u"https://zil.okul.example"_s);
+    EXPECT_EQ(basi(), once);
+    EXPECT_FALSE(QFile::exists(dorvale::Database::dosyaYolu() + u"-wal"_s));
+    // and nothing can be written through the connection it left
+    EXPECT_FALSE(dorvale::sqlCalistir(u"update ayarlar set kurumAdi='x'"_s));
 }
 
 TEST(Ayarlar, AMissingDatabaseIsNotCreated)

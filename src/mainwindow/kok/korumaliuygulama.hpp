@@ -17,6 +17,9 @@ public:
 
     // Shows the box (the program's system message box); until set, a failure is dropped.
     void setHataGosterici(std::function<void(const QString& mesaj, const QString& ayrinti)> gosterici);
+    // A failure reported by a routine that goes on (a statement that could not be written):
+    // shown as a caught one is, after the running handler.
+    void hataBildir(const QString& mesaj, const QString& ayrinti) { yakala(mesaj, ayrinti); }
     // How many failures the guard has caught.
     int yakalanan() const { return yakalanan_; }
 

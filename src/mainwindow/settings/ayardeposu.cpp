@@ -366,8 +366,7 @@ KayitSonucu AyarDeposu::kaydet(const AyarKaydi& a, qint16 dersListeId, bool akti
     // The exam and anthem bell rows, shared by all timetables.
     const int marsTipi = a.sozluMars ? MarsSaatiSozlu : MarsSaatiSozsuz;
     const int digerTip = a.sozluMars ? MarsSaatiSozsuz : MarsSaatiSozlu;
-    if (!sqlCalistir(u"update DersCzlg set acik=0 where ziltip=?"_s, { digerTip }))
-        throw DbError("DersCzlg yazılamadı");
+    sqlYurut(u"update DersCzlg set acik=0 where ziltip=?"_s, { digerTip });
     zilSatiriYaz(SinavBaslangic, 0, haftaGunu, kutuSaati(a.sinavSaat[0]), a.chkSinav, sonuc.dersListeId);
     zilSatiriYaz(SinavBitis, 0, haftaGunu, kutuSaati(a.sinavSaat[1]), a.chkSinav, sonuc.dersListeId);
     for (int k = 0; k < 4; ++k) {
@@ -381,20 +380,26 @@ KayitSonucu AyarDeposu::kaydet(const AyarKaydi& a, qint16 dersListeId, bool akti
 
 void AyarDeposu::secenekleriYaz(const AyarKaydi& a)
 {
-    dword(u"Sure"_s, sayiOku(a.txtOnce[0]));
-    dword(u"Sure2"_s, sayiOku(a.txtOnce[1]));
-    dword(u"Once"_s, a.chkOnce[0] ? 1 : 0);
-    dword(u"Once2"_s, a.chkOnce[1] ? 1 : 0);
-    dword(u"Ogretim"_s, a.tekliOgretim ? -1 : 0);
-    dword(u"SoundOnOff"_s, a.chkkapaKontrol ? 1 : 0);
-    dword(u"SoundControl"_s, a.chkSesKontrol ? 1 : 0);
-    dword(u"Dahil"_s, a.chkDahil ? 1 : 0);
-    dword(u"Fade In"_s, a.chkFadeIn ? 1 : 0);
-    dword(u"Fade Out"_s, a.chkFadeOut ? 1 : 0);
-    dword(u"PlayRing"_s, a.chkDevamEt ? 1 : 0);
-    dword(u"ShutDown"_s, a.chkKapat ? 1 : 0);
-    // The morning lesson count too, so that it survives a restart without auto-save.
-    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"DersSaat"_s, a.txtDersSaat[0].trimmed());
+    // One write of the settings file for the whole save: a save cut short leaves the options
+    // all old or all new, never a mix.
+    const auto b = [](bool v) { return QVariant(v ? 1 : 0); };
+    regTopluYaz(ayarAnahtari(),
+        {
+            { u"Sure"_s, sayiOku(a.txtOnce[0]) },
+            { u"Sure2"_s, sayiOku(a.txtOnce[1]) },
+            { u"Once"_s, b(a.chkOnce[0]) },
+            { u"Once2"_s, b(a.chkOnce[1]) },
+            { u"Ogretim"_s, a.tekliOgretim ? -1 : 0 },
+            { u"SoundOnOff"_s, b(a.chkkapaKontrol) },
+            { u"SoundControl"_s, b(a.chkSesKontrol) },
+            { u"Dahil"_s, b(a.chkDahil) },
+            { u"Fade In"_s, b(a.chkFadeIn) },
+            { u"Fade Out"_s, b(a.chkFadeOut) },
+            { u"PlayRing"_s, b(a.chkDevamEt) },
+            { u"ShutDown"_s, b(a.chkKapat) },
+            // The morning lesson count too, so that it survives a restart without auto-save.
+            { u"DersSaat"_s, a.txtDersSaat[0].trimmed() },
+        });
 }
 
 bool AyarDeposu::ilkAcilis()

@@ -816,13 +816,15 @@ void AyarSayfasi::uyariYenile()
     try {
         zil_.uyari();
     } catch (const DbError& e) {
-        hataGoster(zilListesiHatasi(), QString::fromUtf8(e.what()));
+        hataGoster(zilListesiHatasi(), e);
     }
 }
 
-void AyarSayfasi::hataGoster(const QString& metin, const QString& ayrinti)
+void AyarSayfasi::hataGoster(const QString& metin, const DbError& e)
 {
-    prompts_.message(metin + satirSonu() + ayrinti, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+    // The Turkish text in the box, the driver's own text behind "Ayrıntıları Göster…".
+    prompts_.messageAyrintili(
+        metin + satirSonu() + e.mesaj(), e.ayrinti(), Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
 }
 
 void AyarSayfasi::chkCtrlAyarla(bool acik)
@@ -879,7 +881,15 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
     baglam_.uyariAktif = true;
     const std::optional<AyarSatiri> satir = AyarDeposu::satirOku();
     if (!satir) {
+        // A new (or rebuilt) settings table: the database part starts from the defaults,
+        // but the per-user options stay what this user's settings file holds; the first
+        // save writes them back as they were.
         varsayilanAyarlar();
+        try {
+            secenekleriYukle(true);
+        } catch (const std::exception&) {
+            // the options keep the page's values
+        }
         if (kaydet())
             varsayilanlariSakla();
         return;
@@ -943,40 +953,7 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
             zil_.sesSeviyeAyarla(slider1_->value());
         }
 
-        // Option values of the registry, read together before any handler writes them.
-        const KayitSecenekleri k = AyarDeposu::secenekleriOku();
-        auto uygula = [](QCheckBox* kutu, const std::optional<bool>& deger) {
-            if (deger)
-                kutu->setChecked(*deger);
-        };
-        uygula(chkOnce_[0], k.once);
-        uygula(chkOnce_[1], k.once2);
-        uygula(chkStart_, k.autoStart);
-        uygula(chkkapaKontrol_, k.soundOnOff);
-        uygula(chkSesKontrol_, k.soundControl);
-        uygula(chkOtoEkle_, k.autoAdd);
-        uygula(chkDahil_, k.dahil);
-        uygula(chkFadeIn_, k.fadeIn);
-        uygula(chkFadeOut_, k.fadeOut);
-        uygula(chkDevamEt_, k.playRing);
-        uygula(chkKapat_, k.shutDown);
-
-        // Morning lesson count and shift.
-        metinAyarla(txtDersSaat_->kutu(), regOku(RegKok::CurrentUser, ayarAnahtari(), u"DersSaat"_s));
-        if (sayiOku(txtDersSaat_->kutu()->text()) < 1) {
-            metinAyarla(txtDersSaat_->kutu(), u"1"_s);
-            optOgretim_[0]->setChecked(true);
-            regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Ogretim"_s, -1);
-        }
-        baglam_.ayar.txtDersSaat[1] = txtDersSaat_->kutu()->text();
-        const bool tekli = regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Ogretim"_s) != 0;
-        optOgretim_[tekli ? 0 : 1]->setChecked(true);
-
-        // Minutes of the early bells (a number that cannot be a lead reads as 0).
-        for (int i = 0; i < 2; ++i) {
-            const qint32 n = regDwordOku(RegKok::CurrentUser, ayarAnahtari(), i == 0 ? u"Sure"_s : u"Sure2"_s);
-            metinAyarla(txtOnce_[i]->kutu(), QString::number(n >= 0 && n <= AyarDeposu::kAzamiOnce ? n : 0));
-        }
+        secenekleriYukle();
 
         if (s.mute)
             muzik_.sesKapaliGoster();
@@ -991,6 +968,57 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
         }
     } catch (const std::exception&) {
         // Nothing of the volumes and options may end the load.
+    }
+}
+
+// The per-user options of the settings file onto the page.
+// The per-user options of the settings file onto the page; with `yalnizKayitli` only the
+// values the file holds (a new settings table keeps the page's initial values for the rest).
+void AyarSayfasi::secenekleriYukle(bool yalnizKayitli)
+{
+    auto var = [yalnizKayitli](const QString& ad) {
+        return !yalnizKayitli || regVarMi(RegKok::CurrentUser, ayarAnahtari(), ad);
+    };
+    // Option values of the registry, read together before any handler writes them.
+    const KayitSecenekleri k = AyarDeposu::secenekleriOku();
+    auto uygula = [&var](QCheckBox* kutu, const QString& ad, const std::optional<bool>& deger) {
+        if (deger && var(ad))
+            kutu->setChecked(*deger);
+    };
+    uygula(chkOnce_[0], u"Once"_s, k.once);
+    uygula(chkOnce_[1], u"Once2"_s, k.once2);
+    uygula(chkStart_, u"AutoStart"_s, k.autoStart);
+    uygula(chkkapaKontrol_, u"SoundOnOff"_s, k.soundOnOff);
+    uygula(chkSesKontrol_, u"SoundControl"_s, k.soundControl);
+    uygula(chkOtoEkle_, u"AutoAdd"_s, k.autoAdd);
+    uygula(chkDahil_, u"Dahil"_s, k.dahil);
+    uygula(chkFadeIn_, u"Fade In"_s, k.fadeIn);
+    uygula(chkFadeOut_, u"Fade Out"_s, k.fadeOut);
+    uygula(chkDevamEt_, u"PlayRing"_s, k.playRing);
+    uygula(chkKapat_, u"ShutDown"_s, k.shutDown);
+
+    // Morning lesson count and shift.
+    if (var(u"DersSaat"_s)) {
+        metinAyarla(txtDersSaat_->kutu(), regOku(RegKok::CurrentUser, ayarAnahtari(), u"DersSaat"_s));
+        if (sayiOku(txtDersSaat_->kutu()->text()) < 1) {
+            metinAyarla(txtDersSaat_->kutu(), u"1"_s);
+            optOgretim_[0]->setChecked(true);
+            regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"Ogretim"_s, -1);
+        }
+        baglam_.ayar.txtDersSaat[1] = txtDersSaat_->kutu()->text();
+    }
+    if (var(u"Ogretim"_s)) {
+        const bool tekli = regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Ogretim"_s) != 0;
+        optOgretim_[tekli ? 0 : 1]->setChecked(true);
+    }
+
+    // Minutes of the early bells (a number that cannot be a lead reads as 0).
+    for (int i = 0; i < 2; ++i) {
+        const QString ad = i == 0 ? u"Sure"_s : u"Sure2"_s;
+        if (!var(ad))
+            continue;
+        const qint32 n = regDwordOku(RegKok::CurrentUser, ayarAnahtari(), ad);
+        metinAyarla(txtOnce_[i]->kutu(), QString::number(n >= 0 && n <= AyarDeposu::kAzamiOnce ? n : 0));
     }
 }
 
@@ -1103,8 +1131,7 @@ bool AyarSayfasi::kaydet(bool sessiz)
         sonuc = AyarDeposu::kaydet(a, baglam_.dersListeId, baglam_.uyariAktif, saat_->now().date().dayOfWeek());
     } catch (const DbError& e) {
         if (!sessiz)
-            hataGoster(u"Ayarlar kaydedilemedi. Yaptığınız değişiklikler veritabanına yazılamadı."_s,
-                QString::fromUtf8(e.what()));
+            hataGoster(u"Ayarlar kaydedilemedi. Yaptığınız değişiklikler veritabanına yazılamadı."_s, e);
         return false;
     }
     if (sonuc.yeniCizelge) {
@@ -1119,7 +1146,7 @@ bool AyarSayfasi::kaydet(bool sessiz)
         zil_.uyari();
     } catch (const DbError& e) {
         if (!sessiz)
-            hataGoster(zilListesiHatasi(), QString::fromUtf8(e.what()));
+            hataGoster(zilListesiHatasi(), e);
         return false;
     }
     return true;

@@ -16,6 +16,7 @@ namespace dorvale {
 
 struct Baglam;
 class Clock;
+class DbError;
 class Prompts;
 class ZilServisi;
 class CizelgeServisi;
@@ -118,10 +119,11 @@ private:
     void arayuzKur();
     void baglantilariKur();
     void sayiKutusuBagla(QLineEdit* kutu, std::function<void(const QString&)> isleyici);
-    void hataGoster(const QString& metin, const QString& ayrinti);
+    void hataGoster(const QString& metin, const DbError& e);
     // First start on an empty settings table: stores what the pages show of the factory
     // defaults that the save does not write, so that the next start shows the same.
     void varsayilanlariSakla();
+    void secenekleriYukle(bool yalnizKayitli = false);
     void uyariYenile();
     bool otoKayit() const;
 
