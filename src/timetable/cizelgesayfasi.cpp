@@ -49,8 +49,8 @@ CizelgeSayfasi::CizelgeSayfasi(QWidget* parent)
         izgaraYazisi_.setPointSizeF(izgaraYazisi_.pointSizeF() - 1.0);
     const QFontMetrics fm(izgaraYazisi_);
     hucreGenislik
-        = std::max({ 60, fm.horizontalAdvance(u"00:00-00:00"_s) + 6, fm.horizontalAdvance(u"Cumartesi"_s) + 6 });
-    basGenislik = fm.horizontalAdvance(u"20 .Ders"_s) + 8;
+        = std::max({ 60, fm.horizontalAdvance(u"00:00-00:00"_s) + 10, fm.horizontalAdvance(u"Cumartesi"_s) + 8 });
+    basGenislik = fm.horizontalAdvance(u"20 .Ders"_s) + 10;
     hucreYukseklik = std::max(18, fm.height() + 3);
     auto* kok = new QVBoxLayout(this);
     kok->setContentsMargins(2, 4, 2, 2);
@@ -244,11 +244,14 @@ QWidget* CizelgeSayfasi::baslangicKur()
 QWidget* CizelgeSayfasi::ogretimKur()
 {
     auto* kap = new QWidget(this);
+    // In the grid's font, beside the grid.
+    kap->setFont(izgaraYazisi_);
     auto* h = new QVBoxLayout(kap);
     h->setContentsMargins(0, 0, 0, 0);
 
     ogretimCercevesi = new QGroupBox(u"Öğretim Türü"_s, kap);
     auto* g = new QGridLayout(ogretimCercevesi);
+    g->setContentsMargins(6, 4, 6, 4);
     optTekli = new QRadioButton(u"Tekli Öğretim"_s, ogretimCercevesi);
     optIkili = new QRadioButton(u"İkili Öğretim(Sabah-Öğle)"_s, ogretimCercevesi);
     auto* grp = new QButtonGroup(ogretimCercevesi);
@@ -270,6 +273,7 @@ QWidget* CizelgeSayfasi::ogretimKur()
 
     auto* sure = new QGroupBox(kap);
     auto* sg = new QGridLayout(sure);
+    sg->setContentsMargins(6, 4, 6, 4);
     // Each box holds every number of its range whole (100 included).
     txtDefDers = new QSpinBox(sure);
     txtDefDers->setObjectName(u"txtDefDers1"_s);
@@ -279,6 +283,10 @@ QWidget* CizelgeSayfasi::ogretimKur()
     txtDefSure->setObjectName(u"txtDefSure1"_s);
     txtDefSure->setRange(0, kEnCokTenefusSuresi);
     txtDefSure->findChild<QLineEdit*>()->setMaxLength(3);
+    // Three digits wide: the column beside the grid stays narrow.
+    const int sayiGenislik = txtDefDers->fontMetrics().horizontalAdvance(u"000"_s) + 36;
+    txtDefDers->setMaximumWidth(sayiGenislik);
+    txtDefSure->setMaximumWidth(sayiGenislik);
     sg->addWidget(new QLabel(u" Ders Süresi(Dk)"_s, sure), 0, 0);
     sg->addWidget(txtDefDers, 0, 1);
     sg->addWidget(new QLabel(u"Tenefüs Süresi(Dk)"_s, sure), 1, 0);
