@@ -241,7 +241,7 @@ void ZilMotoru::uyari()
         Recordset r;
         adoBagla(r,
             u"select saat, ziltip, derskod from DersCzlg where acik<>0 and silindi=0 and "
-            "((gunkod=? and (listeId=? or ziltip in (5,6))) or ziltip in (3,4)) and saat>=? order by saat, ID"_s,
+            "((gunkod=? and (listeId=? or ziltip in (5,6,8))) or ziltip in (3,4)) and saat>=? order by saat, ID"_s,
             { bugun.dayOfWeek(), static_cast<int>(b_.dersListeId), enErken.toString(u"HH:mm"_s) });
         const int tasima = ayar_.chkDahil ? sayi(ayar_.txtSure[0]) + sayi(ayar_.txtsonra) : 0;
         for (int i = 0; i < r.recordCount(); ++i) {

@@ -220,10 +220,7 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
         sayfa->saatKaynagi(s_.saat);
         connect(sayfa, &AyarSayfasi::uyariDugmesiYuklendi, this, &FrmMain::uyariDugmesiYuklendi, Qt::DirectConnection);
         // A save may bring a new institution name for the caption.
-        connect(sayfa, &AyarSayfasi::kaydedildi, this, [this] {
-            if (windowTitle().startsWith(u"Vantoro Dorvale["_s))
-                setWindowTitle(u"Vantoro Dorvale["_s + s_.baglam.ayar.kurumAdi + u"]-"_s + s_.baglam.dersListeAdi);
-        });
+        connect(sayfa, &AyarSayfasi::kaydedildi, this, &FrmMain::basligiYenile);
         ayar = sayfa;
         ayarSayfasiBizim_ = true;
     }
@@ -237,9 +234,10 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     auto* cizelgeSekmesi = new QWidget;
     auto* cd = new QVBoxLayout(cizelgeSekmesi);
     cd->setContentsMargins(0, 0, 0, 0);
-    cd->addWidget(kaydirmali(sayfalar.cizelge
-                          ? sayfalar.cizelge
-                          : yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s })),
+    // The timetable page scrolls its grid itself, under its toolbar and warning.
+    cd->addWidget(sayfalar.cizelge
+            ? sayfalar.cizelge
+            : kaydirmali(yerTutucu(u"cizelgeYerTutucu"_s, { u"Ders Başlangıç Saatleri"_s, u"Öğretim Türü"_s })),
         1);
     cerLoad_ = new QWidget(cizelgeSekmesi);
     cerLoad_->setObjectName(u"cerLoad"_s);
@@ -297,7 +295,7 @@ void FrmMain::sayfaKoy(int index, QWidget* sayfa)
         if (eski && eski->widget())
             eski->widget()->deleteLater();
         delete eski;
-        d->insertWidget(0, kaydirmali(sayfa), 1);
+        d->insertWidget(0, sayfa, 1);
         return;
     }
     QWidget* eski = tabMenu_->widget(index);
@@ -1065,8 +1063,49 @@ void FrmMain::cikisYap(int kod)
     a_.cikis(kod);
 }
 
+bool FrmMain::kaydedilmemisleriSor()
+{
+    // The program's own box: Evet saves, Hayır goes on without, İptal (or no answer) stays.
+    const auto sor = [this](const QString& metin) {
+        return s_.prompts.ownMessage(metin + satirSonu() + u"Değişiklikleri Kaydetmek İstiyor musunuz?"_s, u"soru"_s,
+            u"Vantoro Dorvale"_s, 8 | 4 | 1);
+    };
+    if (s_.cizelge.degisiklikVar()) {
+        const int cevap = sor(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s);
+        if (cevap == 8) {
+            s_.cizelge.cmdDersKaydet_Click(0);
+            // A save that did not land (a refused time, a cancelled name, a failed write)
+            // has said why; the program stays.
+            if (s_.cizelge.degisiklikVar())
+                return false;
+        } else if (cevap != 4) {
+            return false;
+        }
+    }
+    if (s_.baglam.calmaListesiDegisti) {
+        const int cevap = sor(u"Müzik Çalma Listesinde Değişiklikler Yaptınız"_s);
+        if (cevap == 8) {
+            s_.muzik.cmdSave_Click(0);
+            if (s_.baglam.calmaListesiDegisti)
+                return false;
+        } else if (cevap != 4) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrmMain::basligiYenile()
+{
+    if (s_.baglam.dersListeId != 0)
+        setWindowTitle(u"Vantoro Dorvale["_s + s_.baglam.ayar.kurumAdi + u"]-"_s + s_.baglam.dersListeAdi);
+}
+
 bool FrmMain::mnuExit_Click()
 {
+    // Unsaved work is asked about first: the exit would drop it.
+    if (!kaydedilmemisleriSor())
+        return false;
     if (s_.prompts.message(u"Programı Kapatmanız Halinde Tüm Uyarı Sistemi Devre Dışı Kalacaktır."_s + satirSonu()
                 + u"Çıkmak İstediğinize Emin Misiniz?"_s,
             Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s)
@@ -1152,14 +1191,7 @@ void FrmMain::haberleriGoster()
 
 void FrmMain::yardimAc()
 {
-    if (showHelp(s_.shell, AnaPencereYardimi))
-        return;
-    // Missing help pages are named (the browser would only show an empty page).
-    const QString sayfa = programKlasoru() + u"/help/index.html"_s;
-    if (!QFileInfo(sayfa).isFile())
-        s_.prompts.message(u"Yardım sayfaları bulunamadı: "_s + QDir::toNativeSeparators(sayfa) + satirSonu()
-                + u"Programı yeniden kurarak yardım sayfalarını geri getirebilirsiniz."_s,
-            Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    yardimGoster(s_.shell, s_.prompts, AnaPencereYardimi);
 }
 
 } // namespace dorvale

@@ -113,6 +113,9 @@ public:
     // ---- close and exit
     // The exit command (after its question). True when the program is ending.
     bool mnuExit_Click();
+    // The caption names the active timetable ("Vantoro Dorvale[institution]-name"); run
+    // when the active timetable or the institution changed.
+    void basligiYenile();
     // The user's session is ending: save as on a hidden close, keep the next start hidden,
     // and never hold the shutdown up.
     void oturumKapaniyor();
@@ -173,6 +176,9 @@ private:
     bool ayarKutusu(const QString& ad, bool deger);
     bool otoKayit() const;
     void cikisYap(int kod);
+    // Before the exit: unsaved timetable changes and a changed play queue are asked about
+    // (Evet saves, Hayır drops, İptal stays). False: the program stays.
+    bool kaydedilmemisleriSor();
     void uyariGuvenli();
     // Runs what a button, a menu or a key asked for: a failure shows one "Hata" box with
     // its cause, and the program goes on.

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
@@ -22,30 +25,76 @@ DesktopShell::DesktopShell()
     QObject::connect(&kapatma_, &QTimer::timeout, [this] { startDetached(kapatmaProgrami, kapatmaArgumanlari); });
 }
 
-bool DesktopShell::open(const QString& documentOrAddress)
+std::optional<QUrl> DesktopShell::acilacakAdres(const QString& documentOrAddress) const
 {
     const QString hedef = documentOrAddress.trimmed();
     if (hedef.isEmpty())
-        return false;
+        return std::nullopt;
     const QUrl adres(hedef, QUrl::StrictMode);
     // "C:..." style drive letters are no schemes here; a scheme has at least two letters.
     if (adres.isValid() && adres.scheme().size() > 1 && adres.scheme() != u"file"_s)
-        return ac(adres);
+        return adres;
     const bool dosyaAdresi = adres.scheme() == u"file"_s;
     const QString yol = dosyaAdresi ? adres.toLocalFile() : hedef;
     const QFileInfo fi(yol);
     if (!fi.exists())
-        return false;
+        return std::nullopt;
     QUrl dosya = QUrl::fromLocalFile(fi.absoluteFilePath());
     if (dosyaAdresi && adres.hasFragment() && fi.isFile()) {
         dosya.setFragment(adres.fragment(QUrl::FullyDecoded), QUrl::DecodedMode);
         const QString sayfa = yonlendirmeSayfasi(dosya);
         // Without our page the document still opens, at its top.
         if (!sayfa.isEmpty())
-            return ac(QUrl::fromLocalFile(sayfa));
+            return QUrl::fromLocalFile(sayfa);
         dosya.setFragment(QString());
     }
-    return ac(dosya);
+    return dosya;
+}
+
+bool DesktopShell::open(const QString& documentOrAddress)
+{
+    const auto adres = acilacakAdres(documentOrAddress);
+    return adres && ac(*adres);
+}
+
+void DesktopShell::openThen(const QString& documentOrAddress, std::function<void(bool acildi)> acildi)
+{
+    // Said once, whichever comes first: the opener's end, its failed start or the wait.
+    auto soylendi = std::make_shared<bool>(false);
+    auto bildir = [soylendi, acildi = std::move(acildi)](bool sonuc) {
+        if (*soylendi)
+            return;
+        *soylendi = true;
+        if (acildi)
+            acildi(sonuc);
+    };
+    const auto adres = acilacakAdres(documentOrAddress);
+    if (!adres) {
+        bildir(false);
+        return;
+    }
+    const QString acici = acmaProgrami.isEmpty() ? QString() : QStandardPaths::findExecutable(acmaProgrami);
+    if (acici.isEmpty()) {
+        bildir(QDesktopServices::openUrl(*adres));
+        return;
+    }
+    // Not a child of anything: the program ending never ends an opener that still holds
+    // the program it started. It goes when it ends.
+    auto* p = new QProcess;
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(p, &QProcess::finished, p, [p, bildir](int kod, QProcess::ExitStatus durum) {
+        bildir(durum == QProcess::NormalExit && kod == 0);
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, bildir](QProcess::ProcessError hata) {
+        if (hata != QProcess::FailedToStart)
+            return;
+        bildir(false);
+        p->deleteLater();
+    });
+    QTimer::singleShot(std::max(0, acmaBeklemesiMs), p, [bildir] { bildir(true); });
+    p->start(acici, { adres->toString(QUrl::FullyEncoded) });
 }
 
 bool DesktopShell::ac(const QUrl& adres)

@@ -3,6 +3,7 @@
 #include "shell.hpp"
 
 #include <QTimer>
+#include <optional>
 
 class QUrl;
 
@@ -15,6 +16,10 @@ public:
     DesktopShell();
 
     bool open(const QString& documentOrAddress) override;
+    // The opener's exit status decides: 0 opened, anything else (no program for the file,
+    // no browser) not. An opener still running after `acmaBeklemesiMs` holds the program
+    // it started: opened.
+    void openThen(const QString& documentOrAddress, std::function<void(bool acildi)> acildi) override;
     bool startDetached(const QString& program, const QStringList& arguments = {}) override;
     // Schedules the power-off after the grace; a second call while one is pending changes nothing.
     bool powerOff() override;
@@ -34,8 +39,11 @@ public:
     QString kapatmaProgrami = QStringLiteral("systemctl");
     QStringList kapatmaArgumanlari { QStringLiteral("poweroff") };
     int kapatmaBeklemesiMs = 10000;
+    int acmaBeklemesiMs = 10000;
 
 private:
+    // The address to hand to the opener; nothing when there is nothing to open.
+    std::optional<QUrl> acilacakAdres(const QString& documentOrAddress) const;
     bool ac(const QUrl& adres);
     QString yonlendirmeSayfasi(const QUrl& hedef) const;
 

@@ -152,7 +152,7 @@ void Cizelge::cizelgeHazirla()
     l->setColumnCount(8);
     const QStringList gunler = CizelgeSayfasi::gunAdlari();
     for (int c = 0; c < 8; ++c) {
-        l->setColumnWidth(c, sayfa_->hucreGenislik);
+        l->setColumnWidth(c, c == 0 ? sayfa_->basGenislik : sayfa_->hucreGenislik);
         for (int r = 0; r < 21; ++r) {
             auto* it = l->item(r, c);
             if (!it) {
@@ -297,6 +297,9 @@ std::optional<QPair<int, int>> Cizelge::gecerliHucre() const
 
 void Cizelge::gostergeAc()
 {
+    // A change after a reload: the next placement is no longer the first after it, and
+    // must not switch the indicator off again.
+    yeniYuklendi_ = false;
     if (!timerLbl_.isActive())
         timerLbl_.start();
 }
@@ -405,6 +408,12 @@ void Cizelge::yuklemeTamamlandi()
 {
     sayfa_->txtSaat->setText(hucreMetni(hucreSatir_, hucreSutun_));
     yeniYuklendi_ = true;
+    // A stored closed hour whose times pass midnight was closed for that reason; the next
+    // save opens it again once they no longer do.
+    const AcikTablosu gece = DersZilPlani::geceyiGecenler(hucreler_);
+    for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
+        for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
+            geceKapali_[c][r] = gece[c][r] && !b_.acikSaatler[c][r];
 }
 
 void Cizelge::hucreTiklandi(int satir, int sutun)
@@ -640,17 +649,13 @@ void Cizelge::btnDagit_Click()
         return;
     }
 
-    const AcikTablosu onceGece = DersZilPlani::geceyiGecenler(hucreler_);
     Dagitim::uygula(kutular, sayiOku(b_.ayar.txtDefDers[0]), sayiOku(b_.ayar.txtDefSure[0]), varsayilan, hucreler_,
         b_.tenefusSureleri);
     for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
         for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
             if (auto* it = s->liste->item(r, c))
                 it->setText(hucreler_[r][c]);
-    std::array<bool, 8> dagitilan {};
-    for (int d = 1; d <= SaatMetni::kGunSayisi; ++d)
-        dagitilan[d] = SaatMetni::dakika(kutular[d - 1]).has_value();
-    geceyiGecenleriKapat(onceGece, dagitilan);
+    geceyiGecenleriKapat();
     gostergeAc();
     if (const auto h = gecerliHucre())
         s->txtSaat->setText(hucreler_[h->first][h->second]);
@@ -728,6 +733,8 @@ void Cizelge::secilenleriAyarla(int mod)
     const HucreBlogu boyanan = mod == HucreBlogu::TumunuTemizle ? HucreBlogu::tumu() : blok;
     for (int c = boyanan.ilkSutun; c <= boyanan.sonSutun; ++c) {
         for (int r = boyanan.ilkSatir; r <= boyanan.sonSatir; ++r) {
+            // Closed or opened by the user now: no longer the midnight rule's.
+            geceKapali_[c][r] = false;
             hucreBoya(b_.acikSaatler[c][r], r, c, 0);
             if (mod >= HucreBlogu::Temizle)
                 hucreYaz(r, c, SaatMetni::bosHucre());
@@ -747,16 +754,19 @@ void Cizelge::sagTik(const QPoint& konum)
     sayfa_->dersMenu->popup(sayfa_->liste->viewport()->mapToGlobal(konum));
 }
 
-void Cizelge::geceyiGecenleriKapat(const AcikTablosu& once, const std::array<bool, 8>& gunler)
+void Cizelge::geceyiGecenleriKapat()
 {
     const AcikTablosu gece = DersZilPlani::geceyiGecenler(hucreler_);
     bool degisti = false;
     for (int c = 1; c <= SaatMetni::kGunSayisi; ++c) {
         for (int r = 1; r <= SaatMetni::kDersSayisi; ++r) {
             bool& acik = b_.acikSaatler[c][r];
+            bool& gecti = geceKapali_[c][r];
             if (gece[c][r] && acik) {
                 acik = false;
-            } else if (gunler[c] && once[c][r] && !gece[c][r] && !acik) {
+                gecti = true;
+            } else if (!gece[c][r] && gecti) {
+                gecti = false;
                 acik = true;
             } else {
                 continue;
@@ -769,6 +779,32 @@ void Cizelge::geceyiGecenleriKapat(const AcikTablosu& once, const std::array<boo
         return;
     ararenk(false);
     editorRengi();
+}
+
+QString Cizelge::geceKapaliMetni() const
+{
+    const QStringList gunler = CizelgeSayfasi::gunAdlari();
+    QStringList satirlar;
+    for (int c = 1; c <= SaatMetni::kGunSayisi; ++c) {
+        QStringList dersler;
+        for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
+            if (geceKapali_[c][r] && !b_.acikSaatler[c][r])
+                dersler << QString::number(r);
+        if (!dersler.isEmpty())
+            satirlar << gunler.value(c - 1) + u": "_s + dersler.join(u", "_s) + u". Ders"_s;
+    }
+    return satirlar.join(satirSonu());
+}
+
+std::optional<QPair<int, int>> Cizelge::tersHucre() const
+{
+    for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
+        for (int r = 1; r <= SaatMetni::kDersSayisi; ++r) {
+            const QString& h = hucreler_[r][c];
+            if (SaatMetni::baslangic(h) && SaatMetni::bitis(h) && !SaatMetni::hucreGecerli(h))
+                return QPair<int, int> { r, c };
+        }
+    return std::nullopt;
 }
 
 // ---- mirrored settings ------------------------------------------------------------------
@@ -904,6 +940,34 @@ void Cizelge::cmdDersKaydet_Click(int index)
     if (SaatMetni::hucreGecerli(yazilan)) {
         editorIsle(true);
         sonSaatMetni_ = yazilan;
+    } else if (dersHucresi(hucreSatir_, hucreSutun_) && yazilan != hucreler_[hucreSatir_][hucreSutun_]) {
+        // A time typed wrong is not silently left out of the save: the editor keeps it.
+        prompts_.message(
+            u"Lütfen Geçerli Bir Saat Giriniz"_s, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Hata"_s);
+        if (!sayfa_->txtSaat->isHidden())
+            sayfa_->txtSaat->setFocus();
+        return;
+    }
+    // A start box left half typed (F2 does not leave the box): its weekday's start would be
+    // neither kept nor removed.
+    for (int i = 0; i < 7; ++i) {
+        const QString t = sayfa_->mskBasla[i]->displayText();
+        if (!SaatMetni::kutuBos(t) && !SaatMetni::dakika(t)) {
+            prompts_.message(
+                u"Lütfen Geçerli Bir Saat Giriniz"_s, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Hata"_s);
+            sayfa_->mskBasla[i]->setFocus();
+            return;
+        }
+    }
+    // An end typed before its start (a stored timetable of an older version may hold one):
+    // nothing is saved until it is corrected.
+    if (const auto ters = tersHucre()) {
+        const QString gun = CizelgeSayfasi::gunAdlari().value(ters->second - 1);
+        prompts_.message(u"Lütfen Geçerli Bir Saat Giriniz"_s + satirSonu() + gun + u" "_s
+                + QString::number(ters->first) + u". Ders: "_s + hucreler_[ters->first][ters->second],
+            Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Hata"_s);
+        sayfa_->liste->setCurrentCell(ters->first, ters->second);
+        return;
     }
 
     KayitHedefi::Girdi g;
@@ -939,8 +1003,10 @@ void Cizelge::cmdDersKaydet_Click(int index)
     }
 
     // A lesson that passes midnight is kept closed: its bells would ring in the early
-    // morning of its own weekday.
-    geceyiGecenleriKapat(DersZilPlani::geceyiGecenler(hucreler_), {});
+    // morning of its own weekday. One that no longer does opens again.
+    const AcikTablosu acikOnce = b_.acikSaatler;
+    const AcikTablosu geceOnce = geceKapali_;
+    geceyiGecenleriKapat();
 
     CizelgeDeposu::KayitIstegi istek;
     istek.hedef = hedef;
@@ -962,13 +1028,21 @@ void Cizelge::cmdDersKaydet_Click(int index)
     try {
         sonuc = CizelgeDeposu::kaydet(istek);
     } catch (const DbError& e) {
+        // Nothing landed: the grid keeps the open hours it had.
+        b_.acikSaatler = acikOnce;
+        geceKapali_ = geceOnce;
+        for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
+            for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
+                hucreBoya(b_.acikSaatler[c][r], r, c, 0);
+        ararenk(false);
         hata(u"Ders çizelgesi kaydedilemedi. Zil saatleri değiştirilmedi."_s + satirSonu()
             + QString::fromStdString(e.what()));
         return;
     }
-    if (sonuc.aktifDegisti) {
+    if (sonuc.aktifDegisti || b_.dersListeAdi != sonuc.ad) {
         b_.dersListeId = sonuc.id;
         b_.dersListeAdi = sonuc.ad;
+        emit aktifCizelgeDegisti();
     }
     try {
         zil_.uyari();
@@ -976,6 +1050,12 @@ void Cizelge::cmdDersKaydet_Click(int index)
         hata(u"Günün zilleri okunamadı."_s + satirSonu() + QString::fromStdString(e.what()));
     }
     gostergeKapat();
+    const QString gece = geceKapaliMetni();
+    if (!gece.isEmpty())
+        prompts_.message(u"Gece yarısını geçen dersler kapalı olarak kaydedildi; zilleri çalmayacak:"_s + satirSonu()
+                + gece + satirSonu() + satirSonu()
+                + u"Saatleri gece yarısını geçmeyecek biçimde düzeltip kaydettiğinizde yeniden açılırlar."_s,
+            Prompts::Icon::Exclamation, Prompts::Buttons::Ok, baslik());
 }
 
 // ---- toolbar, dialogs and keys ----------------------------------------------------------
@@ -1042,9 +1122,19 @@ void Cizelge::tbarDersBtn_ButtonClick(const QString& key)
     sekmeKapanis(key, true);
 }
 
+bool Cizelge::degisikliklerBirakilsin()
+{
+    if (!degisiklikVar() && !iptalEtkin())
+        return true;
+    return prompts_.message(u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s + satirSonu()
+                   + u"Devam etmek istiyormusunuz?"_s,
+               Prompts::Icon::Question, Prompts::Buttons::YesNo, baslik())
+        == Prompts::Yes;
+}
+
 void Cizelge::kayitliAyarAc()
 {
-    pencereler_->listeBulucuAc();
+    pencereler_->kayitliCizelgeSec([this] { return degisikliklerBirakilsin(); });
     try {
         zil_.uyari();
     } catch (const DbError& e) {

@@ -68,6 +68,9 @@ public:
     void tbarDagit_ButtonClick();
     void tenefusCizelgesiAc();
     void timerLbl_Timer();
+    // The grid holds unsaved changes: the discard question ("Yaptığınız değişiklikler iptal
+    // edilerek...") decides; true when there are none or the answer is Yes.
+    bool degisikliklerBirakilsin();
 
     // State for the main window and tests.
     const HucreTablosu& hucreler() const { return hucreler_; }
@@ -84,6 +87,9 @@ signals:
     void ortakAyarDegisti();
     // "Değişiklikleri İptal Et" answered Yes, or Ctrl+D: run the full reload (alanlar).
     void tamYenilemeIstendi();
+    // A save made another timetable the active one ("Farklı Kaydet", or the first save):
+    // the window's caption names it.
+    void aktifCizelgeDegisti();
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
@@ -107,10 +113,16 @@ private:
     // A right-button press on the grid opens the grid's menu there; the current cell and
     // the selection stay as they were.
     void sagTik(const QPoint& konum);
-    // Lessons whose start or end passes midnight are closed (and painted so); on the
-    // weekdays in `gunler` a lesson that passed midnight before (`once`) and no longer
-    // does is opened again.
-    void geceyiGecenleriKapat(const AcikTablosu& once, const std::array<bool, 8>& gunler);
+    // Lessons whose start or end passes midnight are closed (and painted so) and noted as
+    // closed for that reason; a lesson noted so whose times no longer pass midnight is
+    // opened again. An hour the user closed stays as it is.
+    void geceyiGecenleriKapat();
+    // The lessons noted as closed for passing midnight, named for a box ("Pazartesi 4, 5.
+    // Ders"); empty when there are none.
+    QString geceKapaliMetni() const;
+    // The save's check of the grid: the first cell whose end lies before its start (less
+    // than 12 hours: a typing error, not midnight), as (lesson, weekday).
+    std::optional<QPair<int, int>> tersHucre() const;
     void sekmeKapanis(const QString& anahtar, bool timerCtrl);
     void hata(const QString& metin);
     int sabahSayisi() const;
@@ -132,6 +144,9 @@ private:
     int hucreSutun_ = 1;
     QString sonSaatMetni_;
     bool yeniYuklendi_ = false;
+    // [weekday][lesson]: closed by the save or the distribution because it passes midnight
+    // (not by the user); opened again once its times no longer pass it.
+    AcikTablosu geceKapali_ {};
     QString isaretliSayi_; // the morning count whose next row is painted light green
     int odakGun_ = 0;
     QTimer timerLbl_;

@@ -205,7 +205,8 @@ CizelgeDeposu::KayitSonucu CizelgeDeposu::kaydet(const KayitIstegi& istek)
     if (sonuc.aktifDegisti)
         dersayarKaydet(id);
 
-    // Start times: a box without a time keeps the stored value.
+    // Start times: an emptied box stores no start for its weekday (no distribution and no
+    // early bell from it); the save never meets a box with an invalid time.
     {
         const auto ids = kimlikler(u"SELECT ID FROM DersBsl WHERE listeId=? ORDER BY ID LIMIT 1"_s, { id });
         qint64 bslId = 0;
@@ -220,6 +221,8 @@ CizelgeDeposu::KayitSonucu CizelgeDeposu::kaydet(const KayitIstegi& istek)
             const auto dk = SaatMetni::dakika(istek.baslangic[d]);
             if (dk)
                 sorgu(u"UPDATE DersBsl SET %1=? WHERE ID=?"_s.arg(kGunSutunlari[d]), { SaatMetni::metin(*dk), bslId });
+            else if (SaatMetni::kutuBos(istek.baslangic[d]))
+                sorgu(u"UPDATE DersBsl SET %1=NULL WHERE ID=?"_s.arg(kGunSutunlari[d]), { bslId });
         }
     }
 

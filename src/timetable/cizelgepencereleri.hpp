@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace dorvale {
 
 // The dialogs that the timetable page opens: the break-length editor, the list finder for
@@ -15,6 +17,12 @@ public:
     virtual bool tenefusCizelgesiAcik() const { return false; }
     // frmAra for timetables (frmtip 1), modal.
     virtual void listeBulucuAc() { }
+    // The same, asking `birakilsin` before a chosen timetable replaces the grid.
+    virtual void kayitliCizelgeSec(const std::function<bool()>& birakilsin)
+    {
+        (void)birakilsin;
+        listeBulucuAc();
+    }
     // frmOkuma, modal; its save sets Baglam::yenilenecek.
     virtual void okumaSaatleriAc() { }
     // frmRapor, modeless.

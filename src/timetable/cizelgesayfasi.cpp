@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -41,36 +42,26 @@ CizelgeSayfasi::CizelgeSayfasi(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"cizelgeSayfasi"_s);
-    const QFontMetrics fm = fontMetrics();
+    // The grid's cells in a point smaller than the page's: the 20 lessons of 7 weekdays and
+    // the shift beside them fit a 1024-wide screen.
+    izgaraYazisi_ = font();
+    if (izgaraYazisi_.pointSizeF() > 8.0)
+        izgaraYazisi_.setPointSizeF(izgaraYazisi_.pointSizeF() - 1.0);
+    const QFontMetrics fm(izgaraYazisi_);
     hucreGenislik
-        = std::max({ 67, fm.horizontalAdvance(u"00:00-00:00"_s) + 12, fm.horizontalAdvance(u"Cumartesi"_s) + 10 });
-    hucreYukseklik = std::max(20, fm.height() + 4);
+        = std::max({ 60, fm.horizontalAdvance(u"00:00-00:00"_s) + 10, fm.horizontalAdvance(u"Cumartesi"_s) + 8 });
+    basGenislik = fm.horizontalAdvance(u"20 .Ders"_s) + 10;
+    hucreYukseklik = std::max(18, fm.height() + 3);
     auto* kok = new QVBoxLayout(this);
-    kok->setContentsMargins(6, 6, 6, 6);
-    kok->setSpacing(6);
+    kok->setContentsMargins(2, 4, 2, 2);
+    kok->setSpacing(4);
 
+    // The toolbar with the save keys and, right under it, the unsaved-change warning stay
+    // in view on the smallest screen; what does not fit below them scrolls.
     araCubuguKur();
     kok->addWidget(tbarDersBtn);
 
-    auto* ust = new QHBoxLayout;
-    ust->addWidget(baslangicKur());
-    ust->addStretch(1);
-    kok->addLayout(ust);
-
-    // The shift and the lengths stand beside the grid, so the page fits the window's width.
-    listeKur();
-    kopyaKur();
-    auto* orta = new QHBoxLayout;
-    orta->addWidget(liste, 0, Qt::AlignTop);
-    auto* sag = new QVBoxLayout;
-    sag->addWidget(ogretimKur());
-    sag->addWidget(Frame13);
-    sag->addStretch(1);
-    orta->addLayout(sag);
-    orta->addStretch(1);
-    kok->addLayout(orta);
-
-    // Legend and the unsaved-change label under the grid.
+    // Legend and the unsaved-change label.
     auto* alt = new QHBoxLayout;
     auto lejant = [&](const QColor& renk, const QString& metin) {
         auto* kutu = new QLabel(this);
@@ -98,10 +89,39 @@ CizelgeSayfasi::CizelgeSayfasi(QWidget* parent)
     QSizePolicy sp = lblUyari->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     lblUyari->setSizePolicy(sp);
-    alt->addSpacing(20);
+    alt->addSpacing(8);
     alt->addWidget(lblUyari);
     alt->addStretch(1);
     kok->addLayout(alt);
+
+    auto* kaydirma = new QScrollArea(this);
+    kaydirma->setObjectName(u"cizelgeKaydirma"_s);
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    auto* icerik = new QWidget(kaydirma);
+    auto* ic = new QVBoxLayout(icerik);
+    ic->setContentsMargins(0, 0, 0, 0);
+    ic->setSpacing(6);
+    kaydirma->setWidget(icerik);
+    kok->addWidget(kaydirma, 1);
+
+    auto* ust = new QHBoxLayout;
+    ust->addWidget(baslangicKur());
+    ust->addStretch(1);
+    ic->addLayout(ust);
+
+    // The shift and the lengths stand beside the grid, so the page fits the window's width.
+    listeKur();
+    kopyaKur();
+    auto* orta = new QHBoxLayout;
+    orta->addWidget(liste, 0, Qt::AlignTop);
+    auto* sag = new QVBoxLayout;
+    sag->addWidget(ogretimKur());
+    sag->addWidget(Frame13);
+    sag->addStretch(1);
+    orta->addLayout(sag);
+    orta->addStretch(1);
+    ic->addLayout(orta);
 
     // Progress frame of the full reload.
     cerLoad = new QFrame(this);
@@ -112,8 +132,8 @@ CizelgeSayfasi::CizelgeSayfasi(QWidget* parent)
     barLoad->setMinimumWidth(400);
     yl->addWidget(barLoad);
     cerLoad->setVisible(false);
-    kok->addWidget(cerLoad, 0, Qt::AlignLeft);
-    kok->addStretch(1);
+    ic->addWidget(cerLoad, 0, Qt::AlignLeft);
+    ic->addStretch(1);
 
     // The hour list floats under the focused start box.
     lstSaat = saatListesiOlustur(this);
@@ -177,8 +197,8 @@ void CizelgeSayfasi::araCubuguKur()
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // Five to a row: the rows fit the page at the main window's default width.
-        g->addWidget(b, i / 5, i % 5);
+        // Four to a row: the rows fit the page on the smallest screen (1024 wide).
+        g->addWidget(b, i / 4, i % 4);
         ++i;
     }
     dugme(u"iptal"_s)->setEnabled(false);
@@ -224,11 +244,14 @@ QWidget* CizelgeSayfasi::baslangicKur()
 QWidget* CizelgeSayfasi::ogretimKur()
 {
     auto* kap = new QWidget(this);
+    // In the grid's font, beside the grid.
+    kap->setFont(izgaraYazisi_);
     auto* h = new QVBoxLayout(kap);
     h->setContentsMargins(0, 0, 0, 0);
 
     ogretimCercevesi = new QGroupBox(u"Öğretim Türü"_s, kap);
     auto* g = new QGridLayout(ogretimCercevesi);
+    g->setContentsMargins(6, 4, 6, 4);
     optTekli = new QRadioButton(u"Tekli Öğretim"_s, ogretimCercevesi);
     optIkili = new QRadioButton(u"İkili Öğretim(Sabah-Öğle)"_s, ogretimCercevesi);
     auto* grp = new QButtonGroup(ogretimCercevesi);
@@ -250,6 +273,7 @@ QWidget* CizelgeSayfasi::ogretimKur()
 
     auto* sure = new QGroupBox(kap);
     auto* sg = new QGridLayout(sure);
+    sg->setContentsMargins(6, 4, 6, 4);
     // Each box holds every number of its range whole (100 included).
     txtDefDers = new QSpinBox(sure);
     txtDefDers->setObjectName(u"txtDefDers1"_s);
@@ -259,6 +283,10 @@ QWidget* CizelgeSayfasi::ogretimKur()
     txtDefSure->setObjectName(u"txtDefSure1"_s);
     txtDefSure->setRange(0, kEnCokTenefusSuresi);
     txtDefSure->findChild<QLineEdit*>()->setMaxLength(3);
+    // Three digits wide: the column beside the grid stays narrow.
+    const int sayiGenislik = txtDefDers->fontMetrics().horizontalAdvance(u"000"_s) + 36;
+    txtDefDers->setMaximumWidth(sayiGenislik);
+    txtDefSure->setMaximumWidth(sayiGenislik);
     sg->addWidget(new QLabel(u" Ders Süresi(Dk)"_s, sure), 0, 0);
     sg->addWidget(txtDefDers, 0, 1);
     sg->addWidget(new QLabel(u"Tenefüs Süresi(Dk)"_s, sure), 1, 0);
@@ -271,6 +299,7 @@ void CizelgeSayfasi::listeKur()
 {
     liste = new QTableWidget(21, 8, this);
     liste->setObjectName(u"liste"_s);
+    liste->setFont(izgaraYazisi_);
     liste->horizontalHeader()->setVisible(false);
     liste->verticalHeader()->setVisible(false);
     liste->horizontalHeader()->setMinimumSectionSize(1);
@@ -284,12 +313,13 @@ void CizelgeSayfasi::listeKur()
     QPalette p = liste->palette();
     p.setColor(QPalette::Highlight, QColor(0, 0, 128));
     liste->setPalette(p);
-    const int w = 8 * hucreGenislik + 2 * liste->frameWidth();
+    const int w = basGenislik + 7 * hucreGenislik + 2 * liste->frameWidth();
     const int h = 21 * hucreYukseklik + 2 * liste->frameWidth();
     liste->setFixedSize(w, h);
 
     txtSaat = new QLineEdit(liste->viewport());
     txtSaat->setObjectName(u"txtSaat"_s);
+    txtSaat->setFont(izgaraYazisi_);
     txtSaat->setInputMask(u"99:99-99:99;_"_s);
     txtSaat->setText(u"__:__-__:__"_s);
     txtSaat->setFrame(false);
@@ -327,7 +357,7 @@ void CizelgeSayfasi::kopyaKur()
     v->addWidget(lstGunler);
     btnUygula = new QPushButton(u"Kopya&la"_s, Frame13);
     v->addWidget(btnUygula);
-    Frame13->setFixedWidth(200);
+    Frame13->setFixedWidth(185);
     Frame13->setVisible(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -30,6 +31,7 @@ public:
     // Cell size of the grid and the cell editor: at least 1005 x 300 twips, wide enough
     // for "00:00-00:00" and the weekday names in the page's font.
     int hucreGenislik = 67;
+    int basGenislik = 60; // the lesson names' column (" .Ders")
     int hucreYukseklik = 20;
 
     explicit CizelgeSayfasi(QWidget* parent = nullptr);
@@ -81,6 +83,8 @@ private:
     QWidget* ogretimKur();
     void listeKur();
     void kopyaKur();
+
+    QFont izgaraYazisi_; // the grid's and its editor's font
 };
 
 } // namespace dorvale

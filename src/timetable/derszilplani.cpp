@@ -39,7 +39,7 @@ AcikTablosu DersZilPlani::geceyiGecenler(const HucreTablosu& hucreler)
             for (const auto dk : { SaatMetni::baslangic(hucre), SaatMetni::bitis(hucre) }) {
                 if (!dk)
                     continue;
-                if (onceki >= 0 && *dk < onceki)
+                if (onceki >= 0 && SaatMetni::geceyiGecti(onceki, *dk))
                     gecti = true;
                 onceki = *dk;
                 if (gecti)

@@ -24,9 +24,10 @@ public:
     static std::vector<Zil> hesapla(const HucreTablosu& hucreler, const AcikTablosu& acikSaatler);
 
     // The lessons [weekday][lesson] whose start or end passes midnight: walking a weekday's
-    // lessons 1..20, start before end, the first time that is earlier than the time before
-    // it marks the step over midnight; that lesson and every later one with a time lie in
-    // the next day.
+    // lessons 1..20, start before end, the first time that lies 12 hours or more before
+    // the time before it marks the step over midnight; that lesson and every later one with
+    // a time lie in the next day. A time less than 12 hours back is an overlap of the same
+    // day and rings as typed.
     static AcikTablosu geceyiGecenler(const HucreTablosu& hucreler);
 };
 

@@ -112,9 +112,17 @@ bool FrmRapor::exceleGonder()
     }
     // The filled workbook is shown to the user in the desktop's spreadsheet program; where
     // there is none, the user is told where the file is.
-    if (!shell_ || !shell_->open(yol))
-        prompts_.message(u"Haftalık ders saatleri kaydedildi:"_s + u"\n"_s + QDir::toNativeSeparators(yol),
-            Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    // The opener's answer may come after this window has gone; the prompts stay.
+    Prompts* p = &prompts_;
+    const auto yeriniSoyle = [p, yol](bool acildi) {
+        if (!acildi)
+            p->message(u"Haftalık ders saatleri kaydedildi:"_s + u"\n"_s + QDir::toNativeSeparators(yol),
+                Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    };
+    if (shell_)
+        shell_->openThen(yol, yeriniSoyle);
+    else
+        yeriniSoyle(false);
     return true;
 }
 

@@ -18,6 +18,46 @@ namespace dorvale {
 
 namespace {
 
+// Why a file could not be written, in the words of the program's other boxes.
+QString sistemNedeni(int hata)
+{
+    switch (hata) {
+    case EISDIR:
+        return u"Bu adı taşıyan bir klasör var; dosya onun yerine kaydedilemez."_s;
+    case EACCES:
+    case EPERM:
+        return u"Bu klasöre yazma izniniz yok."_s;
+    case EROFS:
+        return u"Klasör yalnızca okunabilir bir diskte."_s;
+    case ENOSPC:
+    case EDQUOT:
+        return u"Diskte yer kalmadı."_s;
+    case ENOENT:
+    case ENOTDIR:
+        return u"Klasör bulunamadı."_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"Dosya başka bir program tarafından kullanılıyor."_s;
+    case ENAMETOOLONG:
+        return u"Dosyanın yolu çok uzun."_s;
+    default:
+        return u"Sistem hatası (kod %1)."_s.arg(hata);
+    }
+}
+
+QString xlsxNedeni(lxw_error hata)
+{
+    switch (hata) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+        return u"Dosya oluşturulamadı; klasöre yazma izninizi ve diskteki boş yeri denetleyiniz."_s;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return u"Bellek yetersiz."_s;
+    default:
+        return u"Dosya yazılırken bir hata oluştu (kod %1)."_s.arg(int(hata));
+    }
+}
+
 const QString kBaslik = u"HAFTALIK DERS GİRİŞ ÇIKIŞ SAATLERİ"_s;
 
 QString hucreYarisi(const QString& hucre, bool baslangic)
@@ -133,8 +173,11 @@ bool HaftalikRapor::exceleYaz(const Tablo& tablo, const QString& klasor, QString
     const QString yazilamadi = u"Excel dosyası kaydedilemedi:\n"_s + QDir::toNativeSeparators(hedef);
 
     QTemporaryFile gecici(QDir(k).filePath(u".haftalikders-XXXXXX.xlsx"_s));
-    if (!gecici.open())
-        return basarisiz(yazilamadi + u"\n"_s + gecici.errorString());
+    errno = 0;
+    if (!gecici.open()) {
+        const int neden = errno;
+        return basarisiz(yazilamadi + u"\n"_s + (neden != 0 ? sistemNedeni(neden) : u"Geçici dosya oluşturulamadı."_s));
+    }
     gecici.close();
     // The export is an ordinary document of the user, not a private temporary file.
     gecici.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -195,11 +238,11 @@ bool HaftalikRapor::exceleYaz(const Tablo& tablo, const QString& klasor, QString
 
     const lxw_error sonuc = workbook_close(kitap);
     if (sonuc != LXW_NO_ERROR)
-        return basarisiz(yazilamadi + u"\n"_s + QString::fromUtf8(lxw_strerror(sonuc)));
+        return basarisiz(yazilamadi + u"\n"_s + xlsxNedeni(sonuc));
 
     // The finished file takes the target's name in one step.
     if (std::rename(geciciYol.constData(), QFile::encodeName(hedef).constData()) != 0)
-        return basarisiz(yazilamadi + u"\n"_s + QString::fromLocal8Bit(std::strerror(errno)));
+        return basarisiz(yazilamadi + u"\n"_s + sistemNedeni(errno));
     gecici.setAutoRemove(false);
     return true;
 }

@@ -107,6 +107,9 @@ bool ListeBulucu::btnTamam_Click(int satir)
     }
     const Satir s = gorunen_.value(satir, gorunen_.first());
     if (frmtip_ == dersListesi) {
+        // The same timetable too: it is loaded again from what is stored.
+        if (secimOnayi_ && !secimOnayi_())
+            return false;
         try {
             CizelgeDeposu::dersayarKaydet(s.id);
         } catch (const DbError& e) {

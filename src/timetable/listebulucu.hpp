@@ -51,6 +51,10 @@ public:
     // every row of the kind again.
     void btnSil_Click(int satir);
 
+    // Asked before a chosen timetable replaces the grid (the grid's unsaved changes would
+    // be lost); false keeps the dialog open and changes nothing.
+    void setSecimOnayi(std::function<bool()> onay) { secimOnayi_ = std::move(onay); }
+
 private:
     bool aktifMi(qint16 id) const;
     void hata(const QString& metin);
@@ -60,6 +64,7 @@ private:
     Prompts& prompts_;
     int frmtip_;
     Baglantilar baglantilar_;
+    std::function<bool()> secimOnayi_;
     QList<Satir> tum_;
     QList<Satir> gorunen_;
 };

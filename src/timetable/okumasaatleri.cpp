@@ -95,9 +95,14 @@ void OkumaSaatleri::yukle()
         if (!ok || gun < 1 || gun > 7 || !saat)
             continue;
         const QString metin = girisMetni(*saat, gun);
-        const bool var = std::any_of(yeni.cbegin(), yeni.cend(), [&](const Giris& g) { return g.metin == metin; });
-        if (!var)
-            yeni.append(Giris { metin, gun, *saat, adoDers.field(i, u"acik"_s).toInt() != 0 });
+        const bool acik = adoDers.field(i, u"acik"_s).toInt() != 0;
+        // Every switched-on row rings, whichever timetable wrote it: an entry that stands
+        // for several rows shows ticked when one of them is.
+        const auto var = std::find_if(yeni.begin(), yeni.end(), [&](const Giris& g) { return g.metin == metin; });
+        if (var == yeni.end())
+            yeni.append(Giris { metin, gun, *saat, acik });
+        else
+            var->acik = var->acik || acik;
     }
     girisler_ = yeni;
     gecerli_ = girisler_.isEmpty() ? -1 : 0;

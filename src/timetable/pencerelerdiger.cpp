@@ -38,6 +38,12 @@ void PencerelerDiger::listeBulucuAc()
         digerleri_->listeBulucuAc();
 }
 
+void PencerelerDiger::kayitliCizelgeSec(const std::function<bool()>& birakilsin)
+{
+    if (digerleri_)
+        digerleri_->kayitliCizelgeSec(birakilsin);
+}
+
 void PencerelerDiger::okumaSaatleriAc()
 {
     FrmOkuma frm(b_, prompts_, saat_, sahip_);

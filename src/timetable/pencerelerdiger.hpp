@@ -44,6 +44,7 @@ public:
     void tenefusCizelgesiAc() override;
     bool tenefusCizelgesiAcik() const override { return digerleri_ && digerleri_->tenefusCizelgesiAcik(); }
     void listeBulucuAc() override;
+    void kayitliCizelgeSec(const std::function<bool()>& birakilsin) override;
     // frmOkuma, modal.
     void okumaSaatleriAc() override;
     // frmRapor, maximised and modeless; while it is open it is only brought to the front.

@@ -56,7 +56,13 @@ void PencerelerListeler::tenefusCizelgesi(const QString* txtDef)
 
 void PencerelerListeler::listeBulucuAc()
 {
+    kayitliCizelgeSec({});
+}
+
+void PencerelerListeler::kayitliCizelgeSec(const std::function<bool()>& birakilsin)
+{
     FrmAra ara(b_, prompts_, 1, baglantilar_.ebeveyn);
+    ara.bulucu().setSecimOnayi(birakilsin);
     if (baglantilar_.alanlar)
         QObject::connect(&ara, &FrmAra::alanlarIstendi, &ara, [this] { baglantilar_.alanlar(); });
     if (baglantilar_.goster)

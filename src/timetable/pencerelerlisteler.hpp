@@ -46,6 +46,7 @@ public:
     void tenefusCizelgesiAcVarsayilanla(const QString& txtDef);
     // frmAra for timetables, modal. The caller rebuilds today's bells afterwards.
     void listeBulucuAc() override;
+    void kayitliCizelgeSec(const std::function<bool()>& birakilsin) override;
 
     // Where the reading hours, the report and the wizard go (may be set after construction).
     void setDigerleri(CizelgePencereleri* digerleri) { digerleri_ = digerleri; }

@@ -51,7 +51,11 @@ bool SaatMetni::hucreGecerli(const QString& hucre)
 {
     if (hucre == bosHucre())
         return true;
-    return baslangic(hucre).has_value() && bitis(hucre).has_value();
+    const auto bas = baslangic(hucre);
+    const auto bit = bitis(hucre);
+    if (!bas || !bit)
+        return false;
+    return *bit >= *bas || geceyiGecti(*bas, *bit);
 }
 
 bool SaatMetni::maskeyeUyar(const QString& hucre)

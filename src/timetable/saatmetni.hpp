@@ -34,7 +34,14 @@ public:
     // The start (characters 1-5) and end (7-11) half of a cell text, when a valid time.
     static std::optional<int> baslangic(const QString& hucre);
     static std::optional<int> bitis(const QString& hucre);
-    // Exactly the empty cell, or both halves valid times (the end may lie before the start).
+    // A time that lies this many minutes or more before the one before it has passed
+    // midnight ("23:30" then "00:10"); one that lies less before it is the same day's
+    // (an overlap, or an end typed before its start).
+    static constexpr int kGeceSiniri = 720;
+    static bool geceyiGecti(int onceki, int sonraki) { return onceki - sonraki >= kGeceSiniri; }
+
+    // Exactly the empty cell, or both halves valid times whose end is not before the start
+    // (an end that lies 12 hours or more before it passes midnight: "23:30-00:10").
     static bool hucreGecerli(const QString& hucre);
     // The text fits the editor's mask "##:##-##:##" (digits or "_" in the digit places).
     static bool maskeyeUyar(const QString& hucre);

@@ -122,6 +122,57 @@ TEST(MasaustuKabugu, TheOpenerIsGivenAnAddressThatKeepsItsAnchor)
     EXPECT_EQ(ac(yardim.toString()), hedef.toString(QUrl::FullyEncoded));
 }
 
+// The opener's exit status tells whether the file was opened: xdg-open ends with a failure
+// where no program can open it (no browser, no spreadsheet program). An opener that still
+// runs after the wait holds the program it started: opened. Each answer comes once.
+TEST(MasaustuKabugu, TheOpenersExitStatusSaysWhetherItOpened)
+{
+    QTemporaryDir dir;
+    const QString belge = dir.filePath(u"haftalikders.xlsx"_s);
+    {
+        QFile f(belge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const auto betik = [&](const QString& ad, const QString& govde) {
+        const QString yol = dir.filePath(ad);
+        QFile f(yol);
+        f.open(QIODevice::WriteOnly);
+        f.write((u"#!/bin/sh\n"_s + govde + u"\n"_s).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return yol;
+    };
+    struct Durum {
+        const char* ad;
+        QString acici;
+        bool acildi;
+    };
+    const Durum durumlar[] = {
+        { "opened", betik(u"acar.sh"_s, u"exit 0"_s), true },
+        { "no program for it", betik(u"acamaz.sh"_s, u"exit 3"_s), false },
+        { "the opener fails", betik(u"bozuk.sh"_s, u"exit 4"_s), false },
+        { "still running after the wait", betik(u"uzun.sh"_s, u"sleep 1"_s), true },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        DesktopShell kabuk;
+        kabuk.acmaProgrami = d.acici;
+        kabuk.acmaBeklemesiMs = 200;
+        QList<bool> cevaplar;
+        kabuk.openThen(belge, [&](bool acildi) { cevaplar << acildi; });
+        ASSERT_TRUE(bekle([&] { return !cevaplar.isEmpty(); }));
+        EXPECT_EQ(cevaplar.first(), d.acildi);
+        QTest::qWait(1300); // past the end of the slowest opener
+        EXPECT_EQ(cevaplar.size(), 1);
+    }
+
+    // Nothing to open: answered at once.
+    DesktopShell kabuk;
+    QList<bool> cevaplar;
+    kabuk.openThen(dir.filePath(u"yok.xlsx"_s), [&](bool acildi) { cevaplar << acildi; });
+    EXPECT_EQ(cevaplar, QList<bool> { false });
+}
+
 TEST(MasaustuKabugu, PowerOffWaitsItsGraceAndRunsOnce)
 {
     QTemporaryDir dir;

@@ -87,7 +87,13 @@ TEST(SaatMetni, CellValidity)
     const Durum durumlar[] = {
         { u"__:__-__:__"_s, true, true },
         { u"08:30-09:10"_s, true, true },
-        { u"10:00-09:00"_s, true, true },
+        // An end before its start by less than 12 hours is a typing error; by 12 hours or
+        // more the lesson passes midnight.
+        { u"10:00-09:00"_s, false, true },
+        { u"13:50-12:10"_s, false, true },
+        { u"11:59-00:00"_s, false, true },
+        { u"12:00-00:00"_s, true, true },
+        { u"23:30-00:10"_s, true, true },
         { u"09:00-09:00"_s, true, true },
         { u"25:00-26:00"_s, false, true },
         { u"08:30-__:__"_s, false, true },
@@ -241,6 +247,11 @@ TEST(DersZilPlani, LessonsPastMidnightAreClosed)
         { "an empty lesson in between", { u"23:00-23:40"_s, u"__:__-__:__"_s, u"00:10-00:50"_s }, { 3 } },
         { "equal halves stay", { u"08:30-08:30"_s, u"08:30-08:30"_s }, {} },
         { "a day that starts after midnight", { u"00:30-01:10"_s, u"01:20-02:00"_s }, {} },
+        // Less than 12 hours back is the same day: an overlap rings as typed.
+        { "an overlap with the lesson before",
+            { u"08:30-09:10"_s, u"09:20-10:00"_s, u"10:10-11:05"_s, u"11:00-11:40"_s, u"11:50-12:30"_s }, {} },
+        { "an end typed before its start", { u"08:30-09:10"_s, u"13:50-12:10"_s, u"09:20-10:00"_s }, {} },
+        { "twelve hours back passes midnight", { u"12:00-12:40"_s, u"00:40-01:20"_s }, { 2 } },
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

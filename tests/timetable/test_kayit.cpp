@@ -2,7 +2,9 @@
 #include "cizelgefixture.hpp"
 
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -132,7 +134,9 @@ TEST_P(SatirYenidenKullanim, KeepsIdsMarksSurplusAndLeavesOtherKinds)
 
     haftaIciDagit();
     cizelge->cmdDersKaydet_Click(0);
-    ASSERT_EQ(prompts.kayitlar.size(), 0) << prompts.metinler().join(u'|').toStdString();
+    // The one box names the lessons stored closed for passing midnight.
+    ASSERT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Pazartesi: 19, 20. Ders"_s));
 
     const auto yeni = satirlar(u"SELECT ID, gunkod, derskod, ziltip, acik, silindi FROM DersCzlg "
                                u"WHERE listeId=? AND ziltip IN (1,2) ORDER BY ID"_s,
@@ -208,10 +212,140 @@ TEST_F(KayitTesti, SaveThenReloadRestoresCellsStartsAndClosedHours)
     EXPECT_FALSE(baglam->acikSaatler[6][1]); // Saturday never got times
     EXPECT_EQ(cizelge->hucreMetni(3, 2), u"10:10-10:50"_s); // closed keeps its times
 
-    // A start box left empty keeps the stored start.
+    // A start box emptied by the user stores no start for its weekday: it stays empty at
+    // the next reload, and neither the distribution nor the early bell takes it back.
     s().mskBasla[5]->setText(u"__:__"_s);
+    baglam->ayar.chkOnce[0] = true;
+    baglam->ayar.txtOnce[0] = u"5"_s;
     cizelge->cmdDersKaydet_Click(0);
-    EXPECT_EQ(deger(u"SELECT cmt FROM DersBsl WHERE listeId=?"_s, { id }).toString(), u"09:00"_s);
+    EXPECT_TRUE(deger(u"SELECT cmt FROM DersBsl WHERE listeId=?"_s, { id }).isNull());
+    EXPECT_EQ(deger(u"SELECT pzt FROM DersBsl WHERE listeId=?"_s, { id }).toString(), u"08:30"_s);
+    EXPECT_EQ(
+        deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip=7 AND gunkod=6 AND acik=1"_s, { id }).toInt(),
+        0);
+    EXPECT_EQ(
+        deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip=7 AND gunkod=1 AND acik=1"_s, { id }).toInt(),
+        1);
+    yeniCizelge();
+    baglam->dersListeId = id;
+    cizelge->cizelgeYukle();
+    EXPECT_EQ(cizelge->baslangicSaati(5), u"__:__"_s);
+}
+
+// The rule of midnight on the live path: what the secretary types, saved with F2.
+class GeceKurali : public KayitTesti {
+protected:
+    void SetUp() override
+    {
+        id = zaman_tablosu_ekle(u"Okul"_s);
+        baglam->dersListeId = id;
+        baglam->dersListeAdi = u"Okul"_s;
+        haftaIciDagit();
+        cizelge->cmdDersKaydet_Click(0);
+        prompts.kayitlar.clear();
+    }
+    void yaz(int r, int c, const QString& metin)
+    {
+        s().liste->setCurrentCell(r, c);
+        emit s().liste->cellDoubleClicked(r, c);
+        s().txtSaat->setText(metin);
+    }
+    // Monday's stored lesson bells: derskod -> (start open, end open).
+    std::map<int, std::pair<int, int>> pazartesi()
+    {
+        std::map<int, std::pair<int, int>> r;
+        QSqlQuery q(Database::baglanti());
+        q.prepare(u"SELECT derskod, ziltip, acik FROM DersCzlg WHERE listeId=? AND gunkod=1 AND ziltip IN (1,2) "
+                  u"AND silindi=0"_s);
+        q.addBindValue(id);
+        q.exec();
+        while (q.next())
+            (q.value(1).toInt() == 1 ? r[q.value(0).toInt()].first : r[q.value(0).toInt()].second) = q.value(2).toInt();
+        return r;
+    }
+    QString saat(int ders, int tip)
+    {
+        return deger(
+            u"SELECT saat FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=? AND ziltip=?"_s, { id, ders, tip })
+            .toString();
+    }
+    qint16 id = 0;
+};
+
+TEST_F(GeceKurali, AnOverlapIsStoredAsTypedAndTheDayStaysOpen)
+{
+    // Lesson 3 typed five minutes into lesson 4 (10:10-10:50 by the distribution).
+    yaz(3, 1, u"10:10-11:05"_s);
+    cizelge->cmdDersKaydet_Click(0);
+    const auto p = pazartesi();
+    for (int d = 1; d <= 18; ++d)
+        EXPECT_EQ(p.at(d), std::make_pair(1, 1)) << d;
+    EXPECT_EQ(saat(3, 2), u"11:05"_s);
+    EXPECT_EQ(saat(4, 1), u"11:00"_s);
+    EXPECT_TRUE(baglam->acikSaatler[1][4]);
+    EXPECT_EQ(s().liste->item(4, 1)->background().color(), QColor(255, 255, 255));
+    // Only the lessons that pass midnight are named.
+    ASSERT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Gece yarısını geçen dersler"_s));
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Pazartesi: 19, 20. Ders"_s))
+        << prompts.kayitlar[0].metin.toStdString();
+}
+
+TEST_F(GeceKurali, AnEndBeforeItsStartIsRefusedAndNothingIsSaved)
+{
+    yaz(5, 1, u"13:50-12:10"_s);
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_FALSE(prompts.kayitlar.isEmpty());
+    EXPECT_EQ(prompts.kayitlar[0].metin, u"Lütfen Geçerli Bir Saat Giriniz"_s);
+    EXPECT_EQ(s().txtSaat->displayText(), u"13:50-12:10"_s); // the typed text stays to be corrected
+    EXPECT_EQ(saat(5, 1), u"11:50"_s); // as stored before
+    for (int d = 1; d <= 18; ++d)
+        EXPECT_EQ(pazartesi().at(d), std::make_pair(1, 1)) << d;
+
+    // A stored older timetable holding such a cell is not saved either.
+    s().txtSaat->setText(cizelge->hucreMetni(5, 1));
+    cizelge->hucreYaz(6, 2, u"13:50-12:10"_s);
+    prompts.kayitlar.clear();
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_FALSE(prompts.kayitlar.isEmpty());
+    EXPECT_TRUE(prompts.kayitlar[0].metin.startsWith(u"Lütfen Geçerli Bir Saat Giriniz"_s));
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Salı 6. Ders"_s)) << prompts.kayitlar[0].metin.toStdString();
+    EXPECT_EQ(s().liste->currentRow(), 6);
+    EXPECT_EQ(s().liste->currentColumn(), 2);
+}
+
+TEST_F(GeceKurali, HoursClosedForMidnightOpenAgainTheUsersStayClosed)
+{
+    // Lessons 19 and 20 pass midnight (23:30-00:10, 00:20-01:00); the user closes lesson 2.
+    EXPECT_EQ(pazartesi().at(19), std::make_pair(0, 0));
+    s().liste->setCurrentCell(2, 1);
+    cizelge->secilenleriAyarla(0);
+    // A reload in between: the midnight closing is known again from the stored rows.
+    cizelge->cmdDersKaydet_Click(0);
+    yeniCizelge();
+    baglam->dersListeId = id;
+    cizelge->cizelgeYukle();
+    for (auto& g : baglam->acikSaatler)
+        g.fill(true);
+    for (const auto& [g, d] : CizelgeDeposu::kapaliSaatler(id))
+        baglam->acikSaatler[g][d] = false;
+    cizelge->yuklemeTamamlandi();
+
+    // Lessons 19 and 20 moved back before midnight; the next save opens them.
+    yaz(19, 1, u"21:00-21:40"_s);
+    s().liste->setCurrentCell(20, 1);
+    yaz(20, 1, u"21:50-22:30"_s);
+    s().liste->setCurrentCell(1, 1);
+    prompts.kayitlar.clear();
+    cizelge->cmdDersKaydet_Click(0);
+    const auto p = pazartesi();
+    EXPECT_EQ(p.at(19), std::make_pair(1, 1));
+    EXPECT_EQ(p.at(20), std::make_pair(1, 1));
+    EXPECT_EQ(p.at(2), std::make_pair(0, 0)); // closed by the user
+    EXPECT_EQ(s().liste->item(19, 1)->background().color(), QColor(255, 255, 255));
+    EXPECT_TRUE(prompts.metinler().filter(u"Pazartesi"_s).isEmpty()) << prompts.metinler().join(u'|').toStdString();
+    // Tuesday still passes midnight and is still named.
+    EXPECT_TRUE(prompts.metinler().join(u'|').contains(u"Salı: 19, 20. Ders"_s));
 }
 
 TEST_F(KayitTesti, LoadingASecondTimetableClearsCellsItDoesNotStore)

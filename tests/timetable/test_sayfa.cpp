@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -84,6 +85,48 @@ TEST_F(SayfaTesti, EditorCommitsMovesAndSwitchesTheIndicator)
     cizelge->cmdDersKaydet_Click(0);
     EXPECT_FALSE(cizelge->degisiklikVar());
     EXPECT_TRUE(s().lblUyari->isHidden());
+}
+
+// Right after a reload, a grid command or a distribution is a change: the next click in
+// the grid keeps the warning and enables "Değişiklikleri İptal Et".
+TEST_F(SayfaTesti, ACommandRightAfterAReloadStaysAChange)
+{
+    haftaIciDagit();
+    const std::vector<std::pair<const char*, std::function<void()>>> komutlar = {
+        { "clear all (Ctrl+T)", [this] { cizelge->tbarDersBtn_ButtonClick(u"temizle"_s); } },
+        { "distribution (F12)", [this] { cizelge->tus(Qt::Key_F12, Qt::NoModifier); } },
+        { "close hours", [this] { cizelge->tbarDersBtn_ButtonClick(u"saatKapat"_s); } },
+        { "close hours from the menu", [this] { cizelge->secilenleriAyarla(0); } },
+        { "copy a weekday",
+            [this] {
+                s().cmbGunler->setCurrentIndex(0);
+                s().lstGunler->item(5)->setCheckState(Qt::Checked);
+                cizelge->btnUygula_Click();
+            } },
+    };
+    for (const auto& [ad, komut] : komutlar) {
+        SCOPED_TRACE(ad);
+        // A reload: the start's or Ctrl+G's, then its first placement.
+        cizelge->yuklemeTamamlandi();
+        s().liste->setCurrentCell(1, 1);
+        cizelge->saatyer(0, true);
+        ASSERT_FALSE(cizelge->degisiklikVar());
+        cizelge->yuklemeTamamlandi();
+
+        komut();
+        EXPECT_TRUE(cizelge->degisiklikVar());
+        // One click in the grid.
+        s().liste->setCurrentCell(2, 3);
+        EXPECT_TRUE(cizelge->degisiklikVar());
+        EXPECT_TRUE(s().dugme(u"iptal"_s)->isEnabled());
+        EXPECT_FALSE(s().lblUyari->isHidden());
+        // The save still switches it off.
+        baglam->dersListeAdi = u"Okul"_s;
+        prompts.inputAnswers.push_back(u"Okul"_s);
+        cizelge->cmdDersKaydet_Click(0);
+        EXPECT_FALSE(cizelge->degisiklikVar());
+        haftaIciDagit();
+    }
 }
 
 TEST_F(SayfaTesti, CopyNeverWritesAnOldEditorTextBack)

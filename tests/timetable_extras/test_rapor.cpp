@@ -1,4 +1,5 @@
 #include "cizelgesayfasi.hpp"
+#include "desktopshell.hpp"
 #include "ekortam.hpp"
 #include "fakeshell.hpp"
 #include "frmrapor.hpp"
@@ -6,6 +7,8 @@
 #include "pencerelerdiger.hpp"
 #include "shellfolders.hpp"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -15,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -205,6 +209,9 @@ TEST_F(ExcelAktarimi, BasarisizAktarimAciklarVeYarimDosyaBirakmaz)
     hata.clear();
     EXPECT_FALSE(HaftalikRapor::exceleYaz(iz.tablo(), klasor.path(), nullptr, &hata));
     EXPECT_TRUE(hata.startsWith(u"Excel dosyası kaydedilemedi"_s)) << hata.toStdString();
+    // The reason in the words of the program's boxes, not the system's English.
+    EXPECT_TRUE(hata.endsWith(u"Bu adı taşıyan bir klasör var; dosya onun yerine kaydedilemez."_s))
+        << hata.toStdString();
     EXPECT_TRUE(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -277,6 +284,38 @@ TEST_F(RaporPenceresi, ExceleGonderBelgelereYazarVeAcarKlasorYoksaHata)
     EXPECT_TRUE(QFile::exists(hedef));
     EXPECT_EQ(shell.acilanlar, QStringList { hedef });
     EXPECT_EQ(QDir(belgeler).entryList(QDir::Files | QDir::Hidden), QStringList { u"haftalikders.xlsx"_s });
+}
+
+// With the desktop's real opener: where it finds no program for the file (its exit status),
+// the user is told where the file is.
+TEST_F(RaporPenceresi, AcicininCikisDurumuDosyaninYeriniSoyletir)
+{
+    QTemporaryDir dir;
+    const QString acici = dir.filePath(u"acamaz.sh"_s);
+    {
+        QFile f(acici);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 3\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    DesktopShell kabuk;
+    kabuk.acmaProgrami = acici;
+    QDir().mkpath(ShellFolders::personal());
+    const QString hedef = QDir(ShellFolders::personal()).filePath(u"haftalikders.xlsx"_s);
+    {
+        FrmRapor frm(PencerelerDiger::raporTablosu(*baglam, *cizelge), saat.now().date(), prompts, &kabuk);
+        EXPECT_TRUE(frm.exceleGonder());
+    }
+    // The answer comes once the opener has ended, after the window went.
+    const QDeadlineTimer son(10000);
+    while (prompts.kayitlar.isEmpty() && !son.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar[0].metin, u"Haftalık ders saatleri kaydedildi:\n"_s + QDir::toNativeSeparators(hedef));
+    EXPECT_TRUE(QFile::exists(hedef));
 }
 
 TEST_F(RaporPenceresi, DolarkenIlerlemeGosterilirSonraGizlenir)

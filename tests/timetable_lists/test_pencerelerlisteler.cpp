@@ -134,6 +134,45 @@ TEST_F(Pencereler, DigerPencerelerIletilir)
     EXPECT_EQ(gosterilen, 0);
 }
 
+// Choosing a timetable in the finder (Ctrl+G) while the grid holds unsaved changes asks
+// the question of Ctrl+D first, also for the timetable already active; No keeps the grid.
+TEST_F(Pencereler, BulucudanSecimKaydedilmemisDegisiklikleriSorar)
+{
+    SayanZil zil;
+    FakeClock saat;
+    Cizelge cizelge(baglam, prompts, zil, saat);
+    cizelge.cizelgeHazirla();
+    PencerelerListeler p(baglam, prompts, baglantilar());
+    cizelge.setPencereler(&p);
+    const qint16 id = listeEkle(u"Güz"_s, dersListesi);
+    baglam.dersListeId = id;
+    baglam.dersListeAdi = u"Güz"_s;
+    bulucuda = [](FrmAra& a) { a.btnTamam_Click(); };
+    const QString soru = u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s;
+
+    // Nothing unsaved: no question.
+    cizelge.kayitliAyarAc();
+    EXPECT_EQ(alanlar, 1);
+    EXPECT_TRUE(prompts.metinler().filter(soru).isEmpty());
+
+    cizelge.hucreYaz(1, 1, u"08:30-09:10"_s);
+    cizelge.secilenleriAyarla(0); // a grid command: unsaved
+    ASSERT_TRUE(cizelge.degisiklikVar());
+    prompts.messageAnswers = { Prompts::No };
+    cizelge.kayitliAyarAc();
+    EXPECT_EQ(prompts.metinler().filter(soru).size(), 1);
+    EXPECT_EQ(alanlar, 1); // no reload
+    EXPECT_EQ(cizelge.hucreMetni(1, 1), u"08:30-09:10"_s);
+    EXPECT_FALSE(baglam.acikSaatler[1][1]);
+    EXPECT_TRUE(cizelge.degisiklikVar());
+
+    prompts.messageAnswers = { Prompts::Yes };
+    cizelge.kayitliAyarAc();
+    EXPECT_EQ(prompts.metinler().filter(soru).size(), 2);
+    EXPECT_EQ(alanlar, 2);
+    EXPECT_EQ(baglam.dersListeId, id);
+}
+
 // The distribution without break lengths asks; Yes opens the editor, a list saved there
 // is active at once and the distribution spaces the lessons with its minutes.
 TEST_F(Pencereler, DagitimSorusundanKaydedilenListeKullanilir)

@@ -1,287 +1,208 @@
-// The timetable page inside the whole program, driven as a user drives it: mouse events on
-// the grid, keys through the main window's key handling, and what a save stored.
-#include "baglam.hpp"
+// The timetable inside the whole program, built as the composition root builds it on fake
+// platform parts: what the other subsystems see of a save, a chosen timetable and the
+// reading hours, and how the main window shows it.
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "database.hpp"
-#include "kayit.hpp"
+#include "frmmain.hpp"
+#include "okumasaatleri.hpp"
+#include "programfolder.hpp"
+#include "saatpaneli.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
+#include "zilmotoru.hpp"
 
-#include <QAction>
-#include <QApplication>
+#include "amclock.hpp"
+#include "kayit.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTest>
-
-#include <map>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
 
 namespace {
 
-class CizelgeProgramTesti : public test::UygulamaTesti {
+class CizelgeProgrami : public test::UygulamaTesti {
 protected:
-    void SetUp() override
+    // Monday from 08:30, saved into the active timetable (the first start's).
+    void pazartesiKaydet()
     {
-        UygulamaTesti::SetUp();
-        FrmMain& frm = uyg->pencere();
-        frm.show();
-        frm.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
-        frm.Form_KeyDown(Qt::Key_F6, {});
-        ASSERT_EQ(frm.tabMenu()->currentIndex(), 1);
-        QApplication::processEvents();
-        // Distributions use the default break without asking.
-        regYaz(RegKok::CurrentUser, ayarAnahtari(), u"CzlgDlg"_s, u"True"_s);
-        uyg->baglam().tenefusListeId = 0;
+        Cizelge& cz = uyg->cizelge();
+        cz.sayfa()->mskBasla[0]->setText(u"08:30"_s);
+        cz.btnDagit_Click();
+        cz.cmdDersKaydet_Click(0);
     }
-
-    CizelgeSayfasi& s() { return *uyg->cizelge().sayfa(); }
-    QTableWidget* liste() { return s().liste; }
-    QPoint merkez(int r, int c) { return liste()->visualItemRect(liste()->item(r, c)).center(); }
-    void tikla(int r, int c, Qt::KeyboardModifiers m = {})
+    QList<int> bugunOkumaZilleri()
     {
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, m, merkez(r, c));
+        QList<int> r;
+        for (const GunZili& z : uyg->zil().gununZilleri().ziller)
+            if (z.ziltip == 8)
+                r << z.saat.time().hour() * 60 + z.saat.time().minute();
+        return r;
     }
-    // A double-click as the mouse gives it: a click, then the second press.
-    void ciftTikla(int r, int c)
-    {
-        tikla(r, c);
-        QTest::mouseDClick(liste()->viewport(), Qt::LeftButton, {}, merkez(r, c));
-    }
-    // A block selected with the mouse: a click on one corner, a shift-click on the other.
-    void blokSec(int r1, int c1, int r2, int c2)
-    {
-        tikla(r1, c1);
-        tikla(r2, c2, Qt::ShiftModifier);
-    }
-    // A key as the user presses it: to the widget that has the focus.
-    void tus(int k, Qt::KeyboardModifiers m = {})
-    {
-        QWidget* odak = QApplication::focusWidget();
-        ASSERT_NE(odak, nullptr);
-        QTest::keyClick(odak, Qt::Key(k), m);
-    }
-    // Weekdays 0..4 from `baslangic`, 40-minute lessons, 10-minute breaks, by F12.
-    void dagit(const QString& baslangic, int gunSayisi = 5)
-    {
-        for (int i = 0; i < 7; ++i)
-            s().mskBasla[i]->setText(i < gunSayisi ? baslangic : u"__:__"_s);
-        liste()->setFocus();
-        tus(Qt::Key_F12);
-    }
-    // F2 into the active timetable (named "Deneme" the first time).
-    void kaydet()
-    {
-        prompts.inputAnswers.push_back(u"Deneme"_s);
-        liste()->setFocus();
-        tus(Qt::Key_F2);
-        prompts.inputAnswers.clear();
-        ASSERT_NE(uyg->baglam().dersListeId, 0);
-    }
-    // Stored switch of each lesson (weekday, lesson): both bells on.
-    std::map<std::pair<int, int>, bool> kayitliAcik()
-    {
-        Recordset r;
-        adoBagla(r,
-            u"select gunkod, derskod, min(acik) as a from DersCzlg where listeId=? and ziltip in (1,2) "
-            u"and silindi=0 group by gunkod, derskod"_s,
-            { int(uyg->baglam().dersListeId) });
-        std::map<std::pair<int, int>, bool> m;
-        for (int i = 0; i < r.recordCount(); ++i)
-            m[{ r.field(i, u"gunkod"_s).toInt(), r.field(i, u"derskod"_s).toInt() }] = r.field(i, u"a"_s).toInt() != 0;
-        return m;
-    }
-    int sorulan(const QString& parca) const
-    {
-        int n = 0;
-        for (const QString& m : prompts.metinler())
-            n += m.contains(parca) ? 1 : 0;
-        return n;
-    }
-    bool kirmizi(int r, int c) { return liste()->item(r, c)->background().color() == QColor(255, 0, 0); }
 };
 
-const QString kIptalSorusu = u"Yaptığınız değişiklikler iptal edilerek"_s;
-
-TEST_F(CizelgeProgramTesti, GridMenuActsOnTheWholeBlockWhereverTheRightButtonIsPressed)
+// "Farklı Kaydet" makes the new timetable the active one: the caption names it at once.
+TEST_F(CizelgeProgrami, TheCaptionFollowsTheTimetableSavedUnderANewName)
 {
-    struct Durum {
-        int oge; // mnuDgt index
-        bool hepsiKapaliBaslar;
-        bool blokAcik; // the block's stored state after the save
-        bool blokBos; // the block's cells are emptied
-    };
-    const Durum durumlar[] = {
-        { 1, false, false, false }, // "Seçilen Saatleri Kapat"
-        { 2, true, true, false }, // "Seçilen Saatleri Aç"
-        { 3, false, false, true }, // "Seçilen Alanları Temizle": empty cells are stored off
-    };
-    for (const Durum& d : durumlar) {
-        SCOPED_TRACE(d.oge);
-        liste()->setFocus();
-        tus(Qt::Key_T, Qt::ControlModifier);
-        dagit(u"08:00"_s);
-        if (d.hepsiKapaliBaslar) {
-            blokSec(1, 1, 20, 7);
-            uyg->cizelge().tbarDersBtn_ButtonClick(u"saatKapat"_s);
-        }
-        // Monday..Friday x lessons 5..8, then the right button inside (Wednesday, lesson 6).
-        blokSec(5, 1, 8, 5);
-        QTest::mousePress(liste()->viewport(), Qt::RightButton, {}, merkez(6, 3));
-        ASSERT_TRUE(s().dersMenu->isVisible());
-        EXPECT_EQ(liste()->currentRow(), 8);
-        EXPECT_EQ(liste()->currentColumn(), 5);
-        s().mnuDgt[static_cast<size_t>(d.oge)]->trigger();
-        s().dersMenu->hide();
-        QTest::mouseRelease(liste()->viewport(), Qt::RightButton, {}, merkez(6, 3));
-        kaydet();
+    pazartesiKaydet();
+    EXPECT_TRUE(uyg->pencere().windowTitle().endsWith(u"]-"_s + uyg->baglam().dersListeAdi))
+        << uyg->pencere().windowTitle().toStdString();
 
-        const auto kayitli = kayitliAcik();
-        for (int g = 1; g <= 5; ++g) {
-            for (int k = 1; k <= 19; ++k) { // lesson 20 passes midnight
-                const bool blokta = k >= 5 && k <= 8;
-                const bool beklenen = blokta ? d.blokAcik : !d.hepsiKapaliBaslar;
-                EXPECT_EQ(kayitli.at({ g, k }), beklenen) << g << "," << k;
-                EXPECT_EQ(uyg->cizelge().hucreMetni(k, g) == u"__:__-__:__"_s, blokta && d.blokBos) << g << "," << k;
-            }
-        }
+    uyg->pencere().tabMenu()->setCurrentIndex(1);
+    prompts.inputAnswers.push_back(u"Bahar Dönemi"_s);
+    ASSERT_TRUE(uyg->pencere().Form_KeyDown(Qt::Key_F, Qt::ControlModifier)); // Ctrl+F
+    EXPECT_EQ(uyg->baglam().dersListeAdi, u"Bahar Dönemi"_s);
+    EXPECT_TRUE(uyg->pencere().windowTitle().endsWith(u"]-Bahar Dönemi"_s))
+        << uyg->pencere().windowTitle().toStdString();
+}
+
+// What the reading-hour editor shows ticked rings, whichever timetable wrote the row and
+// whichever timetable is active now.
+TEST_F(CizelgeProgrami, ReadingHoursTickedInTheEditorRingWhateverTheActiveTimetable)
+{
+    pazartesiKaydet();
+    const qint16 guz = uyg->baglam().dersListeId;
+    ASSERT_NE(guz, 0);
+    // The editor saved two reading hours with the first timetable active: 10:25 ticked, 11:15 not.
+    ASSERT_TRUE(sqlCalistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
+                            u"VALUES (?, 1, 0, '10:25', 8, 1, 0), (?, 1, 0, '11:15', 8, 0, 0)"_s,
+        { guz, guz }));
+    uyg->zil().uyari();
+    EXPECT_EQ(bugunOkumaZilleri(), (QList<int> { 10 * 60 + 25 }));
+
+    // Another timetable becomes active ("Farklı Kaydet").
+    uyg->pencere().tabMenu()->setCurrentIndex(1);
+    prompts.inputAnswers.push_back(u"Bahar Dönemi"_s);
+    uyg->pencere().Form_KeyDown(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(uyg->baglam().dersListeId, guz);
+    uyg->zil().uyari();
+    EXPECT_EQ(bugunOkumaZilleri(), (QList<int> { 10 * 60 + 25 }));
+
+    // The editor shows the same: 10:25 ticked, 11:15 not.
+    OkumaSaatleri okuma;
+    okuma.yukle();
+    ASSERT_EQ(okuma.sayi(), 2);
+    for (const auto& g : okuma.girisler())
+        EXPECT_EQ(g.acik, g.saat == u"10:25"_s) << g.saat.toStdString();
+}
+
+// The time-left clock stays where it is whatever its caption says, and the caption is
+// never cut.
+TEST_F(CizelgeProgrami, TheTimeLeftClockAndItsCaptionKeepTheirPlace)
+{
+    SaatPaneli& saatler = uyg->saatler();
+    saatler.kapali(false); // a bell remains today
+    saatler.show();
+    auto* etiket = saatler.findChild<QLabel*>(u"lblKalan"_s);
+    ASSERT_NE(etiket, nullptr);
+    const QPoint yer = saatler.saat(2)->mapTo(&saatler, QPoint(0, 0));
+    const QPoint etiketYeri = etiket->mapTo(&saatler, QPoint(0, 0));
+    const int genislik = saatler.width();
+    for (const QString& metin : { u"Kalan Süre: 59 sn"_s, u"Kalan Süre: 23saat 59 dk.  59 sn"_s, u"Kalan Süre: 5"_s,
+             u"Kalan Süre: 1saat 5 dk.  39 sn"_s }) {
+        SCOPED_TRACE(metin.toStdString());
+        saatler.kalanMetni(metin);
+        saatler.adjustSize();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(saatler.saat(2)->mapTo(&saatler, QPoint(0, 0)), yer);
+        EXPECT_EQ(etiket->mapTo(&saatler, QPoint(0, 0)), etiketYeri);
+        EXPECT_EQ(saatler.width(), genislik);
+        EXPECT_GE(etiket->contentsRect().width(), etiket->fontMetrics().horizontalAdvance(metin));
+        EXPECT_EQ(etiket->text(), metin);
     }
+    // The frames' captions.
+    QStringList basliklar;
+    for (int i = 0; i < 3; ++i)
+        if (auto* b = saatler.findChild<QLabel*>(u"saatBasligi%1"_s.arg(i)))
+            basliklar << b->text();
+    EXPECT_EQ(basliklar, (QStringList { u"Saat"_s, u"Sıradaki Zil Saati"_s, u"Sıradaki Zil Kalan Süre"_s }));
+    EXPECT_EQ(etiket->text().left(11), u"Kalan Süre:"_s);
 }
 
-TEST_F(CizelgeProgramTesti, CtrlAClearsTheSelectionOnlyAndSelectsNothingMore)
+// On the smallest screen the program accepts (1024x768) the window fits, nothing is cut at
+// the right, and the timetable's save keys and unsaved-change warning stay in view while
+// its lessons scroll.
+TEST_F(CizelgeProgrami, EveryPageIsUsableOnTheSmallestScreen)
 {
-    dagit(u"08:00"_s);
-    blokSec(1, 1, 2, 2);
-    liste()->setFocus();
-    tus(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(liste()->selectedItems().size(), 4);
-    EXPECT_EQ(uyg->cizelge().hucreMetni(1, 1), u"__:__-__:__"_s);
-    EXPECT_EQ(uyg->cizelge().hucreMetni(2, 2), u"__:__-__:__"_s);
-    EXPECT_EQ(uyg->cizelge().hucreMetni(3, 1), u"09:40-10:20"_s);
-    EXPECT_EQ(uyg->cizelge().hucreMetni(1, 3), u"08:00-08:40"_s);
-    // A second Ctrl+A acts on the same four cells, not on the week.
-    tus(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(uyg->cizelge().hucreMetni(1, 5), u"08:00-08:40"_s);
-}
-
-TEST_F(CizelgeProgramTesti, CtrlDAsksOnceAndOnlyWhileDiscardIsEnabled)
-{
-    dagit(u"08:00"_s);
-    kaydet();
-    // A menu command marks a change, but "iptal" follows only at the next placement.
-    blokSec(1, 1, 1, 1);
-    QTest::mousePress(liste()->viewport(), Qt::RightButton, {}, merkez(1, 1));
-    s().mnuDgt[1]->trigger();
-    s().dersMenu->hide();
-    QTest::mouseRelease(liste()->viewport(), Qt::RightButton, {}, merkez(1, 1));
-    ASSERT_TRUE(uyg->cizelge().degisiklikVar());
-    ASSERT_FALSE(s().dugme(u"iptal"_s)->isEnabled());
-    prompts.kayitlar.clear();
-    liste()->setFocus();
-    tus(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(sorulan(kIptalSorusu), 0);
-
-    // A placement enables it; the real box takes the focus while it is open.
-    tikla(2, 2);
-    ASSERT_TRUE(s().dugme(u"iptal"_s)->isEnabled());
-    prompts.mesajAcikken = [] {
-        if (QWidget* w = QApplication::focusWidget())
-            w->clearFocus();
+    FrmMain& w = uyg->pencere();
+    const QSize yer(1024 - 16, 768 - 48); // the room a 1024x768 screen leaves the window
+    EXPECT_LE(w.minimumSizeHint().width(), yer.width());
+    EXPECT_LE(w.minimumSizeHint().height(), yer.height());
+    w.resize(yer);
+    w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.size(), yer);
+    const auto gorunur = [&w](QWidget* x) {
+        return x && x->isVisibleTo(&w) && w.rect().contains(QRect(x->mapTo(&w, QPoint(0, 0)), x->size()));
     };
-    prompts.messageAnswers = { Prompts::Yes, Prompts::Yes };
-    liste()->setFocus();
-    tus(Qt::Key_D, Qt::ControlModifier);
-    prompts.mesajAcikken = nullptr;
-    EXPECT_EQ(sorulan(kIptalSorusu), 1);
-    EXPECT_TRUE(uyg->baglam().acikSaatler[1][1]); // the reload dropped the closed hour
-    EXPECT_FALSE(kirmizi(1, 1));
+
+    w.tabMenu()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    CizelgeSayfasi* s = uyg->cizelge().sayfa();
+    s->lblUyari->setVisible(true);
+    for (const QString& k : { u"Kaydet"_s, u"FarkliKaydet"_s, u"iptal"_s, u"temizle"_s }) {
+        QWidget* dugme = nullptr;
+        for (auto* b : s->tbarDersBtn->findChildren<QToolButton*>())
+            if (b->defaultAction() == s->dugme(k))
+                dugme = b;
+        EXPECT_TRUE(gorunur(dugme)) << k.toStdString();
+    }
+    EXPECT_TRUE(gorunur(s->lblUyari));
+    auto* kaydirma = s->findChild<QScrollArea*>(u"cizelgeKaydirma"_s);
+    ASSERT_NE(kaydirma, nullptr);
+    EXPECT_EQ(kaydirma->horizontalScrollBar()->maximum(), 0); // nothing cut at the right
+    // Lesson 20 and the lengths come into view by scrolling.
+    kaydirma->verticalScrollBar()->setValue(kaydirma->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect ders20 = s->liste->visualItemRect(s->liste->item(20, 7));
+    EXPECT_TRUE(kaydirma->viewport()->rect().contains(
+        QRect(s->liste->viewport()->mapTo(kaydirma->viewport(), ders20.topLeft()), ders20.size())));
+    EXPECT_TRUE(gorunur(s->txtDefSure));
+    EXPECT_TRUE(gorunur(s->lblUyari));
+
+    // The settings page: its save keys in view, its columns never cut at the right.
+    w.tabMenu()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QWidget* ayar = w.ayarSayfasi();
+    ASSERT_NE(ayar, nullptr);
+    EXPECT_TRUE(gorunur(ayar->findChild<QPushButton*>(u"cmdKaydet"_s)));
+    for (auto* alan : ayar->findChildren<QScrollArea*>())
+        EXPECT_EQ(alan->horizontalScrollBar()->maximum(), 0);
 }
 
-TEST_F(CizelgeProgramTesti, F2RightAfterTypingSavesTheTypedTime)
+// F1 where nothing opens the help pages (no browser): a box says so and where they are.
+TEST_F(CizelgeProgrami, F1SaysWhenNothingOpensTheHelp)
 {
-    dagit(u"08:00"_s, 1);
-    kaydet();
-    ciftTikla(1, 1);
-    ASSERT_FALSE(s().txtSaat->isHidden());
-    s().txtSaat->setFocus();
-    s().txtSaat->setCursorPosition(0);
-    QTest::keyClicks(s().txtSaat, u"07450825"_s);
-    ASSERT_EQ(s().txtSaat->displayText(), u"07:45-08:25"_s);
-    tus(Qt::Key_F2);
-    // The save leaves the grid where it was.
-    EXPECT_EQ(liste()->currentRow(), 1);
-    EXPECT_EQ(liste()->currentColumn(), 1);
-    Recordset r;
-    adoBagla(r, u"select saat from DersCzlg where listeId=? and gunkod=1 and derskod=1 and ziltip=1 and silindi=0"_s,
-        { int(uyg->baglam().dersListeId) });
-    ASSERT_EQ(r.recordCount(), 1);
-    EXPECT_EQ(r.field(0, u"saat"_s).toString(), u"07:45"_s);
-    adoBagla(r, u"select pzt from DersTablo where listeId=? and derskodu=0"_s, { int(uyg->baglam().dersListeId) });
-    EXPECT_EQ(r.field(0, u"pzt"_s).toString(), u"07:45-08:25"_s);
-    EXPECT_FALSE(uyg->cizelge().degisiklikVar());
+    QDir().mkpath(programKlasoru() + u"/help"_s);
+    QFile sayfa(programKlasoru() + u"/help/index.html"_s);
+    ASSERT_TRUE(sayfa.open(QIODevice::WriteOnly));
+    sayfa.close();
+    shell.sonuc = false;
+    prompts.kayitlar.clear();
+    ASSERT_TRUE(uyg->pencere().Form_KeyDown(Qt::Key_F1, Qt::NoModifier));
+    ASSERT_EQ(shell.acilanlar.size(), 1);
+    EXPECT_TRUE(shell.acilanlar[0].endsWith(u"index.html#10001"_s)) << shell.acilanlar[0].toStdString();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_TRUE(prompts.kayitlar[0].metin.startsWith(u"Yardım sayfaları açılamadı"_s));
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(QDir::toNativeSeparators(sayfa.fileName())));
 
-    // A half-typed time is left out and the change mark stays.
-    ciftTikla(2, 1);
-    s().txtSaat->setFocus();
-    s().txtSaat->setCursorPosition(0);
-    QTest::keyClick(s().txtSaat, Qt::Key_Delete);
-    QTest::keyClick(s().txtSaat, Qt::Key_Delete);
-    ASSERT_FALSE(s().txtSaat->displayText().startsWith(u"08"_s));
-    tus(Qt::Key_F2);
-    adoBagla(r, u"select pzt from DersTablo where listeId=? and derskodu=1"_s, { int(uyg->baglam().dersListeId) });
-    EXPECT_EQ(r.field(0, u"pzt"_s).toString(), u"08:50-09:30"_s);
-    EXPECT_TRUE(uyg->cizelge().degisiklikVar());
-}
-
-TEST_F(CizelgeProgramTesti, LessonsPastMidnightAreStoredAndShownClosed)
-{
-    // 08:30, 40 + 10: lesson 19 is 23:30-00:10, lesson 20 00:20-01:00.
-    dagit(u"08:30"_s, 1);
-    EXPECT_EQ(uyg->cizelge().hucreMetni(19, 1), u"23:30-00:10"_s);
-    EXPECT_TRUE(kirmizi(19, 1));
-    EXPECT_TRUE(kirmizi(20, 1));
-    EXPECT_FALSE(kirmizi(18, 1));
-    kaydet();
-    auto kayitli = kayitliAcik();
-    EXPECT_TRUE(kayitli.at({ 1, 18 }));
-    EXPECT_FALSE(kayitli.at({ 1, 19 }));
-    EXPECT_FALSE(kayitli.at({ 1, 20 }));
-    // Nothing rings in the early morning of Monday.
-    Recordset r;
-    adoBagla(r, u"select count(*) as n from DersCzlg where listeId=? and gunkod=1 and acik=1 and silindi=0 "
-                u"and ziltip in (1,2) and saat < '08:30'"_s,
-        { int(uyg->baglam().dersListeId) });
-    EXPECT_EQ(r.field(0, u"n"_s).toInt(), 0);
-
-    // After a reload they are still closed; a distribution that no longer passes midnight
-    // opens them again.
-    uyg->pencere().alanlar();
-    EXPECT_TRUE(kirmizi(19, 1));
-    EXPECT_FALSE(uyg->baglam().acikSaatler[1][20]);
-    dagit(u"07:00"_s, 1);
-    EXPECT_TRUE(uyg->baglam().acikSaatler[1][19]);
-    EXPECT_TRUE(uyg->baglam().acikSaatler[1][20]);
-    EXPECT_FALSE(kirmizi(20, 1));
-}
-
-TEST_F(CizelgeProgramTesti, TheReloadReadsClosedHoursWithTheStoreAndSkipsRemovedRows)
-{
-    dagit(u"08:00"_s, 2);
-    blokSec(3, 1, 3, 2);
-    uyg->cizelge().tbarDersBtn_ButtonClick(u"saatKapat"_s);
-    kaydet();
-    ASSERT_TRUE(sqlCalistir(u"update DersCzlg set silindi=1 where listeId=? and gunkod=2 and derskod=3"_s,
-        { int(uyg->baglam().dersListeId) }));
-    uyg->pencere().alanlar();
-    EXPECT_FALSE(uyg->baglam().acikSaatler[1][3]);
-    EXPECT_TRUE(kirmizi(3, 1));
-    EXPECT_TRUE(uyg->baglam().acikSaatler[2][3]); // its rows are removed
-    EXPECT_FALSE(kirmizi(3, 2));
+    // Opened: nothing to say.
+    shell.sonuc = true;
+    prompts.kayitlar.clear();
+    uyg->pencere().Form_KeyDown(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(prompts.kayitlar.isEmpty());
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "amclock.hpp"
 #include "olerengi.hpp"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStackedLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +47,16 @@ SaatPaneli::SaatPaneli(QWidget* parent)
     duzen->setContentsMargins(0, 0, 0, 0);
     duzen->setHorizontalSpacing(14);
     duzen->setVerticalSpacing(0);
-    const QString basliklar[3] = { u"Saat"_s, u"Sonraki Zil"_s, u"Kalan Süre"_s };
+    const QString basliklar[3] = { u"Saat"_s, u"Sıradaki Zil Saati"_s, u"Sıradaki Zil Kalan Süre"_s };
+    // Every column as wide as its widest text ever is (the time-left caption at its
+    // longest): no text is cut and no clock moves sideways when a caption changes.
+    QFont baslikYazisi = font();
+    baslikYazisi.setBold(true);
+    int genislik = kSaatBoyu + 2 * kCerceve;
+    for (const QString& b : basliklar)
+        genislik = std::max(genislik, QFontMetrics(baslikYazisi).horizontalAdvance(b));
+    genislik = std::max(genislik, QFontMetrics(font()).horizontalAdvance(u"Kalan Süre: 23saat 59 dk.  59 sn"_s));
+    genislik += 6;
     for (int i = 0; i < 3; ++i) {
         // Each face on a white tile with a thin border, so it reads as a clock on the grey window.
         auto* yer = new QFrame(this);
@@ -79,18 +90,25 @@ SaatPaneli::SaatPaneli(QWidget* parent)
             yigin->setCurrentWidget(k);
             k->hide();
         }
+        duzen->setColumnMinimumWidth(i, genislik);
         duzen->addWidget(yer, 0, i, Qt::AlignHCenter);
         auto* b = new QLabel(basliklar[i], this);
+        b->setObjectName(u"saatBasligi%1"_s.arg(i));
         b->setAlignment(Qt::AlignHCenter);
-        QFont bf = b->font();
-        bf.setBold(true);
-        b->setFont(bf);
-        if (i == 2) {
-            lblKalan_ = b;
-            lblKalan_->setObjectName(u"lblKalan"_s);
-        }
+        b->setFont(baslikYazisi);
+        b->setFixedWidth(genislik);
         duzen->addWidget(b, 1, i, Qt::AlignHCenter);
     }
+    // The time left in words under its frame; hidden while no bell remains today, keeping
+    // its place.
+    lblKalan_ = new QLabel(u"Kalan Süre:"_s, this);
+    lblKalan_->setObjectName(u"lblKalan"_s);
+    lblKalan_->setAlignment(Qt::AlignHCenter);
+    lblKalan_->setFixedWidth(genislik);
+    QSizePolicy yer = lblKalan_->sizePolicy();
+    yer.setRetainSizeWhenHidden(true);
+    lblKalan_->setSizePolicy(yer);
+    duzen->addWidget(lblKalan_, 2, 2, Qt::AlignHCenter);
 }
 
 void SaatPaneli::simdikiSaat(const QString& saat)
@@ -117,8 +135,7 @@ void SaatPaneli::kapali(bool k)
     kapali_ = k;
     for (QLabel* l : kapaliEtiketi_)
         l->setVisible(k);
-    if (k)
-        lblKalan_->setText(u"Kalan Süre"_s);
+    lblKalan_->setVisible(!k);
 }
 
 void SaatPaneli::kalanMetni(const QString& metin)

@@ -65,7 +65,8 @@ void Uygulama::pencereleriKur()
     PencerelerListeler::Baglantilar b;
     b.dagit = [cz] { cz->btnDagit_Click(); };
     b.alanlar = [frm] { frm->alanlar(); };
-    b.yardim = [shell](int baglam) { showHelp(*shell, baglam); };
+    Prompts* prompts = &p_.prompts;
+    b.yardim = [shell, prompts](int baglam) { yardimGoster(*shell, *prompts, baglam); };
     b.ebeveyn = frm;
     listePencereleri_ = std::make_unique<PencerelerListeler>(baglam_, p_.prompts, b);
     digerPencereler_
@@ -94,7 +95,7 @@ void Uygulama::pencereleriKur()
                 ayar->cmdKaydet_Click();
         },
         [listeler](const QString& varsayilan) { listeler->tenefusCizelgesiAcVarsayilanla(varsayilan); },
-        [shell](int baglam) { showHelp(*shell, baglam); },
+        [shell, prompts](int baglam) { yardimGoster(*shell, *prompts, baglam); },
     });
     cz->setPencereler(digerPencereler_.get());
 }
@@ -143,6 +144,7 @@ void Uygulama::baglantilariKur()
     // The timetable's "Değişiklikleri İptal Et" and Ctrl+D: a reload that fails shows its box
     // and the program goes on.
     QObject::connect(cz, &Cizelge::tamYenilemeIstendi, frm, &FrmMain::alanlarKorumali, Qt::DirectConnection);
+    QObject::connect(cz, &Cizelge::aktifCizelgeDegisti, frm, &FrmMain::basligiYenile);
 
     // Music -> settings page and window.
     if (ayar) {

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -82,6 +83,37 @@ QString klasorOf(const QString& yol)
         k += u'/';
     return k;
 }
+
+// The settings page's two columns: side by side where the page is wide enough for both,
+// one above the other where it is not.
+class SutunDuzeni final : public QObject {
+public:
+    SutunDuzeni(QScrollArea* alan, QBoxLayout* izgara, QLayout* sol, QLayout* sag)
+        : QObject(alan)
+        , alan_(alan)
+        , izgara_(izgara)
+        , sol_(sol)
+        , sag_(sag)
+    { }
+
+    bool eventFilter(QObject* nesne, QEvent* olay) override
+    {
+        if (olay->type() == QEvent::Resize) {
+            const int gereken = sol_->minimumSize().width() + sag_->minimumSize().width() + izgara_->spacing()
+                + alan_->verticalScrollBar()->sizeHint().width();
+            const auto yon = alan_->viewport()->width() < gereken ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+            if (izgara_->direction() != yon)
+                izgara_->setDirection(yon);
+        }
+        return QObject::eventFilter(nesne, olay);
+    }
+
+private:
+    QScrollArea* alan_;
+    QBoxLayout* izgara_;
+    QLayout* sol_;
+    QLayout* sag_;
+};
 
 } // namespace
 
@@ -465,6 +497,9 @@ void AyarSayfasi::arayuzKur()
     kaydirma->setWidget(icerik);
     kaydirma->setWidgetResizable(true);
     kaydirma->setFrameShape(QFrame::NoFrame);
+    // Where the two columns do not fit side by side (the smallest screen), the right one
+    // goes under the left one, so nothing is cut at the right edge.
+    kaydirma->viewport()->installEventFilter(new SutunDuzeni(kaydirma, izgara, sol, sag));
     auto* ana = new QVBoxLayout(this);
     ana->addWidget(kaydirma);
     ana->addLayout(dugmeler);
