@@ -12,10 +12,15 @@ namespace dorvale {
 
 namespace {
 
+// The caller shows the failure in one box: the driver's text and the statement go only
+// into its details.
 void calistir(const QString& sql, const QVariantList& parametreler)
 {
-    if (!sqlCalistir(sql, parametreler))
-        throw DbError(u"Çalma listesi veritabanına yazılamadı."_s, sql); // the statement only in the details
+    try {
+        sqlYurut(sql, parametreler);
+    } catch (const DbError& e) {
+        throw DbError(u"Çalma listesi veritabanına yazılamadı."_s, e.ayrinti() + u"\n"_s + sql);
+    }
 }
 
 } // namespace

@@ -111,8 +111,11 @@ void OkumaSaatleri::yukle()
 void OkumaSaatleri::kaydet(qint16 listeId) const
 {
     Islem islem;
-    if (!sqlCalistir(u"UPDATE DersCzlg SET silindi = 1 WHERE ziltip = ?"_s, { OkumaSaati }))
-        throw DbError("Okuma saatleri kaldırılamadı");
+    try {
+        sqlYurut(u"UPDATE DersCzlg SET silindi = 1 WHERE ziltip = ?"_s, { OkumaSaati });
+    } catch (const DbError& e) {
+        throw DbError(u"Okuma saatleri kaldırılamadı"_s, e.ayrinti()); // the caller's box shows it
+    }
     Recordset adoCtrl;
     adoBagla(adoCtrl, u"SELECT * FROM DersCzlg WHERE ziltip = ? AND silindi <> 0 ORDER BY ID"_s, { OkumaSaati });
     for (int i = 0; i < sayi(); ++i) {
