@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -24,13 +25,16 @@ struct GunZili {
     QDateTime saat; // the held time (an entry bell moved earlier for the teacher bell)
     int ziltip = 0;
     int derskod = 0;
+    int id = 0; // the row's ID
+    QString kayitliSaat; // the row's stored time ("HH:MM")
+    QDate gun; // the day the row rings on
 };
 
 // Today's bell list: the bells still to ring today, by held time.
 struct GununZilleri {
     QVector<GunZili> ziller;
     int siradakiZil = 0; // index of the next bell (0-based)
-    QDate zilListesiTarihi; // the day of the last build that found bells
+    QDate zilListesiTarihi; // the day of the last build that found bells (tomorrow when built ahead of midnight)
     bool zilKalmadi = false; // the last build found none
     int zilSayisi() const { return static_cast<int>(ziller.size()); }
 };
@@ -62,6 +66,7 @@ public:
     bool zilDinleniyor(int tur) const override;
     void simdiCal(int zilIndex) override;
     void sesAyariAc() override { emit sesAyariIstendi(); }
+    void sesiBirak() override;
 
     // Another player of the program (a preview): while it plays, the sound gate stays open.
     void calarEkle(MediaPlayer& calar);
@@ -149,11 +154,16 @@ private:
     void tikHizala();
     void ogretmenBaslat();
     void onAcikGuncelle();
-    void sesiBirak();
+    bool sesIsteniyor() const;
     bool calarCaliyor() const;
     void kapiAdimi(bool herSaniye);
     void kapiIstegi();
-    void hazirla(const QString& dosya, const QString& varsayilan);
+    void hazirla(const QString& dosya, const QString& varsayilan, int calanTur);
+    void ogretmenHazirla();
+    double duyulacakSure(int calanTur) const;
+    void eskiSesiBirak(int korunanOnizleme = -1);
+    void girisSaniyesindeMuzik(int ziltip, bool duyuldu);
+    QVector<GunZili> zilSatirlari(const QDate& gun, const QDateTime& enErken);
     void zilGecti(int k);
     void zilListesiKur();
     void kapatmaSorusu();
@@ -198,13 +208,20 @@ private:
     std::array<QTimer, 2> timer1_;
     QTimer timer2_;
     QTimer timerYeniden_;
+    QTimer geceOncesi_; // the next day's bells are looked for shortly before midnight
 
     GununZilleri liste_;
     bool kapatmaSoruldu_ = false;
     bool sonZilGecti_ = false; // the day's last bell has just rung or passed
     bool listeHatali_ = false;
     bool listeHataGosterildi_ = false;
-    QDateTime islenenZil_; // the held time of the last bell rung, passed or dropped today
+    // The rows rung, passed or dropped on `islenenGun_`, by ID and by stored time and kind, so a
+    // row whose held time moves after it rang (or that a save wrote again) never rings twice.
+    QSet<int> islenenIdler_;
+    QSet<QString> islenenAnahtarlar_;
+    QDate islenenGun_;
+    void islendi(const GunZili& z);
+    bool islendiMi(const GunZili& z) const;
     QDate sonKurulumTarihi_; // the day of the last build that could read the rows
 
     // Ringing state.
@@ -233,6 +250,8 @@ private:
     quint64 onizlemeCalmaNo_ = 0;
     quint64 cikisCalmaNo_ = 0; // a scheduled exit bell whose end hands over to break music
     bool cikisYayini_ = false;
+    bool yayinBekliyor_ = false; // the hand-over to break music is posted
+    QDateTime fadeZili_; // the bell towards which the music fade-out was started
     bool cikisAnons_ = false; // the announcement playing follows an exit bell
     quint64 basarisizCalmaNo_ = 0; // the sound whose play failed for good
     quint64 elleCalmaNo_ = 0; // the sound rung by hand (ring-now, custom bell)
