@@ -548,7 +548,7 @@ void ZilMotoru::timerUyari_Timer()
         && liste_.ziller[liste_.siradakiZil].saat.msecsTo(simdi) > kGecikmeSiniri * 1000) {
         const GunZili& d = liste_.ziller[liste_.siradakiZil];
         islendi(d);
-        girisSaniyesindeMuzik(d.ziltip, false);
+        girisSaniyesindeMuzik(d, true);
         ++liste_.siradakiZil;
         digerSonrakiSaat();
     }
@@ -623,7 +623,7 @@ void ZilMotoru::timerUyari_Timer()
 
     // A bell whose second comes while the bell player still plays is dropped.
     if (zilCaliyor()) {
-        girisSaniyesindeMuzik(z.ziltip, false);
+        girisSaniyesindeMuzik(z, true);
         zilGecti(k);
         kapiIstegi();
         return;
@@ -650,7 +650,7 @@ void ZilMotoru::timerUyari_Timer()
             girisZilSaati_ = z.saat;
             ogretmenBaslat();
         }
-        girisSaniyesindeMuzik(z.ziltip, false);
+        girisSaniyesindeMuzik(z, false);
         sesiBirak();
         gec();
         kapiIstegi();
@@ -721,14 +721,20 @@ void ZilMotoru::timerUyari_Timer()
     kapiIstegi();
 }
 
-// The break ends at an entry bell's second whether that bell is heard or not (its sound is
-// switched off, or it was dropped while the bell player was busy): the music stops, unless it
-// is to play on to an armed teacher bell, which then fades and stops it. A rung bell does the
-// same through its kind's music rule.
-void ZilMotoru::girisSaniyesindeMuzik(int ziltip, bool duyuldu)
+// The break ends at an entry bell's second whether that bell is heard or not: its sound is
+// switched off (`dusuruldu` false), or it was dropped while the bell player was busy or the
+// machine stalled (`dusuruldu` true; then whatever its kind does to the music when it rings).
+// The music stops, unless it is to play on to an armed teacher bell, which then fades and
+// stops it.
+void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
 {
-    if (duyuldu || (ziltip != DersGiris && ziltip != SinavBaslangic && ziltip != OkumaSaati))
+    if (dusuruldu) {
+        const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
+        if (!b_.uyariAktif || !karar.calar || karar.muzik == kr::MuzikEylemi::Dokunma)
+            return;
+    } else if (z.ziltip != DersGiris) {
         return;
+    }
     MediaPlayer* p = muzik_.mediaPlayer();
     if (!p)
         return;
@@ -738,7 +744,7 @@ void ZilMotoru::girisSaniyesindeMuzik(int ziltip, bool duyuldu)
     // With the bell system off, only the break music the engine started is ended.
     if (!b_.uyariAktif && !b_.tenefusYayini)
         return;
-    if (ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive()
+    if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive()
         && durum == MediaPlayer::Playing)
         return;
     muzikDuraklatildi_ = false;
@@ -797,7 +803,25 @@ void ZilMotoru::cal(const QString& varsayilan, bool yedekli)
         calisiyor_ = true;
         mediaZil_.play();
         calisiyor_ = false;
+        varsayilanCaldiDe(calmaNo_);
     }
+}
+
+// The default stood in for the bell's own file: once it plays, the school is told which of
+// its files failed (after the bell has started, one box at a time).
+void ZilMotoru::varsayilanCaldiDe(quint64 no)
+{
+    const QString dosya = zamanliDosya_;
+    if (dosya.isEmpty())
+        return;
+    // Two turns of the event loop: a failure of the default itself, reported a moment later,
+    // comes first and names both files in one box instead.
+    sonraCalistir([this, no, dosya] {
+        sonraCalistir([this, no, dosya] {
+            if (basarisizCalmaNo_ != no)
+                yurutmeHatasi(dosya, true);
+        });
+    });
 }
 
 void ZilMotoru::varsayilanaDonSonra(quint64 no)
@@ -817,6 +841,7 @@ void ZilMotoru::varsayilanaDonSonra(quint64 no)
     if (elleCalmaNo_ == eski)
         elleCalmaNo_ = calmaNo_;
     mediaZil_.play();
+    varsayilanCaldiDe(calmaNo_);
 }
 
 void ZilMotoru::mediaZil_MediaError()
@@ -856,7 +881,7 @@ void ZilMotoru::mediaZil_MediaError()
     sonraCalistir([this, dosyalar] { yurutmeHatasi(dosyalar); });
 }
 
-void ZilMotoru::yurutmeHatasi(const QString& dosya)
+void ZilMotoru::yurutmeHatasi(const QString& dosya, bool yerineVarsayilan)
 {
     if (hataKutusuAcik_)
         return; // one box on an unattended PC, not one per failed sound
@@ -876,10 +901,16 @@ void ZilMotoru::yurutmeHatasi(const QString& dosya)
             if (!f.exists()) {
                 metin += u"Dosya bulunamadı. Bu dosyayı \""_s + f.fileName() + u"\" adıyla \""_s
                     + QDir::toNativeSeparators(f.absolutePath()) + u"\" klasörüne koyunuz."_s;
+            } else if (f.isDir()) {
+                metin += u"Bu bir klasör, ses dosyası değil. Yerine çalınabilen bir ses dosyası seçiniz."_s;
+            } else if (f.size() == 0) {
+                metin += u"Dosya boş. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
             } else {
                 metin += u"Dosya bozuk ya da bu biçim çalınamıyor. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
             }
         }
+        if (yerineVarsayilan)
+            metin += satirSonu() + u"Yerine varsayılan zil sesi çalındı."_s;
     }
     hataKutusuAcik_ = true;
     prompts_.message(metin, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);

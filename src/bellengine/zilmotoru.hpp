@@ -95,7 +95,8 @@ public:
     QString btnGozat_Click(int index);
     // The play-error box, naming each file that could not be played (when known) and where
     // it belongs. At most one stands open; errors meanwhile add no second box.
-    void yurutmeHatasi(const QString& dosya = QString());
+    // `yerineVarsayilan`: the bell's default file played in place of `dosya`.
+    void yurutmeHatasi(const QString& dosya = QString(), bool yerineVarsayilan = false);
 
     // The bell pop-up's keys and its closing (frmUyari.kapat).
     bool uyariAcik() const { return uyariAcik_; }
@@ -162,7 +163,7 @@ private:
     void ogretmenHazirla();
     double duyulacakSure(int calanTur) const;
     void eskiSesiBirak(int korunanOnizleme = -1);
-    void girisSaniyesindeMuzik(int ziltip, bool duyuldu);
+    void girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu);
     QVector<GunZili> zilSatirlari(const QDate& gun, const QDateTime& enErken);
     void zilGecti(int k);
     void zilListesiKur();
@@ -183,6 +184,7 @@ private:
     void yayinaGec();
     void yayiniBaslat();
     void varsayilanaDonSonra(quint64 calmaNo);
+    void varsayilanCaldiDe(quint64 calmaNo);
     void onizlemeBirak(int index, bool sureSonu);
     void onizlemeCal(int index);
     void ogretmenZiliCal();

@@ -7,6 +7,8 @@
 #include "motorortami.hpp"
 #include "zilkurallari.hpp"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -475,5 +477,68 @@ TEST_F(SesinSonu, FadeBaslangiciKacmaz)
         }
         kos(h, 2, 59);
         EXPECT_EQ(muzik.fadeOutSayisi, 1);
+    }
+}
+
+// A bad sound file (missing, empty, a folder, not sound), scheduled and rung by hand: the
+// default rings at the bell's second, the paused music resumes, and one box names the file
+// that failed and what is wrong with it.
+TEST_F(SesinSonu, BozukDosyaVarsayilanCalarKutuDosyayiAdlandirir)
+{
+    ortam.sesleriKopyala();
+    const QString kok = klasor() + u"/okul"_s;
+    QDir().mkpath(kok + u"/klasor.mp3"_s);
+    QFile bos(kok + u"/bos.mp3"_s);
+    ASSERT_TRUE(bos.open(QIODevice::WriteOnly));
+    bos.close();
+    QFile metin(kok + u"/metin.mp3"_s);
+    ASSERT_TRUE(metin.open(QIODevice::WriteOnly));
+    metin.write("bu bir ses dosyası değil");
+    metin.close();
+    struct Durum {
+        QString yol;
+        QString neden;
+    } durumlar[] = {
+        { kok + u"/yok.mp3"_s, u"Dosya bulunamadı"_s },
+        { kok + u"/bos.mp3"_s, u"Dosya boş"_s },
+        { kok + u"/klasor.mp3"_s, u"klasör"_s },
+        { kok + u"/metin.mp3"_s, u"Dosya bozuk"_s },
+    };
+    zil.dosyaKontrol = true; // as the real player: only a readable file plays
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    b.ayar.txtsonra = u"600"_s; // the teacher bell comes long after
+    int h = 8;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.yol);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        prompts.kayitlar.clear();
+        zil.hataliDosyalar = { kok + u"/bos.mp3"_s, kok + u"/metin.mp3"_s }; // the real player fails them
+        b.ayar.lblYol[0] = d.yol;
+        zilEkle(QTime(h, 0).toString(u"HH:mm"_s), DersGiris);
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        muzik.cal();
+        clock.set(an(h - 1, 59, 50));
+        motor->uyari();
+        kos(h, 0, 1);
+        EXPECT_TRUE(oynuyor("/zil/giris.mp3")) << "the default rings at the second";
+        EXPECT_FALSE(zil.sogukCalmalar.contains(dosya("/zil/giris.mp3")));
+        kos(h, 0, 34);
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing) << "the paused music resumes";
+        ASSERT_EQ(prompts.metinler().size(), 1);
+        EXPECT_TRUE(prompts.metinler()[0].contains(QDir::toNativeSeparators(d.yol))) << prompts.metinler()[0];
+        EXPECT_TRUE(prompts.metinler()[0].contains(d.neden)) << prompts.metinler()[0];
+        motor->timerOgrt().stop();
+
+        // The same file as a custom bell: no default, one box, the music plays on.
+        prompts.kayitlar.clear();
+        b.ayar.lblOzelZil[1] = d.yol;
+        motor->barOzelZil_ButtonClick(1, u"play"_s);
+        olaylar();
+        ASSERT_EQ(prompts.metinler().size(), 1);
+        EXPECT_TRUE(prompts.metinler()[0].contains(d.neden)) << prompts.metinler()[0];
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_EQ(motor->ozelZilBasligi(1), u"Şimdi Çal"_s);
     }
 }

@@ -127,7 +127,11 @@ TEST_F(ZilSaniyesi, EksikDosyaYerineHazirVarsayilanCalar)
     motor->uyari();
     kos(10, 0, 3);
     saniyesindeDuyuldu(dosya("/zil/giris.mp3"), QTime(10, 0), "default file");
-    EXPECT_TRUE(prompts.kayitlar.isEmpty());
+    // After the bell has started, one box says which file failed.
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(bozuk));
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Yerine varsayılan zil sesi çalındı."_s));
+    prompts.kayitlar.clear();
 
     // Now the default is gone too.
     zil.hataliDosyalar.insert(dosya("/zil/giris.mp3"));
