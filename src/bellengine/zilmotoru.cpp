@@ -254,6 +254,20 @@ void ZilMotoru::eskiSesiBirak(int korunanOnizleme)
     onAcmaSaniyesi_ = -1;
     anonsOnAcik_ = false;
     onAcikGuncelle();
+    basliklariGeriAl();
+    for (int j = 0; j < 4; ++j) {
+        if (j != korunanOnizleme && onizleme_[static_cast<size_t>(j)]) {
+            onizleme_[static_cast<size_t>(j)] = false;
+            emit onizlemeDurumu(j, false);
+        }
+    }
+}
+
+// The ring-now or custom-bell toolbar that shows "Çalıyor..." reads "Şimdi Çal" again; true
+// when one did.
+bool ZilMotoru::basliklariGeriAl()
+{
+    const bool vardi = barcalCaliyor_ || ozelZilCaliyor_;
     if (barcalCaliyor_) {
         barcalCaliyor_ = false;
         emit calmaDurumu(false, calanButon_, false);
@@ -262,12 +276,7 @@ void ZilMotoru::eskiSesiBirak(int korunanOnizleme)
         ozelZilCaliyor_ = false;
         emit calmaDurumu(true, calanButon_, false);
     }
-    for (int j = 0; j < 4; ++j) {
-        if (j != korunanOnizleme && onizleme_[static_cast<size_t>(j)]) {
-            onizleme_[static_cast<size_t>(j)] = false;
-            emit onizlemeDurumu(j, false);
-        }
-    }
+    return vardi;
 }
 
 void ZilMotoru::islendi(const GunZili& z)
@@ -957,15 +966,7 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
             muzikDevam();
             muzikDuraklatildi_ = false;
         }
-        if (barcalCaliyor_ || ozelZilCaliyor_) {
-            if (barcalCaliyor_) {
-                barcalCaliyor_ = false;
-                emit calmaDurumu(false, calanButon_, false);
-            }
-            if (ozelZilCaliyor_) {
-                ozelZilCaliyor_ = false;
-                emit calmaDurumu(true, calanButon_, false);
-            }
+        if (basliklariGeriAl()) {
             if (!anonsBekleniyor_)
                 sesiBirak();
         }

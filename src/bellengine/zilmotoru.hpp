@@ -163,6 +163,7 @@ private:
     void ogretmenHazirla();
     double duyulacakSure(int calanTur) const;
     void eskiSesiBirak(int korunanOnizleme = -1);
+    bool basliklariGeriAl();
     void girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu);
     QVector<GunZili> zilSatirlari(const QDate& gun, const QDateTime& enErken);
     void zilGecti(int k);

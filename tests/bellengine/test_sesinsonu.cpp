@@ -30,6 +30,25 @@ protected:
         motor->sesAl();
     }
     bool cikisAcik() const { return ses.dalga != 0; }
+    // A break at hour `h`: the exit bell at h:02 (play length `uzunluk`, no announcement)
+    // hands over to break music, the entry bell at h:03, another bell later; the clock at h:01:55.
+    void teneffus(int h, const QString& uzunluk)
+    {
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.oynatici.stop();
+        muzik.fadeOut = false;
+        muzik.fadeOutSayisi = 0;
+        b.ayar.chkSes = false;
+        b.ayar.chkYayin = true;
+        b.ayar.chkZil[2] = false;
+        b.ayar.txtSure[1] = uzunluk;
+        muzik.listeler = { { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 2).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 3).toString(u"HH:mm"_s), DersGiris);
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        clock.set(an(h, 1, 55));
+        motor->uyari();
+    }
     bool oynuyor(const char* ad) const { return zil.url() == dosya(ad) && zil.playState() == MediaPlayer::Playing; }
 };
 
@@ -347,26 +366,6 @@ TEST_F(SesinSonu, BasliklarYerineGecenCalmadaDoner)
     EXPECT_EQ(motor->barcalBasligi(8), u"Şimdi Çal"_s);
 }
 
-// Music paused for the entry bell resumes on the player itself, never through the music
-// page's play key (which may ask a question inside the bell's stop handling).
-TEST_F(SesinSonu, DuraklatilanMuzikOynaticidaSurer)
-{
-    b.ayar.chkYayin = true;
-    b.ayar.chkDevamEt = true;
-    b.ayar.chkSes = false;
-    zilEkle(u"10:00"_s, DersGiris);
-    zilEkle(u"10:40"_s, DersCikis);
-    muzik.cal();
-    clock.set(an(9, 59, 59));
-    motor->uyari();
-    kos(10, 0, 1);
-    ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
-    muzik.tuslar.clear();
-    kos(10, 0, 33);
-    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
-    EXPECT_FALSE(muzik.tuslar.contains(u"play"_s)) << muzik.tuslar.join(u", "_s);
-}
-
 // The next-bell clocks show the next bell that rings: a row of an unknown kind is not one.
 TEST_F(SesinSonu, SaatlerCalacakZileSayar)
 {
@@ -396,23 +395,11 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ne);
         ++h;
-        sqlCalistir(u"delete from DersCzlg"_s);
-        muzik.oynatici.stop();
-        muzik.fadeOut = false;
-        b.ayar.chkSes = false;
-        b.ayar.chkYayin = true;
         b.ayar.chkFadeOut = d.fade;
         b.ayar.slider2 = 20;
         b.ayar.chkZil[0] = d.girisSesi;
-        b.ayar.chkZil[2] = false;
-        b.ayar.txtSure[1] = u"10"_s;
         b.ayar.lblOzelZil[0] = dosya("/zil/siren.mp3");
-        muzik.listeler = { { u"Öğle"_s, 7 } };
-        zilEkle(QTime(h, 2).toString(u"HH:mm"_s), DersCikis);
-        zilEkle(QTime(h, 3).toString(u"HH:mm"_s), DersGiris);
-        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
-        clock.set(an(h, 1, 55));
-        motor->uyari();
+        teneffus(h, u"10"_s);
         kos(h, 2, 12);
         ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
         ASSERT_TRUE(b.tenefusYayini);
@@ -452,23 +439,10 @@ TEST_F(SesinSonu, FadeBaslangiciKacmaz)
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ne);
         ++h;
-        sqlCalistir(u"delete from DersCzlg"_s);
-        muzik.oynatici.stop();
-        muzik.fadeOut = false;
-        muzik.fadeOutSayisi = 0;
-        b.ayar.chkSes = false;
-        b.ayar.chkYayin = true;
         b.ayar.chkFadeOut = true;
         b.ayar.chkDevamEt = d.ogretmeneKadar;
-        b.ayar.chkZil[2] = false;
         b.ayar.slider2 = d.seviye;
-        b.ayar.txtSure[1] = u"15"_s;
-        muzik.listeler = { { u"Öğle"_s, 7 } };
-        zilEkle(QTime(h, 2).toString(u"HH:mm"_s), DersCikis);
-        zilEkle(QTime(h, 3).toString(u"HH:mm"_s), DersGiris);
-        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
-        clock.set(an(h, 1, 55));
-        motor->uyari();
+        teneffus(h, u"15"_s);
         kos(h, 2, 20);
         ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
         if (d.durakla > 0) {

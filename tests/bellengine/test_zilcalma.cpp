@@ -248,9 +248,13 @@ TEST_P(IkiYollu, GirisZiliMuzigiDuraklatirZilBitinceSurer)
     kos(10, 0, 1);
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
     EXPECT_TRUE(motor->muzikDuraklatildi());
+    muzik.tuslar.clear();
     kos(10, 0, 33); // cut at 32 s
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
     EXPECT_FALSE(motor->muzikDuraklatildi());
+    // Resumed on the player itself, as it was paused: never through the music page's play
+    // key, which may ask a question inside the bell's stop handling.
+    EXPECT_FALSE(muzik.tuslar.contains(u"play"_s)) << muzik.tuslar.join(u", "_s);
     kos(10, 1, 13); // the teacher bell stops it for good
     EXPECT_EQ(zil.url(), dosya("/zil/ogretmen.mp3"));
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
