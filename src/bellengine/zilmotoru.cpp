@@ -60,7 +60,8 @@ constexpr int kOnAcmaSaniyesi = 3;
 constexpr int kGecikmeSiniri = 3;
 // The next day's bells are looked for this many seconds before midnight.
 constexpr int kGeceOnceden = 10;
-// A teacher bell more than this late (the clock jumped forward) passes silently.
+// A teacher bell more than this late (the clock jumped forward) passes silently; a day's last
+// bell dropped more than this late asks no end-of-day question.
 constexpr int kOgretmenGecikmeSiniri = 60;
 
 } // namespace
@@ -552,12 +553,15 @@ void ZilMotoru::timerUyari_Timer()
     const QDateTime simdiSn = saniyesi(simdi);
     // A bell whose second went by without a tick rings late, up to its limit; an older one
     // is dropped and never rings. It still ends the break, and the day's last one still asks
-    // the end-of-day question.
+    // the end-of-day question, unless it is long past (the PC slept, the clock jumped): the
+    // PC is then in someone's hands, as after a start in the evening.
+    bool sonDusenYakin = false;
     while (liste_.siradakiZil < liste_.zilSayisi()
         && liste_.ziller[liste_.siradakiZil].saat.msecsTo(simdi) > kGecikmeSiniri * 1000) {
         const GunZili& d = liste_.ziller[liste_.siradakiZil];
         islendi(d);
         girisSaniyesindeMuzik(d, true);
+        sonDusenYakin = d.saat.secsTo(simdi) <= kOgretmenGecikmeSiniri;
         ++liste_.siradakiZil;
         digerSonrakiSaat();
     }
@@ -566,7 +570,7 @@ void ZilMotoru::timerUyari_Timer()
         hizalama_.stop();
         zilOnAcik_ = false;
         onAcikGuncelle();
-        sonZilGecti_ = true;
+        sonZilGecti_ = sonDusenYakin;
         uyari();
         if (listeHatali_) {
             timerUyari_.stop();

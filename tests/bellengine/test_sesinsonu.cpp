@@ -191,14 +191,17 @@ TEST_F(SesinSonu, OnceZilindenSonraAnonsYok)
 }
 
 // The end-of-day question comes after the day's last bell whether it rang, passed silently
-// or was dropped (player busy, or the machine stalled past its late limit).
+// or was dropped (player busy, or the machine stalled past its late limit); not when the PC
+// wakes long after it (someone is using it, as after a start in the evening).
 TEST_F(SesinSonu, GununSonuSorusuDusenZildenSonraDa)
 {
     struct Durum {
         const char* ne;
         bool mesgul;
-        bool dondu;
-    } durumlar[] = { { "player busy", true, false }, { "machine stalled", false, true } };
+        int gecikme; // seconds the event loop stood still past the bell
+        bool sorulur;
+    } durumlar[] = { { "player busy", true, 0, true }, { "machine stalled", false, 9, true },
+        { "woken from sleep hours later", false, 3 * 3600, false } };
     int h = 10;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ne);
@@ -222,11 +225,16 @@ TEST_F(SesinSonu, GununSonuSorusuDusenZildenSonraDa)
             clock.set(an(h, 0, 0, 505));
             m.timerUyari_Timer();
         } else {
-            clock.set(an(h, 0, 9)); // the event loop stood still past the bell
+            clock.set(an(h, 0, 0).addSecs(d.gecikme));
             m.timerUyari_Timer();
         }
         QCoreApplication::sendPostedEvents();
         ASSERT_FALSE(z.url().endsWith(u"cikis.mp3"_s));
+        if (!d.sorulur) {
+            EXPECT_TRUE(p.kayitlar.isEmpty());
+            EXPECT_EQ(shell.kapatmaSayisi, 0);
+            continue;
+        }
         ASSERT_EQ(p.kayitlar.size(), 1);
         EXPECT_EQ(p.kayitlar[0].tur, u"own"_s);
         EXPECT_TRUE(p.kayitlar[0].metin.startsWith(u"Gün içinde başka zil yok"_s));
