@@ -7,7 +7,6 @@
 #include "programfolder.hpp"
 #include "prompts.hpp"
 #include "shell.hpp"
-#include "systemvolume.hpp"
 #include "yardimci.hpp"
 #include "zilkurallari.hpp"
 
@@ -74,7 +73,7 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     , clock_(clock)
     , prompts_(prompts)
     , shell_(shell)
-    , sistemSes_(ses)
+    , kapi_(baglam, ses, [this] { return muzikCaliyor(); })
     , mediaZil_(mediaZil)
     , muzik_(muzik)
     , saat_(saat)
@@ -709,7 +708,7 @@ void ZilMotoru::timerUyari_Timer()
     }
     onAcikGuncelle();
     // The output is open before the first sample (normally since the early open).
-    kapiAdimi(false);
+    kapi_.uygula(false);
 
     sesiYukle(karar.dosya);
     if (calanTur_ != kr::kMarsCalanTur)
@@ -1108,7 +1107,7 @@ void ZilMotoru::ogretmenZiliCal()
     muzikDurdur();
     timerOgrt_.stop();
     ogrtHizalama_.stop();
-    kapiAdimi(false);
+    kapi_.uygula(false);
     sesiYukle(kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_));
     timer1_[1].start(); // the play-length watch of this sound
     cal(klasor_ + kr::sabitDosya(kr::OgretmenZili), true);
@@ -1138,7 +1137,7 @@ void ZilMotoru::Timer1_Timer(int index)
     const QDateTime bitis = saniyesi(calmaBaslangic_).addSecs(d);
     if (onAcmaSaniyesi_ < 0 && simdiSn >= bitis.addSecs(-3) && ayar_.chkSes && b_.anonsvar) {
         onAcmaSaniyesi_ = 1;
-        if (!donanimSesAcik_)
+        if (!kapi_.donanimSesAcik())
             sesAcDonanim(true);
         b_.sesAcik = true;
         anonsOnAcik_ = true;
@@ -1492,28 +1491,7 @@ void ZilMotoru::Timer2_Timer()
     saat_.simdikiSaat(clock_.now().toString(u"HH:mm:ss"_s));
     if (calarCaliyor())
         b_.sesAcik = true; // a sound that plays is heard
-    kapiAdimi(true);
-}
-
-// Puts the gate's wish on the output: every second from the gate timer, and at once when the
-// wish has changed since it was last put there (`herSaniye` false).
-void ZilMotoru::kapiAdimi(bool herSaniye)
-{
-    const int istek = (b_.sesAcik ? 1 : 0) | (b_.sesOnAcik ? 2 : 0) | (ayar_.chkSesKontrol ? 4 : 0);
-    if (!herSaniye && istek == uygulananKapi_)
-        return;
-    uygulananKapi_ = istek;
-    if (b_.sesAcik) {
-        if (!ayar_.chkSesKontrol)
-            sesAc(true);
-        else if (!donanimSesAcik_)
-            sesSeviyeAyarla(ayar_.slider1);
-    } else {
-        if (!ayar_.chkSesKontrol)
-            sesAc(false);
-        else if (!b_.sesOnAcik)
-            sesSeviyeAyarla(0);
-    }
+    kapi_.uygula(true);
 }
 
 // The wish is put on the output once the running handler and what it hands over to (a
@@ -1528,47 +1506,28 @@ void ZilMotoru::kapiIstegi()
         kapiBekliyor_ = false;
         if (calarCaliyor())
             b_.sesAcik = true; // a sound that plays is heard
-        kapiAdimi(false);
+        kapi_.uygula(false);
     });
 }
 
 void ZilMotoru::sesAl()
 {
-    const kr::SolSag d = kr::sesDuzeyleri(sistemSes_.waveVolume());
-    b_.sol = d.sol;
-    b_.sag = d.sag;
+    kapi_.sesAl();
 }
 
 void ZilMotoru::sesAc(bool ac)
 {
-    if (sistemSes_.deviceCount() <= 0)
-        return;
-    if (ac) {
-        sistemSes_.setWaveVolume((static_cast<quint32>(b_.sag & 0xFFFF) << 16) | static_cast<quint32>(b_.sol & 0xFFFF));
-        return;
-    }
-    if (muzikCaliyor())
-        return; // break music is never cut this way
-    sistemSes_.setWaveVolume(0);
+    kapi_.sesAc(ac);
 }
 
 void ZilMotoru::sesAcDonanim(bool ac)
 {
-    sesSeviyeAyarla(ac ? ayar_.slider1 : 0);
+    kapi_.sesAcDonanim(ac);
 }
 
 void ZilMotoru::sesSeviyeAyarla(int seviye)
 {
-    if (seviye <= 0)
-        donanimSesAcik_ = false;
-    const kr::SesAdimlari a = kr::sesAdimlari(seviye);
-    for (int i = 0; i < a.azalt; ++i)
-        sistemSes_.volumeKeyDown();
-    if (a.artir == 0)
-        return;
-    for (int i = 0; i < a.artir; ++i)
-        sistemSes_.volumeKeyUp();
-    donanimSesAcik_ = true;
+    kapi_.sesSeviyeAyarla(seviye);
 }
 
 } // namespace dorvale

@@ -2,6 +2,7 @@
 
 #include "baglam.hpp"
 #include "servisler.hpp"
+#include "seskapisi.hpp"
 
 #include <QDateTime>
 #include <QObject>
@@ -112,7 +113,7 @@ public:
     bool anonsCaliyor() const { return anonsCaliyor_; }
     bool muzikDuraklatildi() const { return muzikDuraklatildi_; }
     bool elleCalindi() const { return elleCalindi_; }
-    bool donanimSesAcik() const { return donanimSesAcik_; }
+    bool donanimSesAcik() const { return kapi_.donanimSesAcik(); }
     bool kapatmaSoruldu() const { return kapatmaSoruldu_; }
     void setKapatmaSoruldu(bool v) { kapatmaSoruldu_ = v; }
     QTimer& timerUyari() { return timerUyari_; }
@@ -157,7 +158,6 @@ private:
     void onAcikGuncelle();
     bool sesIsteniyor() const;
     bool calarCaliyor() const;
-    void kapiAdimi(bool herSaniye);
     void kapiIstegi();
     void hazirla(const QString& dosya, const QString& varsayilan, int calanTur);
     void ogretmenHazirla();
@@ -197,7 +197,7 @@ private:
     Clock& clock_;
     Prompts& prompts_;
     Shell& shell_;
-    SystemVolume& sistemSes_;
+    SesKapisi kapi_; // the output side of the sound gate
     MediaPlayer& mediaZil_;
     MuzikServisi& muzik_;
     SaatServisi& saat_;
@@ -240,7 +240,6 @@ private:
     bool barcalCaliyor_ = false;
     bool ozelZilCaliyor_ = false;
     int calanButon_ = 0;
-    bool donanimSesAcik_ = false;
     std::array<bool, 4> onizleme_ { false, false, false, false };
 
     // Each sound loaded into the bell player gets a number; events are judged by it.
@@ -271,7 +270,6 @@ private:
     bool zilOnAcik_ = false;
     bool ogretmenOnAcik_ = false;
     bool anonsOnAcik_ = false;
-    int uygulananKapi_ = -1; // the gate state last put on the output
     bool kapiBekliyor_ = false;
     QList<MediaPlayer*> calarlar_; // the other players of the program
     QString zamanliDosya_; // the own file of the scheduled ring that may fall back
