@@ -7,7 +7,6 @@
 #include "programfolder.hpp"
 #include "prompts.hpp"
 #include "shell.hpp"
-#include "systemvolume.hpp"
 #include "yardimci.hpp"
 #include "zilkurallari.hpp"
 
@@ -58,7 +57,10 @@ constexpr int kHazirlikSaniyesi = 5;
 constexpr int kOnAcmaSaniyesi = 3;
 // A bell whose second got no tick (the machine stalled) still rings this many seconds late.
 constexpr int kGecikmeSiniri = 3;
-// A teacher bell more than this late (the clock jumped forward) passes silently.
+// The next day's bells are looked for this many seconds before midnight.
+constexpr int kGeceOnceden = 10;
+// A teacher bell more than this late (the clock jumped forward) passes silently; a day's last
+// bell dropped more than this late asks no end-of-day question.
 constexpr int kOgretmenGecikmeSiniri = 60;
 
 } // namespace
@@ -71,7 +73,7 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     , clock_(clock)
     , prompts_(prompts)
     , shell_(shell)
-    , sistemSes_(ses)
+    , kapi_(baglam, ses, [this] { return muzikCaliyor(); })
     , mediaZil_(mediaZil)
     , muzik_(muzik)
     , saat_(saat)
@@ -81,6 +83,7 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     timerUyari_.setInterval(kTikAraligi);
     hizalama_.setTimerType(Qt::PreciseTimer);
     hizalama_.setSingleShot(true);
+    timerCtrl_.setTimerType(Qt::PreciseTimer);
     timerCtrl_.setInterval(1000);
     timerOgrt_.setTimerType(Qt::PreciseTimer);
     timerOgrt_.setInterval(500);
@@ -93,6 +96,8 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     timer2_.setInterval(1000);
     timerYeniden_.setSingleShot(true);
     timerYeniden_.setInterval(2000);
+    geceOncesi_.setTimerType(Qt::PreciseTimer);
+    geceOncesi_.setSingleShot(true);
 
     connect(&timerUyari_, &QTimer::timeout, this, &ZilMotoru::timerUyari_Timer);
     connect(&hizalama_, &QTimer::timeout, this, [this] {
@@ -109,6 +114,10 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     connect(&timer1_[1], &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     connect(&timer2_, &QTimer::timeout, this, &ZilMotoru::Timer2_Timer);
     connect(&timerYeniden_, &QTimer::timeout, this, &ZilMotoru::yenidenDene);
+    connect(&geceOncesi_, &QTimer::timeout, this, [this] {
+        if (liste_.zilKalmadi)
+            uyari();
+    });
 
     connect(&mediaZil_, &MediaPlayer::playStateChange, this, &ZilMotoru::mediaZil_PlayStateChange);
     connect(&mediaZil_, &MediaPlayer::mediaError, this, &ZilMotoru::mediaZil_MediaError);
@@ -122,9 +131,13 @@ void ZilMotoru::calarEkle(MediaPlayer& calar)
     if (&calar == &mediaZil_ || calarlar_.contains(&calar))
         return;
     calarlar_ << &calar;
+    // The gate's wish follows every state change of the other players, with or without a
+    // tick: after the day's last bell nothing else would close it.
     connect(&calar, &MediaPlayer::playStateChange, this, [this](int durum) {
         if (durum == MediaPlayer::Playing)
             b_.sesAcik = true;
+        else
+            sesiBirak();
         kapiIstegi();
     });
 }
@@ -132,7 +145,7 @@ void ZilMotoru::calarEkle(MediaPlayer& calar)
 QList<QTimer*> ZilMotoru::zamanlayicilar()
 {
     return { &timerUyari_, &hizalama_, &timerCtrl_, &timerOgrt_, &ogrtHizalama_, &timer1_[0], &timer1_[1], &timer2_,
-        &timerYeniden_ };
+        &timerYeniden_, &geceOncesi_ };
 }
 
 ZilMotoru::~ZilMotoru() = default;
@@ -163,9 +176,13 @@ void ZilMotoru::muzikDurdur()
     muzik_.barPlay_ButtonClick(u"stop"_s);
 }
 
+// Music paused for a bell resumes as it was paused: on the player itself, never through the
+// music page's play key (which may ask a question, and would start a stopped queue).
 void ZilMotoru::muzikDevam()
 {
-    muzik_.barPlay_ButtonClick(u"play"_s);
+    MediaPlayer* p = muzik_.mediaPlayer();
+    if (p && p->playState() == MediaPlayer::Paused)
+        p->play();
 }
 
 bool ZilMotoru::calarCaliyor() const
@@ -183,19 +200,102 @@ void ZilMotoru::onAcikGuncelle()
     b_.sesOnAcik = zilOnAcik_ || ogretmenOnAcik_ || anonsOnAcik_;
 }
 
+// Sound is wanted while a player plays, while the output is held open ahead of a sound, while
+// an announcement is due that something can still bring, and while break music is being
+// handed over.
+bool ZilMotoru::sesIsteniyor() const
+{
+    if (calarCaliyor() || b_.sesOnAcik || yayinBekliyor_)
+        return true;
+    return anonsBekleniyor_ && (timer1_[0].isActive() || timer1_[1].isActive() || zilCaliyor());
+}
+
 // A sound has ended: the output stays open only for what still plays or is about to start.
 void ZilMotoru::sesiBirak()
 {
-    b_.sesAcik = calarCaliyor() || b_.sesOnAcik;
+    b_.sesAcik = sesIsteniyor();
 }
 
-void ZilMotoru::hazirla(const QString& dosya, const QString& varsayilan)
+// How much of a sound of `calanTur` will be heard: its play length and a margin for the
+// seconds it may run on (0: all of it, for a length of 0 and for sounds that play to their end).
+double ZilMotoru::duyulacakSure(int calanTur) const
 {
+    if (calanTur < 0 || calanTur > 3)
+        return 0;
+    const int d = sayi(ayar_.txtSure[static_cast<size_t>(calanTur)]);
+    return d > 0 ? d + 5.0 : 0.0;
+}
+
+void ZilMotoru::hazirla(const QString& dosya, const QString& varsayilan, int calanTur)
+{
+    const double sure = duyulacakSure(calanTur);
     if (!dosya.isEmpty())
-        mediaZil_.prepare(dosya);
+        mediaZil_.prepare(dosya, sure);
     // The default file stands in at once when the own file turns out missing or broken.
     if (!varsayilan.isEmpty() && varsayilan != dosya)
-        mediaZil_.prepare(varsayilan);
+        mediaZil_.prepare(varsayilan, sure);
+}
+
+void ZilMotoru::ogretmenHazirla()
+{
+    ogretmenHazir_ = true;
+    hazirla(
+        kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_), klasor_ + kr::sabitDosya(kr::OgretmenZili), kr::OgretmenZili);
+}
+
+// A new sound is about to be loaded into the bell player in place of whatever it holds: the
+// play-length watches belong to the sound they watch and end with it, and the captions and
+// preview keys of the sound it replaces go back (setting a new source reports nothing of
+// the old one).
+void ZilMotoru::eskiSesiBirak(int korunanOnizleme)
+{
+    for (QTimer& t : timer1_)
+        t.stop();
+    onAcmaSaniyesi_ = -1;
+    anonsOnAcik_ = false;
+    onAcikGuncelle();
+    basliklariGeriAl();
+    for (int j = 0; j < 4; ++j) {
+        if (j != korunanOnizleme && onizleme_[static_cast<size_t>(j)]) {
+            onizleme_[static_cast<size_t>(j)] = false;
+            emit onizlemeDurumu(j, false);
+        }
+    }
+}
+
+// The ring-now or custom-bell toolbar that shows "Çalıyor..." reads "Şimdi Çal" again; true
+// when one did.
+bool ZilMotoru::basliklariGeriAl()
+{
+    const bool vardi = barcalCaliyor_ || ozelZilCaliyor_;
+    if (barcalCaliyor_) {
+        barcalCaliyor_ = false;
+        emit calmaDurumu(false, calanButon_, false);
+    }
+    if (ozelZilCaliyor_) {
+        ozelZilCaliyor_ = false;
+        emit calmaDurumu(true, calanButon_, false);
+    }
+    return vardi;
+}
+
+void ZilMotoru::islendi(const GunZili& z)
+{
+    if (islenenGun_ != z.gun) {
+        islenenGun_ = z.gun;
+        islenenIdler_.clear();
+        islenenAnahtarlar_.clear();
+    }
+    islenenIdler_.insert(z.id);
+    islenenAnahtarlar_.insert(z.kayitliSaat + u'|' + QString::number(z.ziltip));
+}
+
+bool ZilMotoru::islendiMi(const GunZili& z) const
+{
+    if (islenenGun_ != z.gun)
+        return false;
+    return islenenIdler_.contains(z.id)
+        || islenenAnahtarlar_.contains(z.kayitliSaat + u'|' + QString::number(z.ziltip));
 }
 
 bool ZilMotoru::zilVar() const
@@ -235,30 +335,17 @@ void ZilMotoru::uyari()
     // second (or a tick that comes late) still rings it; one rung, passed or dropped never
     // comes back. The rows are read from the minute of the earliest such second (today's).
     const QDateTime enErken = std::max(simdi.addSecs(-kGecikmeSiniri), QDateTime(bugun, QTime(0, 0)));
-    const QDateTime islenen = islenenZil_.isValid() && islenenZil_.date() == bugun ? islenenZil_ : QDateTime();
     QVector<GunZili> yeni;
+    QDate listeGunu = bugun;
     try {
-        Recordset r;
-        adoBagla(r,
-            u"select saat, ziltip, derskod from DersCzlg where acik<>0 and silindi=0 and "
-            "((gunkod=? and (listeId=? or ziltip in (5,6,8))) or ziltip in (3,4)) and saat>=? order by saat, ID"_s,
-            { bugun.dayOfWeek(), static_cast<int>(b_.dersListeId), enErken.toString(u"HH:mm"_s) });
-        const int tasima = ayar_.chkDahil ? sayi(ayar_.txtSure[0]) + sayi(ayar_.txtsonra) : 0;
-        for (int i = 0; i < r.recordCount(); ++i) {
-            GunZili z;
-            const QTime t = saatOku(r.field(i, u"saat"_s).toString());
-            if (!t.isValid())
-                continue;
-            z.ziltip = r.field(i, u"ziltip"_s).toInt();
-            z.derskod = r.field(i, u"derskod"_s).toInt();
-            z.saat = QDateTime(bugun, t);
-            if (z.ziltip == DersGiris && tasima > 0)
-                z.saat = z.saat.addSecs(-tasima);
-            // The held time is what counts (a moved entry bell).
-            if (z.saat >= enErken && (!islenen.isValid() || z.saat > islenen))
-                yeni.append(z);
+        yeni = zilSatirlari(bugun, enErken);
+        // In the last seconds of a day with nothing left to ring, the next day's first bells
+        // are known ahead, so a bell at 00:00 is prepared and opened for like any other.
+        const QDate yarin = bugun.addDays(1);
+        if (yeni.isEmpty() && simdi.secsTo(QDateTime(yarin, QTime(0, 0))) <= kGeceOnceden) {
+            yeni = zilSatirlari(yarin, enErken);
+            listeGunu = yarin;
         }
-        std::stable_sort(yeni.begin(), yeni.end(), [](const GunZili& a, const GunZili& b) { return a.saat < b.saat; });
     } catch (const DbError& e) {
         // The previous list and its timers stay in force; the build is retried.
         listeHatali_ = true;
@@ -284,7 +371,16 @@ void ZilMotoru::uyari()
     liste_.zilKalmadi = false;
 
     if (yeni.isEmpty()) {
+        // Nothing is about to ring: the output is no longer held open ahead of a bell.
+        zilOnAcik_ = false;
+        onAcikGuncelle();
+        sesiBirak();
+        kapiIstegi();
         timerCtrl_.start();
+        // On the second the next day's look-ahead begins, whatever the date watch's phase.
+        const qint64 kalanMs = simdi.msecsTo(QDateTime(bugun.addDays(1), QTime(0, 0)).addSecs(-kGeceOnceden));
+        if (kalanMs > 0)
+            geceOncesi_.start(static_cast<int>(std::min<qint64>(kalanMs + kTikOtelemesi, 24LL * 3600 * 1000)));
         emit kapaliDurumu(true);
         saat_.sonrakiZil(u"Kapalı"_s);
         liste_.zilKalmadi = true;
@@ -303,7 +399,7 @@ void ZilMotoru::uyari()
     emit kapaliDurumu(false);
     saat_.kalanSure(u"00:00:00"_s);
     liste_.ziller = yeni;
-    liste_.zilListesiTarihi = bugun;
+    liste_.zilListesiTarihi = listeGunu;
     liste_.siradakiZil = 0;
     hazirlanan_ = {};
     tikBaslat();
@@ -312,6 +408,43 @@ void ZilMotoru::uyari()
     emit kalanSureMetni(kr::ilkKalanSureEtiketi(static_cast<int>(dakikasi(simdi).secsTo(dakikasi(ilk.saat)) / 60)));
     if (ilk.ziltip == DersCikis && muzikCaliyor())
         muzikDurdur();
+}
+
+// The rows of `gun` still to ring at or after `enErken` (held time), in the order of their held
+// times. Rows of an unknown kind never ring, so they are not in the list (the next-bell clocks
+// count down only to bells that ring). Throws DbError.
+QVector<GunZili> ZilMotoru::zilSatirlari(const QDate& gun, const QDateTime& enErken)
+{
+    QVector<GunZili> yeni;
+    const QString alt = enErken.date() == gun ? enErken.toString(u"HH:mm"_s) : u"00:00"_s;
+    Recordset r;
+    adoBagla(r,
+        u"select ID, saat, ziltip, derskod from DersCzlg where acik<>0 and silindi=0 and "
+        "((gunkod=? and (listeId=? or ziltip in (5,6,8))) or ziltip in (3,4)) and saat>=? order by saat, ID"_s,
+        { gun.dayOfWeek(), static_cast<int>(b_.dersListeId), alt });
+    const int tasima = ayar_.chkDahil ? sayi(ayar_.txtSure[0]) + sayi(ayar_.txtsonra) : 0;
+    for (int i = 0; i < r.recordCount(); ++i) {
+        GunZili z;
+        z.kayitliSaat = r.field(i, u"saat"_s).toString().trimmed();
+        const QTime t = saatOku(z.kayitliSaat);
+        if (!t.isValid())
+            continue;
+        z.ziltip = r.field(i, u"ziltip"_s).toInt();
+        if (z.ziltip < DersGiris || z.ziltip > OkumaSaati)
+            continue;
+        z.derskod = r.field(i, u"derskod"_s).toInt();
+        z.id = r.field(i, u"ID"_s).toInt();
+        z.gun = gun;
+        z.saat = QDateTime(gun, t);
+        if (z.ziltip == DersGiris && tasima > 0)
+            z.saat = z.saat.addSecs(-tasima);
+        // The held time is what counts (a moved entry bell); a row once rung, passed or
+        // dropped never comes back, whatever its held time has become since.
+        if (z.saat >= enErken && !islendiMi(z))
+            yeni.append(z);
+    }
+    std::stable_sort(yeni.begin(), yeni.end(), [](const GunZili& a, const GunZili& b) { return a.saat < b.saat; });
+    return yeni;
 }
 
 void ZilMotoru::kapatmaSorusu()
@@ -326,7 +459,9 @@ void ZilMotoru::kapatmaSorusu()
 
 void ZilMotoru::timerCtrl_Timer()
 {
-    if (clock_.now().date() != sonKurulumTarihi_)
+    const QDateTime simdi = clock_.now();
+    const bool geceOncesi = simdi.secsTo(QDateTime(simdi.date().addDays(1), QTime(0, 0))) <= kGeceOnceden;
+    if (simdi.date() != sonKurulumTarihi_ || geceOncesi)
         uyari();
 }
 
@@ -390,8 +525,9 @@ void ZilMotoru::timerUyari_Timer()
         onAcikGuncelle();
         return;
     }
-    // Yesterday's times never ring today (midnight, suspend, a clock change).
-    if (simdi.date() != liste_.zilListesiTarihi) {
+    // Yesterday's times never ring today (midnight, suspend, a clock change). A list built
+    // ahead for tomorrow runs on.
+    if (simdi.date() != liste_.zilListesiTarihi && simdi.date().addDays(1) != liste_.zilListesiTarihi) {
         zilOnAcik_ = false;
         onAcikGuncelle();
         uyari();
@@ -415,10 +551,16 @@ void ZilMotoru::timerUyari_Timer()
 
     const QDateTime simdiSn = saniyesi(simdi);
     // A bell whose second went by without a tick rings late, up to its limit; an older one
-    // is dropped and never rings.
+    // is dropped and never rings. It still ends the break, and the day's last one still asks
+    // the end-of-day question, unless it is long past (the PC slept, the clock jumped): the
+    // PC is then in someone's hands, as after a start in the evening.
+    bool sonDusenYakin = false;
     while (liste_.siradakiZil < liste_.zilSayisi()
         && liste_.ziller[liste_.siradakiZil].saat.msecsTo(simdi) > kGecikmeSiniri * 1000) {
-        islenenZil_ = liste_.ziller[liste_.siradakiZil].saat;
+        const GunZili& d = liste_.ziller[liste_.siradakiZil];
+        islendi(d);
+        girisSaniyesindeMuzik(d, true);
+        sonDusenYakin = d.saat.secsTo(simdi) <= kOgretmenGecikmeSiniri;
         ++liste_.siradakiZil;
         digerSonrakiSaat();
     }
@@ -427,6 +569,7 @@ void ZilMotoru::timerUyari_Timer()
         hizalama_.stop();
         zilOnAcik_ = false;
         onAcikGuncelle();
+        sonZilGecti_ = sonDusenYakin;
         uyari();
         if (listeHatali_) {
             timerUyari_.stop();
@@ -448,9 +591,16 @@ void ZilMotoru::timerUyari_Timer()
     }
 
     const qint64 kalan = simdiSn.secsTo(z.saat);
-    if (ayar_.chkFadeOut && ayar_.chkYayin && b_.tenefusYayini && !ayar_.chkDevamEt && !muzik_.fadeOutAktif()
-        && kalan == ayar_.slider2)
-        muzik_.fadeOutBaslat();
+    // The break music fades out towards the bell from the first tick at or past its start
+    // second (a tick may miss that second, or the music may start after it). When the music
+    // plays on to the teacher bell, its timer fades it; without a teacher bell the bell does.
+    const bool ogretmeneKadar = ayar_.chkDevamEt && ayar_.chkZil[2];
+    if (ayar_.chkFadeOut && ayar_.chkYayin && b_.tenefusYayini && !ogretmeneKadar && kalan > 0 && kalan <= ayar_.slider2
+        && fadeZili_ != z.saat && muzikCaliyor()) {
+        fadeZili_ = z.saat;
+        if (!muzik_.fadeOutAktif())
+            muzik_.fadeOutBaslat();
+    }
 
     const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
     const bool calacak = b_.uyariAktif && karar.calar;
@@ -460,7 +610,7 @@ void ZilMotoru::timerUyari_Timer()
     if (kalan <= kHazirlikSaniyesi && hazirlanan_ != z.saat) {
         hazirlanan_ = z.saat;
         if (calacak)
-            hazirla(karar.dosya, karar.varsayilan);
+            hazirla(karar.dosya, karar.varsayilan, karar.calanTur);
     }
 
     // The output opens ahead of a bell that will ring and stays open until it has rung.
@@ -470,11 +620,7 @@ void ZilMotoru::timerUyari_Timer()
     onAcikGuncelle();
 
     // Sound wanted. A due announcement holds the gate only while something can still bring it.
-    const bool anonsGelecek = anonsBekleniyor_ && (timer1_[0].isActive() || timer1_[1].isActive() || zilCaliyor());
-    if (calarCaliyor() || b_.sesOnAcik)
-        b_.sesAcik = true;
-    else if (!anonsGelecek)
-        b_.sesAcik = false;
+    sesiBirak();
 
     if (kalan > 0) {
         kapiIstegi();
@@ -482,19 +628,20 @@ void ZilMotoru::timerUyari_Timer()
     }
 
     // Due (at its second, or late within the limit). It is handled now, whatever follows.
-    islenenZil_ = z.saat;
+    islendi(z);
     zilOnAcik_ = false;
     onAcikGuncelle();
+    const bool son = k == liste_.zilSayisi() - 1;
 
     // A bell whose second comes while the bell player still plays is dropped.
     if (zilCaliyor()) {
+        girisSaniyesindeMuzik(z, true);
         zilGecti(k);
         kapiIstegi();
         return;
     }
 
     anonsBekleniyor_ = false;
-    const bool son = k == liste_.zilSayisi() - 1;
 
     auto gec = [&] {
         if (son) {
@@ -515,15 +662,21 @@ void ZilMotoru::timerUyari_Timer()
             girisZilSaati_ = z.saat;
             ogretmenBaslat();
         }
-        if (!calarCaliyor() && !b_.sesOnAcik)
-            b_.sesAcik = false;
+        girisSaniyesindeMuzik(z, false);
+        sesiBirak();
         gec();
         kapiIstegi();
         return;
     }
 
-    b_.anonsvar = true;
+    // The announcement after the bell is the kind's own decision: none after an early bell,
+    // none after the day's last exit bell or an exit bell followed by an early bell.
+    bool anons = karar.anons;
+    if (karar.calanTur == kr::CikisZili && (son || liste_.ziller[k + 1].ziltip == OnceZili))
+        anons = false;
+    b_.anonsvar = anons;
     muzikDuraklatildi_ = false;
+    eskiSesiBirak();
     calanTur_ = karar.calanTur;
     switch (karar.muzik) {
     case kr::MuzikEylemi::KuralM:
@@ -540,14 +693,7 @@ void ZilMotoru::timerUyari_Timer()
     case kr::MuzikEylemi::Dokunma:
         break;
     }
-    anonsBekleniyor_ = karar.anons;
-    if (calanTur_ == kr::CikisZili && son)
-        anonsBekleniyor_ = false;
-    if (karar.sinaviKapat) {
-        ayar_.chkSinav = false;
-        sqlCalistir(u"update ayarlar set sinav=0"_s);
-        emit sinavKapatildi();
-    }
+    anonsBekleniyor_ = anons;
     elleCalindi_ = false;
     cikisYayini_ = calanTur_ == kr::CikisZili;
     anonsCaliyor_ = false;
@@ -555,53 +701,68 @@ void ZilMotoru::timerUyari_Timer()
     b_.tenefusYayini = false;
     b_.sesAcik = true;
     calmaBaslangic_ = simdi;
-    if (calanTur_ != kr::kMarsCalanTur) {
-        onAcmaSaniyesi_ = -1;
-        anonsOnAcik_ = false;
-        timer1_[1].start();
-    } else {
-        normalZil_ = false;
-        timer1_[1].stop(); // an earlier watch has nothing left to cut
-    }
+    normalZil_ = calanTur_ != kr::kMarsCalanTur;
     if (ayar_.chkZil[2] && z.ziltip == DersGiris) {
         girisZilSaati_ = z.saat;
         ogretmenBaslat();
     }
     onAcikGuncelle();
     // The output is open before the first sample (normally since the early open).
-    kapiAdimi(false);
+    kapi_.uygula(false);
 
     sesiYukle(karar.dosya);
-    zamanliDosya_ = karar.dosya;
+    if (calanTur_ != kr::kMarsCalanTur)
+        timer1_[1].start(); // the play-length watch of this sound
     cal(karar.varsayilan, true);
     cikisCalmaNo_ = calmaNo_;
     if (anonsBekleniyor_)
         mediaZil_.prepare(klasor_ + kr::anonsDosyasi(calanTur_));
-    if (ayar_.chkZil[2] && z.ziltip == DersGiris) {
-        // The teacher bell's sound is prepared while it is armed.
-        const QString ogretmen = kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_);
-        hazirla(ogretmen, klasor_ + kr::sabitDosya(kr::OgretmenZili));
-        ogretmenHazir_ = true;
-    }
 
     emit mesajKutusuKapatIstendi();
     uyariAc();
 
-    if (son) {
-        if (calanTur_ == kr::CikisZili) {
-            anonsBekleniyor_ = false;
-            b_.anonsvar = false;
-        }
-        gec();
-        kapiIstegi();
-        return;
+    // The exam bell switches itself off once its end bell plays (the write never stands in
+    // front of the sound).
+    if (karar.sinaviKapat) {
+        ayar_.chkSinav = false;
+        sqlCalistir(u"update ayarlar set sinav=0"_s);
+        emit sinavKapatildi();
     }
-    if (calanTur_ == kr::CikisZili && liste_.ziller[k + 1].ziltip == OnceZili) {
-        anonsBekleniyor_ = false;
-        b_.anonsvar = false;
-    }
+
     gec();
     kapiIstegi();
+}
+
+// The break ends at an entry bell's second whether that bell is heard or not: its sound is
+// switched off (`dusuruldu` false), or it was dropped while the bell player was busy or the
+// machine stalled (`dusuruldu` true; then whatever its kind does to the music when it rings).
+// The music stops, unless it is to play on to an armed teacher bell, which then fades and
+// stops it.
+void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
+{
+    if (dusuruldu) {
+        const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
+        if (!b_.uyariAktif || !karar.calar || karar.muzik == kr::MuzikEylemi::Dokunma)
+            return;
+    } else if (z.ziltip != DersGiris) {
+        return;
+    }
+    MediaPlayer* p = muzik_.mediaPlayer();
+    if (!p)
+        return;
+    const int durum = p->playState();
+    if (durum != MediaPlayer::Playing && !(durum == MediaPlayer::Paused && muzikDuraklatildi_))
+        return;
+    // With the bell system off, only the break music the engine started is ended.
+    if (!b_.uyariAktif && !b_.tenefusYayini)
+        return;
+    if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive()
+        && durum == MediaPlayer::Playing)
+        return;
+    muzikDuraklatildi_ = false;
+    b_.tenefusYayini = false;
+    muzikDurdur();
+    sesiBirak();
 }
 
 // A due bell that is not rung (the bell player still plays): the list moves past it.
@@ -610,6 +771,7 @@ void ZilMotoru::zilGecti(int k)
     if (k == liste_.zilSayisi() - 1) {
         timerUyari_.stop();
         hizalama_.stop();
+        sonZilGecti_ = true; // the day's last bell was due: the end-of-day question comes all the same
         uyari();
         if (listeHatali_) {
             timerUyari_.stop();
@@ -634,6 +796,7 @@ void ZilMotoru::cal(const QString& varsayilan, bool yedekli)
 {
     if (yedekli) {
         zamanliCalmaNo_ = calmaNo_;
+        zamanliDosya_ = mediaZil_.url(); // each ring that may fall back names its own file
         zamanliVarsayilan_ = varsayilan;
         varsayilanDenendi_ = varsayilan.isEmpty() || varsayilan == mediaZil_.url();
     } else {
@@ -652,7 +815,25 @@ void ZilMotoru::cal(const QString& varsayilan, bool yedekli)
         calisiyor_ = true;
         mediaZil_.play();
         calisiyor_ = false;
+        varsayilanCaldiDe(calmaNo_);
     }
+}
+
+// The default stood in for the bell's own file: once it plays, the school is told which of
+// its files failed (after the bell has started, one box at a time).
+void ZilMotoru::varsayilanCaldiDe(quint64 no)
+{
+    const QString dosya = zamanliDosya_;
+    if (dosya.isEmpty())
+        return;
+    // Two turns of the event loop: a failure of the default itself, reported a moment later,
+    // comes first and names both files in one box instead.
+    sonraCalistir([this, no, dosya] {
+        sonraCalistir([this, no, dosya] {
+            if (basarisizCalmaNo_ != no)
+                yurutmeHatasi(dosya, true);
+        });
+    });
 }
 
 void ZilMotoru::varsayilanaDonSonra(quint64 no)
@@ -672,6 +853,7 @@ void ZilMotoru::varsayilanaDonSonra(quint64 no)
     if (elleCalmaNo_ == eski)
         elleCalmaNo_ = calmaNo_;
     mediaZil_.play();
+    varsayilanCaldiDe(calmaNo_);
 }
 
 void ZilMotoru::mediaZil_MediaError()
@@ -711,7 +893,7 @@ void ZilMotoru::mediaZil_MediaError()
     sonraCalistir([this, dosyalar] { yurutmeHatasi(dosyalar); });
 }
 
-void ZilMotoru::yurutmeHatasi(const QString& dosya)
+void ZilMotoru::yurutmeHatasi(const QString& dosya, bool yerineVarsayilan)
 {
     if (hataKutusuAcik_)
         return; // one box on an unattended PC, not one per failed sound
@@ -731,10 +913,16 @@ void ZilMotoru::yurutmeHatasi(const QString& dosya)
             if (!f.exists()) {
                 metin += u"Dosya bulunamadı. Bu dosyayı \""_s + f.fileName() + u"\" adıyla \""_s
                     + QDir::toNativeSeparators(f.absolutePath()) + u"\" klasörüne koyunuz."_s;
+            } else if (f.isDir()) {
+                metin += u"Bu bir klasör, ses dosyası değil. Yerine çalınabilen bir ses dosyası seçiniz."_s;
+            } else if (f.size() == 0) {
+                metin += u"Dosya boş. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
             } else {
                 metin += u"Dosya bozuk ya da bu biçim çalınamıyor. Dosyayı çalınabilen bir kopyasıyla değiştiriniz."_s;
             }
         }
+        if (yerineVarsayilan)
+            metin += satirSonu() + u"Yerine varsayılan zil sesi çalındı."_s;
     }
     hataKutusuAcik_ = true;
     prompts_.message(metin, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);
@@ -769,21 +957,19 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
     const quint64 no = calmaNo_;
     const bool durdu = newState == MediaPlayer::Stopped;
     bool anonsBittiMi = false;
+    if (newState == MediaPlayer::Playing)
+        b_.sesAcik = true;
     if (durdu) {
+        if (!timer1_[0].isActive() && !timer1_[1].isActive()) {
+            anonsOnAcik_ = false; // no watch is left to bring an announcement
+            onAcikGuncelle();
+        }
         uyariKapat();
         if (muzikDuraklatildi_ && !anonsBekleniyor_) {
             muzikDevam();
             muzikDuraklatildi_ = false;
         }
-        if (barcalCaliyor_ || ozelZilCaliyor_) {
-            if (barcalCaliyor_) {
-                barcalCaliyor_ = false;
-                emit calmaDurumu(false, calanButon_, false);
-            }
-            if (ozelZilCaliyor_) {
-                ozelZilCaliyor_ = false;
-                emit calmaDurumu(true, calanButon_, false);
-            }
+        if (basliklariGeriAl()) {
             if (!anonsBekleniyor_)
                 sesiBirak();
         }
@@ -811,8 +997,11 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
     if (mediaZil_.playState() == MediaPlayer::Stopped && liste_.zilKalmadi && !anonsBekleniyor_)
         sesiBirak();
 
-    if (!durdu)
+    if (!durdu) {
+        if (newState == MediaPlayer::Paused)
+            sesiBirak();
         return;
+    }
     // Hand-over to break music: decided by the ring (a scheduled exit bell), not by file names.
     const bool cikisBitti = cikisYayini_ && !elleCalindi_
         && ((ayar_.chkSes && anonsBittiMi && cikisAnons_) || (!ayar_.chkSes && no == cikisCalmaNo_));
@@ -823,6 +1012,8 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
     }
     if (anonsBittiMi && cikisAnons_ && ayar_.chkYayin)
         elleCalindi_ = false; // a hand-rung exit bell's announcement has ended
+    // Whatever else ended: the output stays open only for what still plays or is due.
+    sesiBirak();
 }
 
 void ZilMotoru::yayinaGec()
@@ -831,7 +1022,14 @@ void ZilMotoru::yayinaGec()
         sesiBirak();
         return;
     }
-    sonraCalistir([this] { yayiniBaslat(); });
+    // The output stays open for the music about to start.
+    yayinBekliyor_ = true;
+    sonraCalistir([this] {
+        yayiniBaslat();
+        yayinBekliyor_ = false;
+        sesiBirak();
+        kapiIstegi();
+    });
 }
 
 void ZilMotoru::yayiniBaslat()
@@ -875,10 +1073,8 @@ void ZilMotoru::timerOgrt_Timer()
         kapiIstegi();
         return;
     }
-    if (!ogretmenHazir_ && simdiSn >= T.addSecs(-kHazirlikSaniyesi)) {
-        ogretmenHazir_ = true;
-        hazirla(kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_), klasor_ + kr::sabitDosya(kr::OgretmenZili));
-    }
+    if (!ogretmenHazir_ && simdiSn >= T.addSecs(-kHazirlikSaniyesi))
+        ogretmenHazirla();
     if (simdiSn >= T.addSecs(-kOnAcmaSaniyesi)) {
         ogretmenOnAcik_ = true;
         onAcikGuncelle();
@@ -897,6 +1093,7 @@ void ZilMotoru::timerOgrt_Timer()
 
 void ZilMotoru::ogretmenZiliCal()
 {
+    eskiSesiBirak();
     anonsBekleniyor_ = ayar_.chkSes;
     anonsCaliyor_ = false;
     b_.anonsvar = true;
@@ -910,12 +1107,9 @@ void ZilMotoru::ogretmenZiliCal()
     muzikDurdur();
     timerOgrt_.stop();
     ogrtHizalama_.stop();
-    onAcmaSaniyesi_ = -1;
-    anonsOnAcik_ = false;
-    timer1_[1].start();
-    kapiAdimi(false);
+    kapi_.uygula(false);
     sesiYukle(kr::zilDosyasi(ayar_, kr::OgretmenZili, klasor_));
-    zamanliDosya_ = mediaZil_.url();
+    timer1_[1].start(); // the play-length watch of this sound
     cal(klasor_ + kr::sabitDosya(kr::OgretmenZili), true);
     ogretmenOnAcik_ = false;
     onAcikGuncelle();
@@ -943,7 +1137,7 @@ void ZilMotoru::Timer1_Timer(int index)
     const QDateTime bitis = saniyesi(calmaBaslangic_).addSecs(d);
     if (onAcmaSaniyesi_ < 0 && simdiSn >= bitis.addSecs(-3) && ayar_.chkSes && b_.anonsvar) {
         onAcmaSaniyesi_ = 1;
-        if (!donanimSesAcik_)
+        if (!kapi_.donanimSesAcik())
             sesAcDonanim(true);
         b_.sesAcik = true;
         anonsOnAcik_ = true;
@@ -978,6 +1172,10 @@ void ZilMotoru::bitisAdimi(int index)
         calisiyor_ = true;
         mediaZil_.play();
         calisiyor_ = false;
+        // The announcement took the output stream held open for the armed teacher bell:
+        // it is prepared again, so the teacher bell starts on a stream of its own.
+        if (timerOgrt_.isActive() && ogretmenHazir_)
+            ogretmenHazirla();
     } else {
         anonsCaliyor_ = false;
         mediaZil_.stop();
@@ -1018,8 +1216,10 @@ void ZilMotoru::simdiCal(int zilIndex)
     elleCalindi_ = true;
     cikisYayini_ = false;
     anonsCaliyor_ = false;
-    if (zilIndex > 3)
-        timer1_[0].stop(); // a fixed sound plays to its end
+    eskiSesiBirak(); // a fixed sound (4..8) plays to its end: no watch of an earlier sound cuts it
+    // Only a kind with a play length is followed by its announcement; the replaced sound's
+    // announcement will not come.
+    anonsBekleniyor_ = zilIndex <= 3 && ayar_.chkSes && b_.anonsvar;
     zilcal(zilIndex);
     elleCalmaNo_ = calmaNo_;
     elleCalmaIcinMuzikDuraklat();
@@ -1035,6 +1235,8 @@ void ZilMotoru::simdiCal(int zilIndex)
 void ZilMotoru::zilDurdur()
 {
     timer1_[0].stop();
+    anonsOnAcik_ = false; // no announcement follows a sound stopped by hand
+    onAcikGuncelle();
     mediaZil_.stop();
 }
 
@@ -1060,10 +1262,9 @@ void ZilMotoru::chkplay_Click(int index, bool basili)
         return;
     if (!basili && !onizleme_[i])
         return;
-    elleCalindi_ = true;
-    cikisYayini_ = false;
     if (basili && !sesCal()) {
-        // Refused: the button goes up and nothing else is touched.
+        // Refused: the button goes up and nothing else is touched (break music about to be
+        // handed over still comes).
         emit onizlemeDurumu(index, false);
         return;
     }
@@ -1072,6 +1273,8 @@ void ZilMotoru::chkplay_Click(int index, bool basili)
         onizlemeBirak(index, false);
         return;
     }
+    elleCalindi_ = true;
+    cikisYayini_ = false;
     b_.sesAcik = true;
     b_.anonsvar = ayar_.chkSes;
     timer1_[0].stop();
@@ -1112,15 +1315,19 @@ void ZilMotoru::onizlemeCal(int index)
     anonsCaliyor_ = false;
     const bool devam
         = mediaZil_.playState() == MediaPlayer::Paused && calanTur_ == index && calmaNo_ == onizlemeCalmaNo_;
-    calanTur_ = index;
-    calmaBaslangic_ = clock_.now();
-    onAcmaSaniyesi_ = -1;
-    timer1_[0].start();
     if (devam) {
+        calanTur_ = index;
+        calmaBaslangic_ = clock_.now();
+        onAcmaSaniyesi_ = -1;
+        timer1_[0].start();
         mediaZil_.play();
         return;
     }
+    eskiSesiBirak(index);
+    calanTur_ = index;
+    calmaBaslangic_ = clock_.now();
     sesiYukle(kr::zilDosyasi(ayar_, index, klasor_));
+    timer1_[0].start();
     onizlemeCalmaNo_ = calmaNo_;
     cal(klasor_ + kr::sabitDosya(index), true);
     onizlemeCalmaNo_ = calmaNo_;
@@ -1143,8 +1350,7 @@ void ZilMotoru::barOzelZil_ButtonClick(int index, const QString& key)
     if (index < 0 || index > 4)
         return;
     if (key != u"play"_s) {
-        timer1_[0].stop();
-        mediaZil_.stop();
+        zilDurdur();
         return;
     }
     const QString yol = ayar_.lblOzelZil[static_cast<size_t>(index)].trimmed();
@@ -1153,7 +1359,8 @@ void ZilMotoru::barOzelZil_ButtonClick(int index, const QString& key)
     elleCalindi_ = true;
     cikisYayini_ = false;
     anonsCaliyor_ = false;
-    timer1_[0].stop();
+    anonsBekleniyor_ = false; // a custom bell has no announcement
+    eskiSesiBirak();
     sesiYukle(yol);
     elleCalmaNo_ = calmaNo_;
     elleCalmaIcinMuzikDuraklat();
@@ -1282,28 +1489,9 @@ void ZilMotoru::sesKapisiniBaslat()
 void ZilMotoru::Timer2_Timer()
 {
     saat_.simdikiSaat(clock_.now().toString(u"HH:mm:ss"_s));
-    kapiAdimi(true);
-}
-
-// Puts the gate's wish on the output: every second from the gate timer, and at once when the
-// wish has changed since it was last put there (`herSaniye` false).
-void ZilMotoru::kapiAdimi(bool herSaniye)
-{
-    const int istek = (b_.sesAcik ? 1 : 0) | (b_.sesOnAcik ? 2 : 0) | (ayar_.chkSesKontrol ? 4 : 0);
-    if (!herSaniye && istek == uygulananKapi_)
-        return;
-    uygulananKapi_ = istek;
-    if (b_.sesAcik) {
-        if (!ayar_.chkSesKontrol)
-            sesAc(true);
-        else if (!donanimSesAcik_)
-            sesSeviyeAyarla(ayar_.slider1);
-    } else {
-        if (!ayar_.chkSesKontrol)
-            sesAc(false);
-        else if (!b_.sesOnAcik)
-            sesSeviyeAyarla(0);
-    }
+    if (calarCaliyor())
+        b_.sesAcik = true; // a sound that plays is heard
+    kapi_.uygula(true);
 }
 
 // The wish is put on the output once the running handler and what it hands over to (a
@@ -1316,47 +1504,30 @@ void ZilMotoru::kapiIstegi()
     kapiBekliyor_ = true;
     sonraCalistir([this] {
         kapiBekliyor_ = false;
-        kapiAdimi(false);
+        if (calarCaliyor())
+            b_.sesAcik = true; // a sound that plays is heard
+        kapi_.uygula(false);
     });
 }
 
 void ZilMotoru::sesAl()
 {
-    const kr::SolSag d = kr::sesDuzeyleri(sistemSes_.waveVolume());
-    b_.sol = d.sol;
-    b_.sag = d.sag;
+    kapi_.sesAl();
 }
 
 void ZilMotoru::sesAc(bool ac)
 {
-    if (sistemSes_.deviceCount() <= 0)
-        return;
-    if (ac) {
-        sistemSes_.setWaveVolume((static_cast<quint32>(b_.sag & 0xFFFF) << 16) | static_cast<quint32>(b_.sol & 0xFFFF));
-        return;
-    }
-    if (muzikCaliyor())
-        return; // break music is never cut this way
-    sistemSes_.setWaveVolume(0);
+    kapi_.sesAc(ac);
 }
 
 void ZilMotoru::sesAcDonanim(bool ac)
 {
-    sesSeviyeAyarla(ac ? ayar_.slider1 : 0);
+    kapi_.sesAcDonanim(ac);
 }
 
 void ZilMotoru::sesSeviyeAyarla(int seviye)
 {
-    if (seviye <= 0)
-        donanimSesAcik_ = false;
-    const kr::SesAdimlari a = kr::sesAdimlari(seviye);
-    for (int i = 0; i < a.azalt; ++i)
-        sistemSes_.volumeKeyDown();
-    if (a.artir == 0)
-        return;
-    for (int i = 0; i < a.artir; ++i)
-        sistemSes_.volumeKeyUp();
-    donanimSesAcik_ = true;
+    kapi_.sesSeviyeAyarla(seviye);
 }
 
 } // namespace dorvale

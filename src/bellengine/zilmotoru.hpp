@@ -2,9 +2,11 @@
 
 #include "baglam.hpp"
 #include "servisler.hpp"
+#include "seskapisi.hpp"
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -24,13 +26,16 @@ struct GunZili {
     QDateTime saat; // the held time (an entry bell moved earlier for the teacher bell)
     int ziltip = 0;
     int derskod = 0;
+    int id = 0; // the row's ID
+    QString kayitliSaat; // the row's stored time ("HH:MM")
+    QDate gun; // the day the row rings on
 };
 
 // Today's bell list: the bells still to ring today, by held time.
 struct GununZilleri {
     QVector<GunZili> ziller;
     int siradakiZil = 0; // index of the next bell (0-based)
-    QDate zilListesiTarihi; // the day of the last build that found bells
+    QDate zilListesiTarihi; // the day of the last build that found bells (tomorrow when built ahead of midnight)
     bool zilKalmadi = false; // the last build found none
     int zilSayisi() const { return static_cast<int>(ziller.size()); }
 };
@@ -62,6 +67,7 @@ public:
     bool zilDinleniyor(int tur) const override;
     void simdiCal(int zilIndex) override;
     void sesAyariAc() override { emit sesAyariIstendi(); }
+    void sesiBirak() override;
 
     // Another player of the program (a preview): while it plays, the sound gate stays open.
     void calarEkle(MediaPlayer& calar);
@@ -90,7 +96,8 @@ public:
     QString btnGozat_Click(int index);
     // The play-error box, naming each file that could not be played (when known) and where
     // it belongs. At most one stands open; errors meanwhile add no second box.
-    void yurutmeHatasi(const QString& dosya = QString());
+    // `yerineVarsayilan`: the bell's default file played in place of `dosya`.
+    void yurutmeHatasi(const QString& dosya = QString(), bool yerineVarsayilan = false);
 
     // The bell pop-up's keys and its closing (frmUyari.kapat).
     bool uyariAcik() const { return uyariAcik_; }
@@ -106,7 +113,7 @@ public:
     bool anonsCaliyor() const { return anonsCaliyor_; }
     bool muzikDuraklatildi() const { return muzikDuraklatildi_; }
     bool elleCalindi() const { return elleCalindi_; }
-    bool donanimSesAcik() const { return donanimSesAcik_; }
+    bool donanimSesAcik() const { return kapi_.donanimSesAcik(); }
     bool kapatmaSoruldu() const { return kapatmaSoruldu_; }
     void setKapatmaSoruldu(bool v) { kapatmaSoruldu_ = v; }
     QTimer& timerUyari() { return timerUyari_; }
@@ -149,11 +156,16 @@ private:
     void tikHizala();
     void ogretmenBaslat();
     void onAcikGuncelle();
-    void sesiBirak();
+    bool sesIsteniyor() const;
     bool calarCaliyor() const;
-    void kapiAdimi(bool herSaniye);
     void kapiIstegi();
-    void hazirla(const QString& dosya, const QString& varsayilan);
+    void hazirla(const QString& dosya, const QString& varsayilan, int calanTur);
+    void ogretmenHazirla();
+    double duyulacakSure(int calanTur) const;
+    void eskiSesiBirak(int korunanOnizleme = -1);
+    bool basliklariGeriAl();
+    void girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu);
+    QVector<GunZili> zilSatirlari(const QDate& gun, const QDateTime& enErken);
     void zilGecti(int k);
     void zilListesiKur();
     void kapatmaSorusu();
@@ -173,6 +185,7 @@ private:
     void yayinaGec();
     void yayiniBaslat();
     void varsayilanaDonSonra(quint64 calmaNo);
+    void varsayilanCaldiDe(quint64 calmaNo);
     void onizlemeBirak(int index, bool sureSonu);
     void onizlemeCal(int index);
     void ogretmenZiliCal();
@@ -184,7 +197,7 @@ private:
     Clock& clock_;
     Prompts& prompts_;
     Shell& shell_;
-    SystemVolume& sistemSes_;
+    SesKapisi kapi_; // the output side of the sound gate
     MediaPlayer& mediaZil_;
     MuzikServisi& muzik_;
     SaatServisi& saat_;
@@ -198,13 +211,20 @@ private:
     std::array<QTimer, 2> timer1_;
     QTimer timer2_;
     QTimer timerYeniden_;
+    QTimer geceOncesi_; // the next day's bells are looked for shortly before midnight
 
     GununZilleri liste_;
     bool kapatmaSoruldu_ = false;
     bool sonZilGecti_ = false; // the day's last bell has just rung or passed
     bool listeHatali_ = false;
     bool listeHataGosterildi_ = false;
-    QDateTime islenenZil_; // the held time of the last bell rung, passed or dropped today
+    // The rows rung, passed or dropped on `islenenGun_`, by ID and by stored time and kind, so a
+    // row whose held time moves after it rang (or that a save wrote again) never rings twice.
+    QSet<int> islenenIdler_;
+    QSet<QString> islenenAnahtarlar_;
+    QDate islenenGun_;
+    void islendi(const GunZili& z);
+    bool islendiMi(const GunZili& z) const;
     QDate sonKurulumTarihi_; // the day of the last build that could read the rows
 
     // Ringing state.
@@ -220,7 +240,6 @@ private:
     bool barcalCaliyor_ = false;
     bool ozelZilCaliyor_ = false;
     int calanButon_ = 0;
-    bool donanimSesAcik_ = false;
     std::array<bool, 4> onizleme_ { false, false, false, false };
 
     // Each sound loaded into the bell player gets a number; events are judged by it.
@@ -233,6 +252,8 @@ private:
     quint64 onizlemeCalmaNo_ = 0;
     quint64 cikisCalmaNo_ = 0; // a scheduled exit bell whose end hands over to break music
     bool cikisYayini_ = false;
+    bool yayinBekliyor_ = false; // the hand-over to break music is posted
+    QDateTime fadeZili_; // the bell towards which the music fade-out was started
     bool cikisAnons_ = false; // the announcement playing follows an exit bell
     quint64 basarisizCalmaNo_ = 0; // the sound whose play failed for good
     quint64 elleCalmaNo_ = 0; // the sound rung by hand (ring-now, custom bell)
@@ -249,7 +270,6 @@ private:
     bool zilOnAcik_ = false;
     bool ogretmenOnAcik_ = false;
     bool anonsOnAcik_ = false;
-    int uygulananKapi_ = -1; // the gate state last put on the output
     bool kapiBekliyor_ = false;
     QList<MediaPlayer*> calarlar_; // the other players of the program
     QString zamanliDosya_; // the own file of the scheduled ring that may fall back

@@ -634,7 +634,10 @@ void MuzikCalar::cmdCal_Click(int index)
     if (index == 1) {
         media3_.stop();
         cmdCalBasligi_ = u"Çal"_s;
+        // Only the preview's own share of the sound ends: a bell or announcement plays on.
         b_.sesAcik = false;
+        if (zil_)
+            zil_->sesiBirak();
         emit durumDegisti();
         return;
     }
@@ -658,6 +661,8 @@ void MuzikCalar::cmdCal_Click(int index)
         media3_.pause();
         cmdCalBasligi_ = u"Devam Et"_s;
         b_.sesAcik = false;
+        if (zil_)
+            zil_->sesiBirak();
         emit durumDegisti();
     } else if (cmdCalBasligi_ == u"Devam Et") {
         b_.sesAcik = true;

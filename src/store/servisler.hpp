@@ -54,6 +54,9 @@ public:
     virtual void simdiCal(int zilIndex) { Q_UNUSED(zilIndex); }
     // Opens the left/right volume dialog.
     virtual void sesAyariAc() {}
+    // A sound of another player (a preview) has stopped or paused: the sound stays wanted
+    // only for what still plays or is about to start.
+    virtual void sesiBirak() {}
 };
 
 // The timetable page and its lists.

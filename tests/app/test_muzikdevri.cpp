@@ -11,6 +11,7 @@
 #include "programfolder.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
+#include "zilkurallari.hpp"
 #include "zilmotoru.hpp"
 
 #include <QCoreApplication>
@@ -267,6 +268,50 @@ TEST_F(MuzikDevriTest, ListeYuklemeMuzigiDurdurunTepsiDeYurutDer)
     EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing);
     EXPECT_EQ(m.yurutBasligi(), u"Yürüt"_s);
     EXPECT_EQ(tepsiYazisi(), u"Yürüt"_s);
+}
+
+// The music page's writes to the sound gate, in the whole program: choosing a file (which
+// stops the page's preview) while a bell plays leaves the bell heard; the page's preview ends
+// only its own share; and after the day's last bell, music stopped by the user closes the gate
+// with no bell tick running.
+TEST_F(MuzikDevriTest, TheMusicPageGivesBackOnlyItsOwnShareOfTheSound)
+{
+    Baglam& b = uyg->baglam();
+    b.ayar.chkSesKontrol = false;
+    ses.dalga = 0x50005000u;
+    uyg->zil().sesAl();
+    ZilMotoru& z = uyg->zil();
+    MuzikCalar& m = uyg->muzik();
+    ASSERT_FALSE(z.zilVar()); // no bells today: no tick runs
+    auto kapi = [&] {
+        QCoreApplication::processEvents();
+        z.Timer2_Timer();
+        return ses.dalga != 0;
+    };
+
+    // A bell rung by hand, then a file chosen on the music page.
+    z.simdiCal(zilkurallari::Siren);
+    ASSERT_EQ(zilCalar.playState(), MediaPlayer::Playing);
+    ASSERT_TRUE(kapi());
+    m.lblPath_Change(zil(u"okuma.mp3"_s));
+    EXPECT_TRUE(b.sesAcik);
+    EXPECT_TRUE(kapi()) << "the bell was cut by a file chosen on the music page";
+
+    // The page's preview over the bell, paused: the bell still plays.
+    m.cmdCal_Click(0);
+    ASSERT_EQ(onizleme.playState(), MediaPlayer::Playing);
+    m.cmdCal_Click(0); // "Duraklat"
+    EXPECT_TRUE(kapi());
+    zilCalar.bitir();
+    EXPECT_FALSE(kapi()) << "nothing plays: the gate closes";
+
+    // Music after the day's bells, stopped by the user.
+    muzikCalar.setUrl(zil(u"siren.mp3"_s));
+    muzikCalar.play();
+    EXPECT_TRUE(kapi());
+    m.barPlay_ButtonClick(u"stop"_s);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(kapi()) << "a video played now would reach the classrooms";
 }
 
 } // namespace

@@ -103,6 +103,8 @@ protected:
         b.ayar.txtSure = { QStringLiteral("32"), QStringLiteral("45"), QStringLiteral("52"), QStringLiteral("42") };
         b.ayar.txtsonra = QStringLiteral("40");
         b.ayar.chkSesKontrol = false;
+        // The bell player's decode ahead takes time on the test's clock.
+        zil.zaman = [this] { return clock.now().toMSecsSinceEpoch(); };
         motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, muzik, saat);
         for (QTimer* t : motor->zamanlayicilar())
             zaman.ekle(t);

@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
 
-using SesKapisi = MotorTesti;
+using SesKapisiTesti = MotorTesti;
 
-TEST_F(SesKapisi, SesSeviyeAyarlaTablosu)
+TEST_F(SesKapisiTesti, SesSeviyeAyarlaTablosu)
 {
     struct Durum {
         int seviye, azalt, artir;
@@ -27,7 +27,7 @@ TEST_F(SesKapisi, SesSeviyeAyarlaTablosu)
     EXPECT_EQ(ses.ana, 30);
 }
 
-TEST_F(SesKapisi, SesAlTablosu)
+TEST_F(SesKapisiTesti, SesAlTablosu)
 {
     struct Durum {
         int cihaz;
@@ -43,7 +43,7 @@ TEST_F(SesKapisi, SesAlTablosu)
     }
 }
 
-TEST_F(SesKapisi, DalgaYolu)
+TEST_F(SesKapisiTesti, DalgaYolu)
 {
     b.ayar.chkSesKontrol = false;
     ses.dalga = 0x40003000u;
@@ -63,7 +63,7 @@ TEST_F(SesKapisi, DalgaYolu)
     EXPECT_EQ(ses.artirSayisi + ses.azaltSayisi, 0);
 }
 
-TEST_F(SesKapisi, AnaSesYolu)
+TEST_F(SesKapisiTesti, AnaSesYolu)
 {
     b.ayar.chkSesKontrol = true;
     b.ayar.slider1 = 60;
@@ -82,7 +82,7 @@ TEST_F(SesKapisi, AnaSesYolu)
     EXPECT_FALSE(motor->donanimSesAcik());
 }
 
-TEST_F(SesKapisi, ZilIcinAcilirBitinceKapanir)
+TEST_F(SesKapisiTesti, ZilIcinAcilirBitinceKapanir)
 {
     b.ayar.chkZil[2] = false;
     zilEkle(u"10:00"_s, DersGiris);
@@ -101,7 +101,7 @@ TEST_F(SesKapisi, ZilIcinAcilirBitinceKapanir)
     EXPECT_EQ(ses.dalga, 0u);
 }
 
-TEST_F(SesKapisi, HicBildirmeyenOynaticiKapiyiAcikBirakmaz)
+TEST_F(SesKapisiTesti, HicBildirmeyenOynaticiKapiyiAcikBirakmaz)
 {
     b.ayar.chkZil[2] = false;
     b.ayar.chkSes = true;

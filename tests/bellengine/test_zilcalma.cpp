@@ -153,11 +153,14 @@ TEST_P(IkiYollu, VarsayilanDosyayaBirKezDonulurSonraHataKutusu)
         motor->uyari();
         kos(h, 0, 2);
         EXPECT_EQ(calinanlar(), (QStringList { u"/yok/benim.mp3"_s, dosya("/zil/giris.mp3") }));
-        // The box names the default file that failed too.
+        // One box names the own file that failed, and the default file when it failed too
+        // (else it says that the default played in its place).
         const int kutu
             = static_cast<int>(prompts.metinler().filter(QDir::toNativeSeparators(dosya("/zil/giris.mp3"))).size());
         EXPECT_EQ(kutu, d.varsayilanDaBozuk ? 1 : 0);
-        EXPECT_EQ(prompts.kayitlar.size(), d.varsayilanDaBozuk ? 1 : 0);
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"/yok/benim.mp3"_s)) << prompts.kayitlar[0].metin;
+        EXPECT_EQ(prompts.kayitlar[0].metin.contains(u"Yerine varsayılan zil sesi çalındı."_s), !d.varsayilanDaBozuk);
         if (d.varsayilanDaBozuk) {
             EXPECT_FALSE(motor->uyariAcik());
             kos(h, 0, 5);
@@ -245,9 +248,13 @@ TEST_P(IkiYollu, GirisZiliMuzigiDuraklatirZilBitinceSurer)
     kos(10, 0, 1);
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
     EXPECT_TRUE(motor->muzikDuraklatildi());
+    muzik.tuslar.clear();
     kos(10, 0, 33); // cut at 32 s
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
     EXPECT_FALSE(motor->muzikDuraklatildi());
+    // Resumed on the player itself, as it was paused: never through the music page's play
+    // key, which may ask a question inside the bell's stop handling.
+    EXPECT_FALSE(muzik.tuslar.contains(u"play"_s)) << muzik.tuslar.join(u", "_s);
     kos(10, 1, 13); // the teacher bell stops it for good
     EXPECT_EQ(zil.url(), dosya("/zil/ogretmen.mp3"));
     EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);

@@ -47,6 +47,7 @@ protected:
         }
         EXPECT_TRUE(bulundu) << dosya << " did not start at " << saniye.toString(u"HH:mm:ss"_s);
         EXPECT_FALSE(zil.sogukCalmalar.contains(dosya)) << "started without being prepared";
+        EXPECT_FALSE(zil.yeniAkisCalmalar.contains(dosya)) << "started on a newly opened output stream";
     }
 
     int baslamaSayisi(const QString& dosya) const
@@ -126,7 +127,11 @@ TEST_F(ZilSaniyesi, EksikDosyaYerineHazirVarsayilanCalar)
     motor->uyari();
     kos(10, 0, 3);
     saniyesindeDuyuldu(dosya("/zil/giris.mp3"), QTime(10, 0), "default file");
-    EXPECT_TRUE(prompts.kayitlar.isEmpty());
+    // After the bell has started, one box says which file failed.
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(bozuk));
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Yerine varsayılan zil sesi çalındı."_s));
+    prompts.kayitlar.clear();
 
     // Now the default is gone too.
     zil.hataliDosyalar.insert(dosya("/zil/giris.mp3"));
@@ -204,8 +209,9 @@ TEST_P(SaniyedeYenidenKurma, ZiliDusurmez)
 
 TEST_F(ZilSaniyesi, GeceYarisiZiliCalar)
 {
-    // A 00:00 bell of Tuesday while the program runs through midnight: the date watch builds
-    // Tuesday's list inside the bell's second and the bell rings in it.
+    // A 00:00 bell of Tuesday while the program runs through midnight: Tuesday's first bells
+    // are known before midnight, so the bell is prepared and the output open ahead of it, as
+    // for any other bell, whatever the phase of the date watch.
     b.ayar.chkZil[2] = false;
     zilEkle(u"23:00"_s, DersCikis, 1);
     zilEkle(u"00:00"_s, DersCikis, 2);
@@ -219,8 +225,9 @@ TEST_F(ZilSaniyesi, GeceYarisiZiliCalar)
     EXPECT_EQ(baslamaSayisi(dosya("/zil/cikis.mp3")), 2);
     ASSERT_FALSE(baslangiclar.isEmpty());
     EXPECT_EQ(baslangiclar.last().an.date(), QDate(2026, 12, 15));
-    EXPECT_LT(QDateTime(QDate(2026, 12, 15), QTime(0, 0)).msecsTo(baslangiclar.last().an), 1000);
-    EXPECT_TRUE(baslangiclar.last().acik);
+    saniyesindeDuyuldu(dosya("/zil/cikis.mp3"), QTime(0, 0), "the 00:00 bell");
+    // Tuesday's list runs on after midnight.
+    EXPECT_EQ(saat.sonraki, u"08:00:00"_s);
 }
 
 // The event loop stalls over the bell's second: the bell rings at the first tick up to 3 s
@@ -316,4 +323,28 @@ TEST_P(Onizleme, KapiyiAcikTutar)
         t.kos(10, 0, 12);
         EXPECT_FALSE(t.cikisAcik());
     }
+}
+
+// The teacher bell is prepared in the seconds before its own time (not 72 s ahead, where the
+// entry bell and its announcement use the output after it), and every preparation says how
+// much of the sound will be heard: the play length and a margin, or all of it.
+TEST_F(ZilSaniyesi, HazirlikZamanindaVeDuyulacakKadar)
+{
+    b.ayar.chkSes = true;
+    zil.sure = 360; // a 6-minute song as the entry bell
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    saatKur(9, 59, 40, 5);
+    motor->uyari();
+    kos(10, 0, 1);
+    EXPECT_EQ(zil.hazirlananSure.value(dosya("/zil/giris.mp3"), -1), 37.0);
+    EXPECT_EQ(zil.hazirlananSure.value(dosya("/zil/anons/iyiderslerOgrenci.mp3"), -1), 0.0);
+    kos(10, 1, 6);
+    zil.log.clear();
+    kos(10, 1, 11);
+    EXPECT_TRUE(zil.log.contains(u"prepare:"_s + dosya("/zil/ogretmen.mp3"))) << zil.log.join(u", "_s);
+    EXPECT_EQ(zil.hazirlananSure.value(dosya("/zil/ogretmen.mp3"), -1), 57.0);
+    kos(10, 1, 14);
+    saniyesindeDuyuldu(dosya("/zil/giris.mp3"), QTime(10, 0), "entry bell");
+    saniyesindeDuyuldu(dosya("/zil/ogretmen.mp3"), QTime(10, 1, 12), "teacher bell");
 }

@@ -64,6 +64,36 @@ void FakeMediaPlayer::setUrl(const QString& path)
         play();
 }
 
+void FakeMediaPlayer::prepare(const QString& path, double saniye)
+{
+    log << u"prepare:"_s + path;
+    if (path.isEmpty())
+        return;
+    hazirlananlar.insert(path);
+    const bool ayni = hazirOlacak_.contains(path) && hazirlananSure.value(path, -1) == saniye;
+    hazirlananSure[path] = saniye;
+    akisAcik_ = true;
+    if (!zaman) {
+        hazirOlacak_[path] = 0;
+        return;
+    }
+    const qint64 simdi = zaman();
+    if (ayni)
+        return; // decoded already, or being decoded
+    const double tutulan = saniye > 0 ? std::min(saniye, sure) : sure;
+    const qint64 basla = std::max(simdi, cozucuBos_);
+    cozucuBos_ = basla + cozmeMs + static_cast<qint64>(tutulan * saniyeBasinaMs);
+    hazirOlacak_[path] = cozucuBos_;
+}
+
+bool FakeMediaPlayer::hazir(const QString& path) const
+{
+    const auto it = hazirOlacak_.constFind(path);
+    if (it == hazirOlacak_.cend())
+        return false;
+    return !zaman || zaman() >= it.value();
+}
+
 void FakeMediaPlayer::play()
 {
     log << u"play"_s;
@@ -75,8 +105,15 @@ void FakeMediaPlayer::play()
     }
     if (state_ == Playing)
         return;
-    if (state_ != Paused && !hazirlananlar.contains(url_))
-        sogukCalmalar << url_;
+    if (state_ != Paused) {
+        if (!hazir(url_)) {
+            sogukCalmalar << url_;
+        } else {
+            if (!akisAcik_)
+                yeniAkisCalmalar << url_;
+            akisAcik_ = false; // the held stream now carries this sound
+        }
+    }
     if (calarken && state_ != Paused)
         calarken();
     durum(Playing);

@@ -2,6 +2,7 @@
 
 #include "mediaplayer.hpp"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -22,12 +23,26 @@ public:
     // Test controls.
     Teslim teslim;
     QSet<QString> hataliDosyalar; // sources that fail to play
-    bool dosyaKontrol = false;    // when true, a source that is not a file fails too
-    QStringList log;              // "setUrl:<path>", "prepare:<path>", "play", "pause", "stop"
-    double sure = 30;             // duration reported for every source
-    QSet<QString> hazirlananlar;  // sources prepared ahead (prepare)
-    QStringList sogukCalmalar;    // sources started without having been prepared
+    bool dosyaKontrol = false; // when true, a source that is not a file fails too
+    QStringList log; // "setUrl:<path>", "prepare:<path>", "play", "pause", "stop"
+    double sure = 30; // duration reported for every source
+    QSet<QString> hazirlananlar; // sources whose preparation was asked for (prepare)
+    QStringList sogukCalmalar; // sources started without their decode being done
+    QStringList yeniAkisCalmalar; // prepared sources started on a newly opened output stream
     std::function<void()> calarken; // runs inside play() when a source starts to sound
+
+    // Preparation takes time, as the real player's decode ahead does: one file at a time, in
+    // the order asked, each taking `cozmeMs` plus `saniyeBasinaMs` per second of sound it is
+    // to hold (its `saniye`, or the whole `sure` for 0). A source is prepared only once its
+    // decode is done by `zaman` (simulated milliseconds). Without `zaman` a preparation is
+    // done at once. Each preparation also opens an output stream that the next prepared
+    // sound to start uses; a start without one opens a new stream (a cold start too).
+    std::function<qint64()> zaman;
+    qint64 cozmeMs = 300;
+    double saniyeBasinaMs = 10;
+    QHash<QString, double> hazirlananSure; // how much of each source was asked to be prepared
+    bool hazir(const QString& path) const;
+    bool akisAcik() const { return akisAcik_; }
 
     // Delivers held events (Sonra mode), in order.
     void teslimEt();
@@ -39,12 +54,7 @@ public:
 
     void setUrl(const QString& path) override;
     QString url() const override { return url_; }
-    void prepare(const QString& path, double saniye = 0) override
-    {
-        Q_UNUSED(saniye);
-        log << QStringLiteral("prepare:") + path;
-        hazirlananlar.insert(path);
-    }
+    void prepare(const QString& path, double saniye = 0) override;
     void play() override;
     void pause() override;
     void stop() override;
@@ -78,6 +88,9 @@ private:
     QString error_;
     quint64 token_ = 0;
     std::vector<std::pair<quint64, std::function<void()>>> bekleyen_;
+    QHash<QString, qint64> hazirOlacak_; // when each source's decode is done (simulated ms)
+    qint64 cozucuBos_ = 0; // when the decoder is free for the next file
+    bool akisAcik_ = false;
 };
 
 } // namespace dorvale::test

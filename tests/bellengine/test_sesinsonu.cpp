@@ -1,0 +1,526 @@
+// Every sound plays to its own end and no further: a play-length watch ends with the sound it
+// watches, the gate closes when nothing plays (also with no tick running), the day ends with
+// its question, the break ends at the entry bell's second, and the captions, the error box and
+// the clocks tell the truth.
+
+#include "kayit.hpp"
+#include "motorortami.hpp"
+#include "zilkurallari.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+using namespace dorvale::test;
+
+namespace {
+QDateTime an(int h, int m, int s, int ms = 5)
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms));
+}
+} // namespace
+
+class SesinSonu : public MotorTesti {
+protected:
+    SesinSonu()
+    {
+        ses.dalga = 0x60006000u;
+        motor->sesAl();
+    }
+    bool cikisAcik() const { return ses.dalga != 0; }
+    // A break at hour `h`: the exit bell at h:02 (play length `uzunluk`, no announcement)
+    // hands over to break music, the entry bell at h:03, another bell later; the clock at h:01:55.
+    void teneffus(int h, const QString& uzunluk)
+    {
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.oynatici.stop();
+        muzik.fadeOut = false;
+        muzik.fadeOutSayisi = 0;
+        b.ayar.chkSes = false;
+        b.ayar.chkYayin = true;
+        b.ayar.chkZil[2] = false;
+        b.ayar.txtSure[1] = uzunluk;
+        muzik.listeler = { { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 2).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 3).toString(u"HH:mm"_s), DersGiris);
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        clock.set(an(h, 1, 55));
+        motor->uyari();
+    }
+    bool oynuyor(const char* ad) const { return zil.url() == dosya(ad) && zil.playState() == MediaPlayer::Playing; }
+};
+
+// A sound rung by hand after a scheduled bell's sound ended before its play length: the
+// bell's watch ends with the bell, so it neither cuts the new sound nor plays the bell's
+// announcement in its place.
+TEST_F(SesinSonu, ElleCalinaniOncekiZilinSuresiKesmez)
+{
+    struct Durum {
+        const char* ne;
+        bool anons;
+        const char* uzunluk; // the exit bell's play length
+        bool ozelZil; // a custom bell instead of the siren
+        bool sonZil; // the exit bell is the day's last
+    } durumlar[] = {
+        { "siren after an exit bell, announcements on", true, "20", false, false },
+        { "custom bell after the day's last exit bell", false, "45", true, true },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        b.ayar.chkSes = d.anons;
+        b.ayar.txtSure[1] = QString::fromUtf8(d.uzunluk);
+        b.ayar.lblOzelZil[0] = dosya("/zil/siren.mp3");
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        if (!d.sonZil)
+            zilEkle(QTime(h, 50).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 39, 50));
+        motor->uyari();
+        kos(h, 40, 7);
+        ASSERT_TRUE(oynuyor("/zil/cikis.mp3"));
+        zil.bitir(); // the shipped exit bell is 7.3 s long
+        olaylar();
+        kos(h, 40, 10);
+        if (d.ozelZil)
+            motor->barOzelZil_ButtonClick(0, u"play"_s);
+        else
+            motor->simdiCal(zilkurallari::Siren);
+        ASSERT_TRUE(oynuyor("/zil/siren.mp3"));
+        const int yuklenen = static_cast<int>(calinanlar().size());
+        kos(h, 40, 50); // past the exit bell's play length
+        EXPECT_TRUE(oynuyor("/zil/siren.mp3"));
+        EXPECT_EQ(calinanlar().size(), yuklenen) << calinanlar().join(u", "_s);
+        EXPECT_FALSE(motor->timer1(0).isActive());
+        EXPECT_FALSE(motor->timer1(1).isActive());
+        zil.bitir();
+        olaylar();
+        EXPECT_EQ(calinanlar().size(), yuklenen) << "no announcement after a sound that has none";
+    }
+}
+
+// A preview of another kind replaces a scheduled bell: the bell's watch ends with it, and
+// the preview's announcement comes once, at the preview's own length.
+TEST_F(SesinSonu, OnizlemeZilinYerineGecinceTekAnons)
+{
+    b.ayar.chkSes = true;
+    b.ayar.txtSure = { u"32"_s, u"20"_s, u"52"_s, u"42"_s };
+    zilEkle(u"10:40"_s, DersCikis);
+    zilEkle(u"10:50"_s, DersGiris);
+    clock.set(an(10, 39, 50));
+    motor->uyari();
+    kos(10, 40, 5);
+    zil.bitir();
+    olaylar();
+    prompts.messageAnswers = { Prompts::Yes };
+    motor->chkplay_Click(0, true); // the entry bell's preview, 32 s
+    kos(10, 40, 21); // the exit bell's 20 s are over: the preview plays on
+    EXPECT_TRUE(oynuyor("/zil/giris.mp3"));
+    kos(10, 40, 38);
+    EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyiderslerOgrenci.mp3")), 1);
+    EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyitenefusler.mp3")), 0);
+}
+
+// The gate follows every player with no tick running: after the day's last bell, music
+// stopped by the user, a ring by hand stopped in its last seconds, a rebuild that finds no
+// bell left just before one was due.
+TEST_F(SesinSonu, KapiTiksizDeKapanir)
+{
+    b.ayar.chkSes = true;
+    zilEkle(u"10:00"_s, DersCikis); // the day's last bell
+    clock.set(an(9, 59, 50));
+    motor->uyari();
+    kos(10, 0, 50);
+    ASSERT_FALSE(motor->zilVar());
+
+    // Music after the last bell, then stopped.
+    muzik.cal();
+    olaylar();
+    kos(10, 1, 0);
+    EXPECT_TRUE(cikisAcik());
+    muzik.oynatici.stop();
+    olaylar();
+    kos(10, 1, 2);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(cikisAcik()) << "a video played now would reach the classrooms";
+
+    // A ring by hand stopped in the seconds its announcement is opened for.
+    motor->simdiCal(zilkurallari::CikisZili);
+    kos(10, 1, 45); // 45 s from 10:01:02: the output is held open for the announcement from +42
+    EXPECT_TRUE(b.sesOnAcik);
+    motor->zilDurdur();
+    olaylar();
+    kos(10, 1, 50);
+    EXPECT_FALSE(b.sesOnAcik);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(cikisAcik());
+}
+
+TEST_F(SesinSonu, ZilsizKalanYenidenKurmaOnAcmayiBirakir)
+{
+    zilEkle(u"10:00"_s, DersGiris);
+    clock.set(an(9, 59, 50));
+    motor->uyari();
+    kos(9, 59, 58);
+    ASSERT_TRUE(b.sesOnAcik);
+    sqlCalistir(u"delete from DersCzlg"_s); // a timetable save removed the bell
+    motor->uyari();
+    olaylar();
+    kos(10, 0, 3);
+    EXPECT_FALSE(b.sesOnAcik);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(cikisAcik());
+}
+
+// An early bell has no announcement, also with announcements on.
+TEST_F(SesinSonu, OnceZilindenSonraAnonsYok)
+{
+    b.ayar.chkSes = true;
+    b.ayar.chkOnce[0] = true;
+    zilEkle(u"08:25"_s, OnceZili, 1, 1, 0);
+    zilEkle(u"08:30"_s, DersGiris);
+    clock.set(an(8, 24, 55));
+    motor->uyari();
+    kos(8, 25, 40);
+    EXPECT_TRUE(calinanlar().contains(dosya("/zil/giris.mp3")));
+    EXPECT_FALSE(calinanlar().contains(dosya("/zil/anons/iyiderslerOgrenci.mp3"))) << calinanlar().join(u", "_s);
+    EXPECT_FALSE(b.sesAcik);
+}
+
+// The end-of-day question comes after the day's last bell whether it rang, passed silently
+// or was dropped (player busy, or the machine stalled past its late limit); not when the PC
+// wakes long after it (someone is using it, as after a start in the evening).
+TEST_F(SesinSonu, GununSonuSorusuDusenZildenSonraDa)
+{
+    struct Durum {
+        const char* ne;
+        bool mesgul;
+        int gecikme; // seconds the event loop stood still past the bell
+        bool sorulur;
+    } durumlar[] = { { "player busy", true, 0, true }, { "machine stalled", false, 9, true },
+        { "woken from sleep hours later", false, 3 * 3600, false } };
+    int h = 10;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        Database::kapat();
+        TestOrtami o;
+        FakeMediaPlayer z;
+        FakePrompts p;
+        Baglam bg;
+        bg.dersListeId = 1;
+        bg.ayar = b.ayar;
+        bg.ayar.chkKapat = true;
+        ZilMotoru m(bg, clock, p, shell, ses, z, muzik, saat);
+        ASSERT_TRUE(sqlCalistir(u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) "
+                                "values (1,1,1,?,2,1)"_s,
+            { QTime(h, 0).toString(u"HH:mm"_s) }));
+        clock.set(an(h - 1, 59, 50));
+        m.uyari();
+        if (d.mesgul) {
+            m.simdiCal(zilkurallari::Siren);
+            clock.set(an(h, 0, 0, 505));
+            m.timerUyari_Timer();
+        } else {
+            clock.set(an(h, 0, 0).addSecs(d.gecikme));
+            m.timerUyari_Timer();
+        }
+        QCoreApplication::sendPostedEvents();
+        ASSERT_FALSE(z.url().endsWith(u"cikis.mp3"_s));
+        if (!d.sorulur) {
+            EXPECT_TRUE(p.kayitlar.isEmpty());
+            EXPECT_EQ(shell.kapatmaSayisi, 0);
+            continue;
+        }
+        ASSERT_EQ(p.kayitlar.size(), 1);
+        EXPECT_EQ(p.kayitlar[0].tur, u"own"_s);
+        EXPECT_TRUE(p.kayitlar[0].metin.startsWith(u"Gün içinde başka zil yok"_s));
+        EXPECT_EQ(shell.kapatmaSayisi, 1);
+        shell.kapatmaSayisi = 0;
+    }
+}
+
+// The play-error box of a ring by hand names the sound that failed, never the last scheduled
+// bell's good file.
+TEST_F(SesinSonu, HataKutusuElleCalinanDosyayiAdlandirir)
+{
+    zil.dosyaKontrol = true;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    clock.set(an(9, 59, 55));
+    motor->uyari();
+    kos(10, 0, 40); // the entry bell rang with its own file and was cut
+    ASSERT_TRUE(calinanlar().contains(dosya("/zil/giris.mp3")));
+    const QString bozuk = klasor() + u"/yok/okuma-zili.mp3"_s;
+    b.ayar.lblYol[3] = bozuk;
+    zil.hataliDosyalar.insert(dosya("/zil/okuma.mp3"));
+    prompts.messageAnswers = { Prompts::Yes };
+    motor->chkplay_Click(3, true);
+    olaylar();
+    const QStringList metinler = prompts.metinler();
+    ASSERT_FALSE(metinler.isEmpty());
+    const QString kutu = metinler.last();
+    EXPECT_TRUE(kutu.contains(QDir::toNativeSeparators(bozuk))) << kutu;
+    EXPECT_TRUE(kutu.contains(u"okuma.mp3"_s)) << kutu;
+    EXPECT_FALSE(kutu.contains(u"giris.mp3"_s)) << kutu;
+}
+
+// An entry bell whose held time moves after it rang (the teacher bell taken out of the break,
+// a new play length or delay) is remembered by its row and does not ring again.
+TEST_F(SesinSonu, TasinanGirisZiliIkiKezCalmaz)
+{
+    struct Durum {
+        const char* ne;
+        std::function<void(AyarKaydi&)> degistir;
+    } durumlar[] = {
+        { "teacher bell no longer inside the break", [](AyarKaydi& a) { a.chkDahil = false; } },
+        { "shorter entry play length", [](AyarKaydi& a) { a.txtSure[0] = u"10"_s; } },
+        { "shorter teacher delay", [](AyarKaydi& a) { a.txtsonra = u"5"_s; } },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        b.ayar.chkDahil = true;
+        b.ayar.txtSure[0] = u"32"_s;
+        b.ayar.txtsonra = u"40"_s;
+        b.ayar.chkZil[2] = false;
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), DersGiris); // held at h:08:48
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), DersCikis);
+        clock.set(an(h, 8, 40));
+        motor->uyari();
+        zil.log.clear();
+        kos(h, 8, 50);
+        ASSERT_EQ(calinanlar().count(dosya("/zil/giris.mp3")), 1);
+        d.degistir(b.ayar);
+        motor->uyari(); // the autosave rebuilds at once
+        kos(h, 11, 0);
+        EXPECT_EQ(calinanlar().count(dosya("/zil/giris.mp3")), 1) << calinanlar().join(u", "_s);
+    }
+}
+
+// A refused preview changes nothing: the break music the exit bell hands over still comes.
+TEST_F(SesinSonu, ReddedilenOnizlemeYayiniIptalEtmez)
+{
+    b.ayar.chkSes = false;
+    b.ayar.chkYayin = true;
+    muzik.listeler = { { u"Öğle"_s, 7 } };
+    zilEkle(u"10:40"_s, DersCikis);
+    zilEkle(u"10:50"_s, DersGiris);
+    clock.set(an(10, 39, 55));
+    motor->uyari();
+    kos(10, 40, 10);
+    prompts.messageAnswers = { Prompts::No };
+    motor->chkplay_Click(1, true); // next bell an entry bell: asked, answered No
+    EXPECT_FALSE(motor->zilDinleniyor(1));
+    kos(10, 40, 47);
+    EXPECT_EQ(muzik.yayinSayisi, 1);
+    EXPECT_TRUE(b.tenefusYayini);
+}
+
+// The exam-end bell is heard before the settings are written.
+TEST_F(SesinSonu, SinavBitisZiliOnceCalarSonraYazar)
+{
+    b.ayar.chkSinav = true;
+    sqlCalistir(u"insert into ayarlar (sinav) values (1)"_s);
+    zilEkle(u"11:00"_s, SinavBitis, 4, 9);
+    zilEkle(u"11:30"_s, DersGiris);
+    int calarkenSinav = -1;
+    zil.calarken = [&] {
+        Recordset r;
+        adoBagla(r, u"select sinav from ayarlar"_s);
+        calarkenSinav = r.field(0, u"sinav"_s).toInt();
+    };
+    clock.set(an(10, 59, 59));
+    motor->uyari();
+    kos(11, 0, 1);
+    EXPECT_EQ(calarkenSinav, 1) << "written before the bell started";
+    Recordset r;
+    adoBagla(r, u"select sinav from ayarlar"_s);
+    EXPECT_EQ(r.field(0, u"sinav"_s).toInt(), 0);
+    EXPECT_FALSE(b.ayar.chkSinav);
+}
+
+// Captions follow the bell player when one ring by hand replaces another or a preview.
+TEST_F(SesinSonu, BasliklarYerineGecenCalmadaDoner)
+{
+    QSignalSpy calma(motor.get(), &ZilMotoru::calmaDurumu);
+    QSignalSpy onizleme(motor.get(), &ZilMotoru::onizlemeDurumu);
+    b.ayar.lblOzelZil[2] = dosya("/zil/siren.mp3");
+    motor->simdiCal(zilkurallari::SaygiDurusu);
+    EXPECT_EQ(motor->barcalBasligi(4), u"Çalıyor..."_s);
+    motor->simdiCal(zilkurallari::Siren);
+    EXPECT_EQ(motor->barcalBasligi(4), u"Şimdi Çal"_s);
+    EXPECT_EQ(motor->barcalBasligi(8), u"Çalıyor..."_s);
+    ASSERT_GE(calma.size(), 3);
+    EXPECT_EQ(calma[1], (QList<QVariant> { false, 4, false }));
+    motor->barOzelZil_ButtonClick(2, u"play"_s);
+    EXPECT_EQ(motor->barcalBasligi(8), u"Şimdi Çal"_s);
+    EXPECT_EQ(motor->ozelZilBasligi(2), u"Çalıyor..."_s);
+
+    motor->chkplay_Click(1, true); // no bells today: no question
+    ASSERT_TRUE(motor->zilDinleniyor(1));
+    EXPECT_EQ(motor->ozelZilBasligi(2), u"Şimdi Çal"_s);
+    motor->simdiCal(zilkurallari::Siren);
+    EXPECT_FALSE(motor->zilDinleniyor(1));
+    ASSERT_FALSE(onizleme.isEmpty());
+    EXPECT_EQ(onizleme.last(), (QList<QVariant> { 1, false }));
+    zil.bitir();
+    olaylar();
+    EXPECT_EQ(motor->barcalBasligi(8), u"Şimdi Çal"_s);
+}
+
+// The next-bell clocks show the next bell that rings: a row of an unknown kind is not one.
+TEST_F(SesinSonu, SaatlerCalacakZileSayar)
+{
+    zilEkle(u"10:00"_s, 9);
+    zilEkle(u"10:30"_s, DersGiris);
+    clock.set(an(9, 50, 0));
+    motor->uyari();
+    EXPECT_EQ(saat.sonraki, u"10:30:00"_s);
+    kos(10, 0, 10);
+    EXPECT_EQ(saat.sonraki, u"10:30:00"_s);
+}
+
+// The break ends at the entry bell's second whether that bell is heard or not.
+TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
+{
+    struct Durum {
+        const char* ne;
+        bool girisSesi; // "Giriş Zili" ticked
+        bool mesgul; // the bell player is busy with a custom bell at the entry second
+        bool fade;
+    } durumlar[] = {
+        { "entry sound unticked", false, false, false },
+        { "entry sound unticked, fade-out on", false, false, true },
+        { "entry bell dropped, player busy", true, true, false },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        b.ayar.chkFadeOut = d.fade;
+        b.ayar.slider2 = 20;
+        b.ayar.chkZil[0] = d.girisSesi;
+        b.ayar.lblOzelZil[0] = dosya("/zil/siren.mp3");
+        teneffus(h, u"10"_s);
+        kos(h, 2, 12);
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        ASSERT_TRUE(b.tenefusYayini);
+        if (d.mesgul) {
+            kos(h, 2, 55);
+            motor->barOzelZil_ButtonClick(0, u"play"_s);
+            muzik.oynatici.play(); // the user started the music again meanwhile
+            olaylar();
+        }
+        kos(h, 3, 1);
+        EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+        if (d.mesgul) {
+            zil.bitir();
+            olaylar();
+        }
+        kos(h, 3, 4);
+        EXPECT_FALSE(b.sesAcik);
+        EXPECT_FALSE(cikisAcik());
+    }
+}
+
+// The fade-out towards a bell starts at the first tick at or past its start second, also
+// when the music started after it, and when the music plays on to a teacher bell that is off.
+TEST_F(SesinSonu, FadeBaslangiciKacmaz)
+{
+    struct Durum {
+        const char* ne;
+        int seviye; // the music level: the fade starts that many seconds before the bell
+        bool ogretmeneKadar; // "Öğretmen ziline kadar çal", with the teacher bell off
+        int durakla; // ms the event loop stands still over the start second
+    } durumlar[] = {
+        { "music starts after the start second", 60, false, 0 },
+        { "to the teacher bell, which is off", 20, true, 0 },
+        { "the start second gets no tick", 20, false, 1500 },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        b.ayar.chkFadeOut = true;
+        b.ayar.chkDevamEt = d.ogretmeneKadar;
+        b.ayar.slider2 = d.seviye;
+        teneffus(h, u"15"_s);
+        kos(h, 2, 20);
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        if (d.durakla > 0) {
+            kos(QDateTime(an(h, 2, 39, 400)));
+            zaman.durakla(d.durakla);
+        }
+        kos(h, 2, 59);
+        EXPECT_EQ(muzik.fadeOutSayisi, 1);
+    }
+}
+
+// A bad sound file (missing, empty, a folder, not sound), scheduled and rung by hand: the
+// default rings at the bell's second, the paused music resumes, and one box names the file
+// that failed and what is wrong with it.
+TEST_F(SesinSonu, BozukDosyaVarsayilanCalarKutuDosyayiAdlandirir)
+{
+    ortam.sesleriKopyala();
+    const QString kok = klasor() + u"/okul"_s;
+    QDir().mkpath(kok + u"/klasor.mp3"_s);
+    QFile bos(kok + u"/bos.mp3"_s);
+    ASSERT_TRUE(bos.open(QIODevice::WriteOnly));
+    bos.close();
+    QFile metin(kok + u"/metin.mp3"_s);
+    ASSERT_TRUE(metin.open(QIODevice::WriteOnly));
+    metin.write("bu bir ses dosyası değil");
+    metin.close();
+    struct Durum {
+        QString yol;
+        QString neden;
+    } durumlar[] = {
+        { kok + u"/yok.mp3"_s, u"Dosya bulunamadı"_s },
+        { kok + u"/bos.mp3"_s, u"Dosya boş"_s },
+        { kok + u"/klasor.mp3"_s, u"klasör"_s },
+        { kok + u"/metin.mp3"_s, u"Dosya bozuk"_s },
+    };
+    zil.dosyaKontrol = true; // as the real player: only a readable file plays
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    b.ayar.txtsonra = u"600"_s; // the teacher bell comes long after
+    int h = 8;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.yol);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        prompts.kayitlar.clear();
+        zil.hataliDosyalar = { kok + u"/bos.mp3"_s, kok + u"/metin.mp3"_s }; // the real player fails them
+        b.ayar.lblYol[0] = d.yol;
+        zilEkle(QTime(h, 0).toString(u"HH:mm"_s), DersGiris);
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        muzik.cal();
+        clock.set(an(h - 1, 59, 50));
+        motor->uyari();
+        kos(h, 0, 1);
+        EXPECT_TRUE(oynuyor("/zil/giris.mp3")) << "the default rings at the second";
+        EXPECT_FALSE(zil.sogukCalmalar.contains(dosya("/zil/giris.mp3")));
+        kos(h, 0, 34);
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing) << "the paused music resumes";
+        ASSERT_EQ(prompts.metinler().size(), 1);
+        EXPECT_TRUE(prompts.metinler()[0].contains(QDir::toNativeSeparators(d.yol))) << prompts.metinler()[0];
+        EXPECT_TRUE(prompts.metinler()[0].contains(d.neden)) << prompts.metinler()[0];
+        motor->timerOgrt().stop();
+
+        // The same file as a custom bell: no default, one box, the music plays on.
+        prompts.kayitlar.clear();
+        b.ayar.lblOzelZil[1] = d.yol;
+        motor->barOzelZil_ButtonClick(1, u"play"_s);
+        olaylar();
+        ASSERT_EQ(prompts.metinler().size(), 1);
+        EXPECT_TRUE(prompts.metinler()[0].contains(d.neden)) << prompts.metinler()[0];
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_EQ(motor->ozelZilBasligi(1), u"Şimdi Çal"_s);
+    }
+}
