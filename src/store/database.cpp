@@ -164,19 +164,8 @@ template <typename F> bool ayriBaglantiyla(const QString& ad, const QString& yol
 bool calistir(const QString& sql, const QVariantList& parametreler)
 {
     try {
-        QSqlDatabase db = Database::baglanti();
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) {
-            calistirmaHatasi(DbError::surucuden(q.lastError()));
-            return false;
-        }
-        for (const QVariant& v : parametreler)
-            q.addBindValue(v);
-        const bool ok = q.exec();
-        if (!ok)
-            calistirmaHatasi(DbError::surucuden(q.lastError()));
-        q.finish();
-        return ok;
+        sqlYurut(sql, parametreler);
+        return true;
     } catch (const DbError& e) {
         calistirmaHatasi(e);
         return false;
