@@ -280,12 +280,12 @@ PulseSunucusu* sunucu()
     return s;
 }
 
-// Writes a 16-bit mono 44.1 kHz WAV: `saniye` of a tone that steps through a few notes, so a
-// long file sounds like music and never falls silent.
-bool sarkiYaz(const QString& yol, int saniye)
+// Writes a 16-bit mono 44.1 kHz WAV: `saniye` of a tone that steps through `notalar` (Hz),
+// half a second each, so a long file sounds like music and never falls silent.
+bool tonYaz(const QString& yol, double saniye, const std::vector<double>& notalar)
 {
     const int hz = 44100;
-    const qint64 n = static_cast<qint64>(hz) * saniye;
+    const auto n = static_cast<qint64>(hz * saniye);
     auto le = [](quint32 x, int bayt) {
         QByteArray b;
         for (int i = 0; i < bayt; ++i)
@@ -293,16 +293,15 @@ bool sarkiYaz(const QString& yol, int saniye)
         return b;
     };
     QFile f(yol);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly) || notalar.empty())
         return false;
     const auto veri = static_cast<quint32>(n * 2);
     f.write(QByteArray("RIFF") + le(36 + veri, 4) + QByteArray("WAVEfmt ") + le(16, 4) + le(1, 2) + le(1, 2) + le(hz, 4)
         + le(hz * 2, 4) + le(2, 2) + le(16, 2) + QByteArray("data") + le(veri, 4));
-    const double notalar[] = { 523.25, 587.33, 659.25, 698.46, 783.99 };
     QByteArray parca;
     double faz = 0;
     for (qint64 i = 0; i < n; ++i) {
-        faz += 2 * 3.14159265358979 * notalar[(i / (hz / 2)) % 5] / hz;
+        faz += 2 * 3.14159265358979 * notalar[static_cast<size_t>(i / (hz / 2)) % notalar.size()] / hz;
         const auto o = static_cast<qint16>(12000 * std::sin(faz));
         parca.append(static_cast<char>(o & 0xff)).append(static_cast<char>((o >> 8) & 0xff));
         if (parca.size() >= 1 << 20) {
@@ -312,6 +311,11 @@ bool sarkiYaz(const QString& yol, int saniye)
     }
     f.write(parca);
     return f.error() == QFileDevice::NoError;
+}
+
+bool sarkiYaz(const QString& yol, double saniye)
+{
+    return tonYaz(yol, saniye, { 523.25, 587.33, 659.25, 698.46, 783.99 });
 }
 
 qint64 yerlesikBellekKb()
@@ -495,27 +499,9 @@ void BM_ReferansPaplay(benchmark::State& state)
     }
     // A 0.5 s 880 Hz tone (the shipped skip clip is silent, nothing to hear).
     const QString dosya = QDir::tempPath() + u"/dorvale-bench-referans.wav"_s;
-    {
-        const int hz = 44100, n = hz / 2;
-        QByteArray pcm;
-        pcm.reserve(n * 2);
-        for (int i = 0; i < n; ++i) {
-            const auto o = static_cast<qint16>(12000 * std::sin(2 * 3.14159265358979 * 880 * i / hz));
-            pcm.append(static_cast<char>(o & 0xff)).append(static_cast<char>((o >> 8) & 0xff));
-        }
-        auto le = [](quint32 x, int bayt) {
-            QByteArray b;
-            for (int i = 0; i < bayt; ++i)
-                b.append(static_cast<char>((x >> (8 * i)) & 0xff));
-            return b;
-        };
-        QFile f(dosya);
-        if (!f.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("the reference sound could not be written");
-            return;
-        }
-        f.write(QByteArray("RIFF") + le(36 + pcm.size(), 4) + QByteArray("WAVEfmt ") + le(16, 4) + le(1, 2) + le(1, 2)
-            + le(hz, 4) + le(hz * 2, 4) + le(2, 2) + le(16, 2) + QByteArray("data") + le(pcm.size(), 4) + pcm);
+    if (!tonYaz(dosya, 0.5, { 880 })) {
+        state.SkipWithError("the reference sound could not be written");
+        return;
     }
     std::vector<double> v;
     for (auto _ : state) {
