@@ -25,7 +25,10 @@ namespace {
 // minute), at most this much; the rest of a longer file is decoded while it plays.
 constexpr double kEnUzunHazirlik = 4 * 60;
 // What is held of a sound that plays to its end.
-constexpr double kTumuIcinBas = 60;
+constexpr double kTumuIcinBas = 20;
+// A sound still being decoded at its play starts from what is decoded so far, once it has
+// this much: the rest follows from its file, as for any head.
+constexpr double kEnAzBas = 0.5;
 // A decode that gives nothing for this long is given up (the file then plays through the
 // media player, which reports what is wrong with it).
 constexpr int kCozumSuresiMs = 20000;
@@ -143,6 +146,10 @@ void QtMediaPlayer::play()
     // prepared sounds is opened again for the next one.
     if (h && h->tamam
         && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString(), true)) {
+        motor_ = Motor::Pcm;
+    } else if (!h && kismenHazir()
+        && pcm_->baslat(cozulen_.pcm, cozulen_.format, bekleyenKonum_, dogrusalSes(), loop_, cozulen_.yol, true)) {
+        // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
         oynaticiHazirla();
@@ -360,9 +367,18 @@ bool QtMediaPlayer::hazir(const QString& path) const
     return h && h->tamam;
 }
 
+bool QtMediaPlayer::kismenHazir() const
+{
+    if (video_ || !cozucu_ || url_.isEmpty())
+        return false;
+    const QFileInfo fi(url_);
+    return cozulen_.yol == fi.absoluteFilePath() && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified()
+        && cozulen_.pcm.size() >= cozulen_.format.bytesForDuration(static_cast<qint64>(kEnAzBas * 1e6));
+}
+
 bool QtMediaPlayer::pcmKullanilir() const
 {
-    return hazir(url_);
+    return hazir(url_) || kismenHazir();
 }
 
 void QtMediaPlayer::cozucuyuBirak()

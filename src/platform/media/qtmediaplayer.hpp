@@ -25,7 +25,7 @@ class PcmOynatici;
 // play(), pause() and stop(); only the end of a source and a failure come later.
 //
 // prepare(path, saniye) decodes what will be heard of the file (its first `saniye`, or its
-// first minute when all of it will be heard) to PCM ahead of time; when that source is then
+// first 20 seconds when all of it will be heard) to PCM ahead of time; when that source is then
 // set and played, the samples go straight to an audio output stream held open for it and the
 // sound is heard within a few tens of milliseconds of play(). A file longer than what was
 // decoded goes on from its file without a gap, decoded a little ahead as it plays. The output
@@ -83,6 +83,8 @@ private:
     float dogrusalSes() const;
     void cozucuyuBirak();
     bool pcmKullanilir() const;
+    // The source is being decoded ahead and enough of it is decoded to start from.
+    bool kismenHazir() const;
 
     QString url_;
     PlayState state_ = Undefined;
