@@ -426,6 +426,16 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
             std::printf(", teacher %+.0f ms", r.ogretmen.back());
         }
         std::printf(", memory %+.1f MB (%zu onsets)\n", r.bellekMb.back(), b.size());
+        if (b.empty()) {
+            // Nothing heard at all: say how the sink stood (the sound gate closes it by its
+            // volume and mute).
+            for (const char* ne : { "get-sink-mute", "get-sink-volume" }) {
+                QProcess q;
+                q.start(QStandardPaths::findExecutable(u"pactl"_s), { QString::fromLatin1(ne), u"dorvale_bench"_s });
+                q.waitForFinished(5000);
+                std::printf("  %s", q.readAllStandardOutput().constData());
+            }
+        }
         std::fflush(stdout);
     }
 }
