@@ -3,12 +3,20 @@
 // media players, the ALSA volume) plays into a private PulseAudio server whose default output
 // is a null sink; the sink's monitor is recorded and each sound's onset (the first 10 ms with
 // a peak above 800 after at least 300 ms of silence) is compared with the bell's second.
-// Each run rings a lesson-entry bell (play length 2 s) and its teacher bell 3 s after it
-// (play length 2 s), the default sounds of the program folder. A reference sound (paplay of
-// a short file started at a chosen moment) is measured the same way, so the recording path's
-// own delay can be told apart. Reported per bell: ms after its second, min / median / max.
+// Kinds of run:
+//  - BM_ZilDuyulmaGecikmesi: a lesson-entry bell (play length 2 s) and its teacher bell 3 s
+//    after it (play length 2 s), the default sounds of the program folder;
+//  - BM_UzunSarkiZili: the same with a 6-minute song as the entry bell's file;
+//  - BM_AnonstanSonraOgretmen: announcements on: the entry bell, its 4.4 s announcement, and
+//    the teacher bell 0.6 s after the announcement ends (5 s after the entry bell stopped);
+//  - BM_MesgulPencere: an entry bell of a steady 6 s tone (play length 5 s) while the window
+//    thread is busy from 0.3 s to 3.3 s after its second; reported with the longest silence
+//    inside the bell (a starved output shows as a gap);
+//  - BM_ReferansPaplay: paplay of a short file, from the moment its process is started, the
+//    way ../shared/tools/hear measures a program: the recording path's own delay.
+// Reported per bell: ms after its second, min / median / max.
 //
-// Runs: DORVALE_BENCH_TUR (default 6). Needs pulseaudio, pactl, parec and paplay.
+// Runs: DORVALE_BENCH_TUR per kind (default 6). Needs pulseaudio, pactl, parec and paplay.
 #include "alsavolume.hpp"
 #include "clock.hpp"
 #include "database.hpp"
@@ -35,7 +43,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -142,6 +152,27 @@ public:
         std::lock_guard<std::mutex> k(m_);
         return baslangiclar_;
     }
+    // The longest silence (ms) in [bas, son] after the first sound heard in it.
+    double enUzunSessizlik(qint64 bas, qint64 son)
+    {
+        std::lock_guard<std::mutex> k(m_);
+        double en = 0;
+        bool duyuldu = false;
+        qint64 sessizBasi = -1;
+        for (const auto& [an, tepe] : tepeler_) {
+            if (an < bas || an > son)
+                continue;
+            if (tepe > 800) {
+                if (duyuldu && sessizBasi >= 0)
+                    en = std::max(en, static_cast<double>(an - sessizBasi));
+                duyuldu = true;
+                sessizBasi = -1;
+            } else if (duyuldu && sessizBasi < 0) {
+                sessizBasi = an;
+            }
+        }
+        return en;
+    }
 
 private:
     void oku()
@@ -163,6 +194,10 @@ private:
             const auto* s = reinterpret_cast<const qint16*>(tampon.data());
             for (int i = 0; i < parca / 2; ++i)
                 tepe = std::max(tepe, std::abs(static_cast<int>(s[i])));
+            {
+                std::lock_guard<std::mutex> k(m_);
+                tepeler_.emplace_back(simdi - 10, tepe);
+            }
             if (tepe > 800) {
                 if (!yuksek && simdi - sessizlikten >= 300) {
                     std::lock_guard<std::mutex> k(m_);
@@ -182,6 +217,7 @@ private:
     std::thread is_;
     std::mutex m_;
     std::vector<qint64> baslangiclar_;
+    std::vector<std::pair<qint64, int>> tepeler_; // each 10 ms chunk's start and peak
 };
 
 // The system clock shifted by a fixed offset.
@@ -204,11 +240,13 @@ void calistir(int ms)
     dongu.exec();
 }
 
-// The first onset in [an - 500 ms, an + 2 s], as ms after `an`; a large number when none.
-double gecikme(const std::vector<qint64>& baslangiclar, qint64 an)
+// The first onset in [an - oncesi, an + 2 s], as ms after `an`; a large number when none.
+// `oncesi` covers the recorder's 10 ms chunks (and, for a bell, a sound a little early); it
+// stays below the spacing of the sounds, so an onset is never taken for the next one's.
+double gecikme(const std::vector<qint64>& baslangiclar, qint64 an, qint64 oncesi = 300)
 {
     for (const qint64 b : baslangiclar)
-        if (b >= an - 500 && b <= an + 2000)
+        if (b >= an - oncesi && b <= an + 2000)
             return static_cast<double>(b - an);
     return 99999.0;
 }
@@ -242,77 +280,223 @@ PulseSunucusu* sunucu()
     return s;
 }
 
-void BM_ZilDuyulmaGecikmesi(benchmark::State& state)
+// Writes a 16-bit mono 44.1 kHz WAV: `saniye` of a tone that steps through `notalar` (Hz),
+// half a second each, so a long file sounds like music and never falls silent.
+bool tonYaz(const QString& yol, double saniye, const std::vector<double>& notalar)
+{
+    const int hz = 44100;
+    const auto n = static_cast<qint64>(hz * saniye);
+    auto le = [](quint32 x, int bayt) {
+        QByteArray b;
+        for (int i = 0; i < bayt; ++i)
+            b.append(static_cast<char>((x >> (8 * i)) & 0xff));
+        return b;
+    };
+    QFile f(yol);
+    if (!f.open(QIODevice::WriteOnly) || notalar.empty())
+        return false;
+    const auto veri = static_cast<quint32>(n * 2);
+    f.write(QByteArray("RIFF") + le(36 + veri, 4) + QByteArray("WAVEfmt ") + le(16, 4) + le(1, 2) + le(1, 2) + le(hz, 4)
+        + le(hz * 2, 4) + le(2, 2) + le(16, 2) + QByteArray("data") + le(veri, 4));
+    QByteArray parca;
+    double faz = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        faz += 2 * 3.14159265358979 * notalar[static_cast<size_t>(i / (hz / 2)) % notalar.size()] / hz;
+        const auto o = static_cast<qint16>(12000 * std::sin(faz));
+        parca.append(static_cast<char>(o & 0xff)).append(static_cast<char>((o >> 8) & 0xff));
+        if (parca.size() >= 1 << 20) {
+            f.write(parca);
+            parca.clear();
+        }
+    }
+    f.write(parca);
+    return f.error() == QFileDevice::NoError;
+}
+
+bool sarkiYaz(const QString& yol, double saniye)
+{
+    return tonYaz(yol, saniye, { 523.25, 587.33, 659.25, 698.46, 783.99 });
+}
+
+qint64 yerlesikBellekKb()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& satir : f.readAll().split('\n'))
+        if (satir.startsWith("VmRSS:"))
+            return satir.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// One kind of run: how the program folder is set up and what is measured.
+struct Tur {
+    int grsSure = 2; // the entry bell's play length
+    int ogrzilsure = 3; // the teacher bell, this long after the entry bell stopped
+    bool anons = false;
+    // The entry bell's own file, written into the program folder (empty: the default sound).
+    std::function<bool(const QString&)> girisDosyasi;
+    int mesgulMs = 0; // the window thread is busy this long, from 0.3 s after the bell
+    int bekleSaniye = 9; // run until this long after the bell
+};
+
+struct Sonuclar {
+    std::vector<double> giris, ogretmen, bosluk;
+    std::vector<double> bellekMb;
+};
+
+void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
 {
     PulseSunucusu* pa = sunucu();
     if (!pa) {
         state.SkipWithError("no PulseAudio server could be started");
         return;
     }
-    std::vector<double> giris, ogretmen;
-    for (auto _ : state) {
-        for (int tur = 0; tur < turSayisi(); ++tur) {
-            test::TestOrtami ortam(true);
-            ortam.sesleriKopyala();
-            // The bell's minute starts 9 s (and a different part of a second each run) from now.
-            const QDateTime gercek = QDateTime::currentDateTime();
-            const QDateTime zil(gercek.date(), QTime(10, 0));
-            const qint64 fark = gercek.msecsTo(zil.addMSecs(-9000 - (tur * 173) % 1000));
-            KaymisSaat saat(fark);
-            {
-                Islem islem;
-                sqlCalistir(u"insert into listeler (listeAdi, aciklama, listeTipi) values ('Çizelge', '', 1)"_s);
-                Recordset r;
-                adoBagla(r, u"select ID from listeler order by ID desc"_s);
-                const int liste = r.field(0, u"ID"_s).toInt();
-                sqlCalistir(
-                    u"insert into ayarlar (dersayarId, aktif, otoKayit, grszil, GrsSure, ogrzil, OGRSure, "
-                    "ogrzilsure, ckszil, CksSure, anons, zilSes) values (?, 1, 0, 1, 2, 1, 2, 3, 1, 2, 0, 80)"_s,
-                    { liste });
-                for (const QString& s : { u"10:00"_s, u"10:40"_s })
-                    sqlCalistir(
-                        u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (?, ?, 1, ?, ?, 1)"_s,
-                        { liste, zil.date().dayOfWeek(), s, s == u"10:00"_s ? 1 : 2 });
-                islem.commit();
-            }
-            Kayitci kayit;
-            if (!kayit.baslat()) {
-                state.SkipWithError("parec could not be started");
+    for (int tur = 0; tur < turSayisi(); ++tur) {
+        test::TestOrtami ortam(true);
+        ortam.sesleriKopyala();
+        QString girisYolu;
+        if (t.girisDosyasi) {
+            girisYolu = ortam.programKlasoru() + u"/zil/kendi-giris.wav"_s;
+            if (!t.girisDosyasi(girisYolu)) {
+                state.SkipWithError("the entry bell's file could not be written");
                 return;
             }
-            test::FakePrompts prompts; // answers every question at once
-            DesktopShell shell;
-            AlsaVolume ses;
-            QtMediaPlayer mediaZil, mediaPlayer, media3;
-            AnaPencereAyarlari a;
-            a.cikis = [](int) {};
-            a.haberPenceresi = [] {};
-            a.hakkindaPenceresi = [] {};
-            Uygulama uyg({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, a, {}, false });
-            if (!uyg.pencere().Form_Initialize({ 1920, 1080 }, true)) {
-                state.SkipWithError("Form_Initialize refused the start");
-                return;
-            }
-            QTimer::singleShot(0, &uyg.pencere(), &FrmMain::Form_Load);
-            // Entry bell at 10:00:00, its teacher bell 2 + 3 s later; then a quiet second.
-            calistir(static_cast<int>(saat.now().msecsTo(zil.addSecs(9))));
-            const std::vector<qint64> b = kayit.baslangiclar();
-            const qint64 zilGercek = zil.toMSecsSinceEpoch() - fark;
-            giris.push_back(gecikme(b, zilGercek));
-            ogretmen.push_back(gecikme(b, zilGercek + 5000));
-            std::printf("run %d: entry %+.0f ms, teacher %+.0f ms (%zu onsets)\n", tur + 1, giris.back(),
-                ogretmen.back(), b.size());
         }
+        // The bell's minute starts 9 s (and a different part of a second each run) from now.
+        const QDateTime gercek = QDateTime::currentDateTime();
+        const QDateTime zil(gercek.date(), QTime(10, 0));
+        const qint64 fark = gercek.msecsTo(zil.addMSecs(-9000 - (tur * 173) % 1000));
+        KaymisSaat saat(fark);
+        {
+            Islem islem;
+            sqlCalistir(u"insert into listeler (listeAdi, aciklama, listeTipi) values ('Çizelge', '', 1)"_s);
+            Recordset rs;
+            adoBagla(rs, u"select ID from listeler order by ID desc"_s);
+            const int liste = rs.field(0, u"ID"_s).toInt();
+            sqlCalistir(
+                u"insert into ayarlar (dersayarId, aktif, otoKayit, grszil, GrsSure, grsZilPath, ogrzil, OGRSure, "
+                "ogrzilsure, ckszil, CksSure, anons, zilSes) values (?, 1, 0, 1, ?, ?, 1, 2, ?, 1, 2, ?, 80)"_s,
+                { liste, t.grsSure, girisYolu, t.ogrzilsure, t.anons ? 1 : 0 });
+            for (const QString& s : { u"10:00"_s, u"10:40"_s })
+                sqlCalistir(
+                    u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (?, ?, 1, ?, ?, 1)"_s,
+                    { liste, zil.date().dayOfWeek(), s, s == u"10:00"_s ? 1 : 2 });
+            islem.commit();
+        }
+        Kayitci kayit;
+        if (!kayit.baslat()) {
+            state.SkipWithError("parec could not be started");
+            return;
+        }
+        test::FakePrompts prompts; // answers every question at once
+        DesktopShell shell;
+        AlsaVolume ses;
+        QtMediaPlayer mediaZil, mediaPlayer, media3;
+        AnaPencereAyarlari a;
+        a.cikis = [](int) {};
+        a.haberPenceresi = [] {};
+        a.hakkindaPenceresi = [] {};
+        Uygulama uyg({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, a, {}, false });
+        if (!uyg.pencere().Form_Initialize({ 1920, 1080 }, true)) {
+            state.SkipWithError("Form_Initialize refused the start");
+            return;
+        }
+        QTimer::singleShot(0, &uyg.pencere(), &FrmMain::Form_Load);
+        const qint64 bellek = yerlesikBellekKb();
+        if (t.mesgulMs > 0) {
+            // A long save or report on the window thread while the bell plays (a precise timer:
+            // a coarse one may fire up to 5 % early, before the bell).
+            const auto ms = static_cast<int>(saat.now().msecsTo(zil.addMSecs(300)));
+            QTimer::singleShot(ms, Qt::PreciseTimer, &uyg.pencere(),
+                [&t] { QThread::msleep(static_cast<unsigned long>(t.mesgulMs)); });
+        }
+        calistir(static_cast<int>(saat.now().msecsTo(zil.addSecs(t.bekleSaniye))));
+        r.bellekMb.push_back(static_cast<double>(yerlesikBellekKb() - bellek) / 1024.0);
+        const std::vector<qint64> b = kayit.baslangiclar();
+        const qint64 zilGercek = zil.toMSecsSinceEpoch() - fark;
+        const qint64 ogretmenGercek = zilGercek + 1000LL * (t.grsSure + t.ogrzilsure);
+        r.giris.push_back(gecikme(b, zilGercek));
+        std::printf("run %d: entry %+.0f ms", tur + 1, r.giris.back());
+        if (t.mesgulMs > 0) {
+            r.bosluk.push_back(kayit.enUzunSessizlik(zilGercek - 300, zilGercek + 1000LL * t.grsSure - 300));
+            std::printf(", longest silence in the bell %.0f ms", r.bosluk.back());
+        } else {
+            r.ogretmen.push_back(gecikme(b, ogretmenGercek));
+            std::printf(", teacher %+.0f ms", r.ogretmen.back());
+        }
+        std::printf(", memory %+.1f MB (%zu onsets)\n", r.bellekMb.back(), b.size());
+        if (b.empty()) {
+            // Nothing heard at all: say how the sink stood (the sound gate closes it by its
+            // volume and mute).
+            for (const char* ne : { "get-sink-mute", "get-sink-volume" }) {
+                QProcess q;
+                q.start(QStandardPaths::findExecutable(u"pactl"_s), { QString::fromLatin1(ne), u"dorvale_bench"_s });
+                q.waitForFinished(5000);
+                std::printf("  %s", q.readAllStandardOutput().constData());
+            }
+        }
+        std::fflush(stdout);
     }
-    const Ozet g = ozet(giris), o = ozet(ogretmen);
-    state.counters["giris_min_ms"] = g.min;
-    state.counters["giris_medyan_ms"] = g.medyan;
-    state.counters["giris_max_ms"] = g.max;
-    state.counters["ogretmen_min_ms"] = o.min;
-    state.counters["ogretmen_medyan_ms"] = o.medyan;
-    state.counters["ogretmen_max_ms"] = o.max;
+}
+
+void yaz(benchmark::State& state, const char* ad, const std::vector<double>& v)
+{
+    if (v.empty())
+        return;
+    const Ozet o = ozet(v);
+    state.counters[std::string(ad) + "_min_ms"] = o.min;
+    state.counters[std::string(ad) + "_medyan_ms"] = o.medyan;
+    state.counters[std::string(ad) + "_max_ms"] = o.max;
+}
+
+void zilTuru(benchmark::State& state, const Tur& t)
+{
+    Sonuclar r;
+    for (auto _ : state)
+        zilleriCal(state, t, r);
+    yaz(state, "giris", r.giris);
+    yaz(state, "ogretmen", r.ogretmen);
+    if (!r.bosluk.empty())
+        state.counters["bosluk_max_ms"] = ozet(r.bosluk).max;
+    if (!r.bellekMb.empty())
+        state.counters["bellek_max_mb"] = ozet(r.bellekMb).max;
+}
+
+void BM_ZilDuyulmaGecikmesi(benchmark::State& state)
+{
+    zilTuru(state, Tur {});
 }
 BENCHMARK(BM_ZilDuyulmaGecikmesi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UzunSarkiZili(benchmark::State& state)
+{
+    Tur t;
+    t.girisDosyasi = [](const QString& yol) { return sarkiYaz(yol, 6 * 60); };
+    zilTuru(state, t);
+}
+BENCHMARK(BM_UzunSarkiZili)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AnonstanSonraOgretmen(benchmark::State& state)
+{
+    Tur t;
+    t.anons = true;
+    t.ogrzilsure = 5;
+    t.bekleSaniye = 11;
+    zilTuru(state, t);
+}
+BENCHMARK(BM_AnonstanSonraOgretmen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MesgulPencere(benchmark::State& state)
+{
+    Tur t;
+    t.grsSure = 5;
+    t.girisDosyasi = [](const QString& yol) { return sarkiYaz(yol, 6); };
+    t.mesgulMs = 3000;
+    t.bekleSaniye = 7;
+    zilTuru(state, t);
+}
+BENCHMARK(BM_MesgulPencere)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: paplay of a short sound started at a chosen moment, recorded the same way.
 void BM_ReferansPaplay(benchmark::State& state)
@@ -325,27 +509,9 @@ void BM_ReferansPaplay(benchmark::State& state)
     }
     // A 0.5 s 880 Hz tone (the shipped skip clip is silent, nothing to hear).
     const QString dosya = QDir::tempPath() + u"/dorvale-bench-referans.wav"_s;
-    {
-        const int hz = 44100, n = hz / 2;
-        QByteArray pcm;
-        pcm.reserve(n * 2);
-        for (int i = 0; i < n; ++i) {
-            const auto o = static_cast<qint16>(12000 * std::sin(2 * 3.14159265358979 * 880 * i / hz));
-            pcm.append(static_cast<char>(o & 0xff)).append(static_cast<char>((o >> 8) & 0xff));
-        }
-        auto le = [](quint32 x, int bayt) {
-            QByteArray b;
-            for (int i = 0; i < bayt; ++i)
-                b.append(static_cast<char>((x >> (8 * i)) & 0xff));
-            return b;
-        };
-        QFile f(dosya);
-        if (!f.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("the reference sound could not be written");
-            return;
-        }
-        f.write(QByteArray("RIFF") + le(36 + pcm.size(), 4) + QByteArray("WAVEfmt ") + le(16, 4) + le(1, 2) + le(1, 2)
-            + le(hz, 4) + le(hz * 2, 4) + le(2, 2) + le(16, 2) + QByteArray("data") + le(pcm.size(), 4) + pcm);
+    if (!tonYaz(dosya, 0.5, { 880 })) {
+        state.SkipWithError("the reference sound could not be written");
+        return;
     }
     std::vector<double> v;
     for (auto _ : state) {
@@ -357,18 +523,33 @@ void BM_ReferansPaplay(benchmark::State& state)
         // The program's sound gate may have left the sink closed.
         QProcess::execute(
             QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-volume"_s, u"dorvale_bench"_s, u"100%"_s });
-        QProcess::execute(QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-mute"_s, u"dorvale_bench"_s, u"0"_s });
+        QProcess::execute(
+            QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-mute"_s, u"dorvale_bench"_s, u"0"_s });
         calistir(800);
+        // Measured as hear measures a program: from the moment its process starts. The process
+        // is started directly (no helper process in between), and the sounds are 2.5 s apart,
+        // so a late sound is never taken for the next one's (a match window of 15 ms before).
+        const QByteArray yol = paplay.toLocal8Bit(), dosyaYolu = dosya.toLocal8Bit();
         std::vector<qint64> anlar;
-        for (int tur = 0; tur < turSayisi(); ++tur) {
+        // The first start of paplay loads it from disk: a run before the counted ones.
+        for (int tur = -1; tur < turSayisi(); ++tur) {
+            char* argv[] = { const_cast<char*>(yol.constData()), const_cast<char*>(dosyaYolu.constData()), nullptr };
+            pid_t pid = -1;
             const qint64 an = simdiMs();
-            QProcess::startDetached(paplay, { dosya });
-            anlar.push_back(an);
-            calistir(1500);
+            if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+                state.SkipWithError("paplay could not be started");
+                return;
+            }
+            if (tur >= 0)
+                anlar.push_back(an);
+            calistir(2500);
+            ::waitpid(pid, nullptr, 0);
         }
         const std::vector<qint64> b = kayit.baslangiclar();
-        for (const qint64 an : anlar)
-            v.push_back(gecikme(b, an));
+        for (const qint64 an : anlar) {
+            v.push_back(gecikme(b, an, 15));
+            std::printf("paplay: %+.0f ms\n", v.back());
+        }
     }
     const Ozet o = ozet(v);
     state.counters["min_ms"] = o.min;

@@ -5,18 +5,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtMath>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace dorvale::test {
 
-bool sinusWavYaz(const QString& yol, double saniye, double frekans, double genlik)
+bool sinusWavYaz(const QString& yol, double saniye, double frekans, double genlik, quint32 hiz, quint16 kanal)
 {
-    constexpr quint32 hiz = 44100;
-    constexpr quint16 kanal = 2;
     const quint32 kareSayisi = static_cast<quint32>(saniye * hiz);
     const quint32 veriBoyu = kareSayisi * kanal * 2;
     QFile f(yol);
@@ -32,9 +32,74 @@ bool sinusWavYaz(const QString& yol, double saniye, double frekans, double genli
     s << veriBoyu;
     for (quint32 i = 0; i < kareSayisi; ++i) {
         const auto v = static_cast<qint16>(genlik * 32767.0 * qSin(2.0 * M_PI * frekans * i / hiz));
-        s << v << v;
+        for (quint16 k = 0; k < kanal; ++k)
+            s << v;
     }
     return s.status() == QDataStream::Ok;
+}
+
+SinkKaydi::~SinkKaydi()
+{
+    if (surec_.state() != QProcess::NotRunning) {
+        surec_.kill();
+        surec_.waitForFinished(3000);
+    }
+    if (!dosya_.isEmpty())
+        QFile::remove(dosya_);
+}
+
+bool SinkKaydi::baslat()
+{
+    const QString parec = QStandardPaths::findExecutable(u"parec"_s);
+    PulseSunucusu& pa = PulseSunucusu::ornek();
+    if (parec.isEmpty() || !pa.calisiyor())
+        return false;
+    dosya_ = QDir::tempPath() + u"/dorvale-kayit-"_s + QString::number(QCoreApplication::applicationPid()) + u'-'
+        + QString::number(reinterpret_cast<quintptr>(this), 16) + u".raw"_s;
+    QFile::remove(dosya_);
+    surec_.setStandardOutputFile(dosya_);
+    surec_.start(parec,
+        { u"--server="_s + pa.sunucu(), u"--raw"_s, u"--format=s16le"_s, u"--channels=1"_s, u"--rate=8000"_s,
+            u"--latency-msec=10"_s, u"--device="_s + pa.monitor() });
+    if (!surec_.waitForStarted(5000))
+        return false;
+    // Running once the first samples (silence) arrive.
+    const QDeadlineTimer son(5000);
+    while (!son.hasExpired() && QFileInfo(dosya_).size() < 800)
+        surec_.waitForFinished(20);
+    return QFileInfo(dosya_).size() >= 800;
+}
+
+SinkKaydi::Ozet SinkKaydi::ozet() const
+{
+    Ozet o;
+    QFile f(dosya_);
+    if (!f.open(QIODevice::ReadOnly))
+        return o;
+    const QByteArray veri = f.readAll();
+    const auto* s = reinterpret_cast<const qint16*>(veri.constData());
+    const qsizetype n = veri.size() / 2;
+    constexpr int pencere = 40; // 5 ms at 8 kHz
+    qsizetype sessizBasi = -1;
+    for (qsizetype i = 0; i + pencere <= n; i += pencere) {
+        int tepe = 0;
+        for (int j = 0; j < pencere; ++j)
+            tepe = std::max(tepe, qAbs(static_cast<int>(s[i + j])));
+        const double ms = static_cast<double>(i) / 8.0;
+        if (tepe > 1000) {
+            if (!o.duyuldu) {
+                o.duyuldu = true;
+                o.ilkMs = ms;
+            } else if (sessizBasi >= 0) {
+                o.enUzunSessizlikMs = std::max(o.enUzunSessizlikMs, static_cast<double>(i - sessizBasi) / 8.0);
+            }
+            sessizBasi = -1;
+            o.sonMs = ms + pencere / 8.0;
+        } else if (o.duyuldu && sessizBasi < 0) {
+            sessizBasi = i;
+        }
+    }
+    return o;
 }
 
 PulseSunucusu& PulseSunucusu::ornek()

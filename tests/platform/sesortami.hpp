@@ -6,8 +6,28 @@
 
 namespace dorvale::test {
 
-// Writes a 16-bit PCM WAV of a sine tone (44.1 kHz stereo).
-bool sinusWavYaz(const QString& yol, double saniye, double frekans = 880.0, double genlik = 0.5);
+// Writes a 16-bit PCM WAV of a sine tone (44.1 kHz stereo unless told).
+bool sinusWavYaz(const QString& yol, double saniye, double frekans = 880.0, double genlik = 0.5, quint32 hiz = 44100,
+    quint16 kanal = 2);
+
+// Records what the private server's null sink plays (8 kHz mono, into a file, so a busy test
+// thread cannot hold the recorder back) and tells when sound was heard.
+class SinkKaydi {
+public:
+    ~SinkKaydi();
+    bool baslat(); // true once the recording runs
+    struct Ozet {
+        bool duyuldu = false;
+        double ilkMs = 0; // first and last sound, ms after the recording started
+        double sonMs = 0;
+        double enUzunSessizlikMs = 0; // the longest silence between them
+    };
+    Ozet ozet() const;
+
+private:
+    QProcess surec_;
+    QString dosya_;
+};
 
 // A private PulseAudio server with a null sink for the whole test program, so the real
 // player has an output without a sound card and without reaching the user's speakers.

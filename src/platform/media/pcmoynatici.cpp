@@ -1,195 +1,100 @@
 #include "pcmoynatici.hpp"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
-#include <QTimer>
+#include "sesakisi.hpp"
+
 #include <algorithm>
 
 namespace dorvale {
 
-namespace {
-constexpr int kSilmeGecikmesiMs = 2000;
-}
-
 PcmOynatici::PcmOynatici(QObject* parent)
     : QObject(parent)
+    , akis_(new SesAkisi)
 {
-    besleme_.setTimerType(Qt::PreciseTimer);
-    besleme_.setInterval(10);
-    connect(&besleme_, &QTimer::timeout, this, &PcmOynatici::besle);
+    iplik_.setObjectName(QStringLiteral("ses akisi"));
+    akis_->moveToThread(&iplik_);
+    connect(akis_, &SesAkisi::bitti, this, [this](quint64 oturum) {
+        if (oturum == oturum_ && calisiyor_)
+            emit bitti();
+    });
+    iplik_.start(QThread::TimeCriticalPriority);
 }
 
 PcmOynatici::~PcmOynatici()
 {
-    durdur();
-    birak(bekleyen_);
+    SesAkisi* const a = akis_;
+    akis_ = nullptr;
+    QMetaObject::invokeMethod(
+        a,
+        [a] {
+            a->kapat();
+            delete a;
+        },
+        Qt::BlockingQueuedConnection);
+    iplik_.quit();
+    iplik_.wait();
 }
 
-void PcmOynatici::birak(std::unique_ptr<QAudioSink>& sink)
+bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
+    const QString& devamDosyasi, bool yedekTut)
 {
-    if (!sink)
-        return;
-    sink->reset();
-    sink->stop();
-    // The sound server's thread may still report on a stream that was just stopped;
-    // a sink deleted at once can be called after its end. It goes a little later.
-    QAudioSink* eski = sink.release();
-    eski->disconnect();
-    QTimer::singleShot(kSilmeGecikmesiMs, eski, &QObject::deleteLater);
+    const quint64 oturum = ++oturum_;
+    const SesAkisi::Kaynak k { pcm, format, devamDosyasi };
+    bool basladi = false;
+    QMetaObject::invokeMethod(
+        akis_, [&] { basladi = akis_->baslat(k, konum, ses, dongu, yedekTut, oturum); }, Qt::BlockingQueuedConnection);
+    calisiyor_ = basladi;
+    return basladi;
 }
 
 void PcmOynatici::onAc(const QAudioFormat& format)
 {
-    const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
-    if (bekleyen_ && (bekleyen_->format() != format || bekleyen_->error() != QAudio::NoError))
-        birak(bekleyen_);
-    if (bekleyen_ || cihaz.isNull() || !format.isValid() || format.bytesPerFrame() <= 0)
-        return;
-    bekleyen_ = std::make_unique<QAudioSink>(cihaz, format);
-    bekleyenIo_ = bekleyen_->start();
-    if (!bekleyenIo_ || bekleyen_->error() != QAudio::NoError) {
-        birak(bekleyen_);
-        bekleyenIo_ = nullptr;
-        return;
-    }
-    bekleyen_->suspend();
-}
-
-bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu)
-{
-    durdur();
-    if (!format.isValid() || format.bytesPerFrame() <= 0)
-        return false;
-    pcm_ = pcm;
-    format_ = format;
-    dongu_ = dongu;
-    hepsiYazildi_ = false;
-    duraklatildi_ = false;
-    if (bekleyen_ && bekleyen_->format() == format && bekleyen_->state() == QAudio::SuspendedState
-        && bekleyen_->error() == QAudio::NoError) {
-        // The stream opened ahead: resumed first, then the samples go in.
-        sink_ = std::move(bekleyen_);
-        io_ = bekleyenIo_;
-        bekleyenIo_ = nullptr;
-        sink_->setVolume(ses);
-        sink_->resume();
-    } else {
-        birak(bekleyen_);
-        bekleyenIo_ = nullptr;
-        const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
-        if (cihaz.isNull())
-            return false;
-        sink_ = std::make_unique<QAudioSink>(cihaz, format_);
-        sink_->setVolume(ses);
-        io_ = sink_->start();
-    }
-    if (!io_ || sink_->error() != QAudio::NoError) {
-        birak(sink_);
-        io_ = nullptr;
-        return false;
-    }
-    setKonum(konum);
-    besle(); // the first samples go out inside this call
-    besleme_.start();
-    return true;
+    QMetaObject::invokeMethod(akis_, [a = akis_, format] { a->onAc(format); });
 }
 
 void PcmOynatici::duraklat()
 {
-    if (!sink_ || duraklatildi_)
-        return;
-    duraklatildi_ = true;
-    besleme_.stop();
-    sink_->suspend();
+    if (calisiyor_)
+        QMetaObject::invokeMethod(akis_, [a = akis_] { a->duraklat(); });
 }
 
 void PcmOynatici::devamEt()
 {
-    if (!sink_ || !duraklatildi_)
-        return;
-    duraklatildi_ = false;
-    sink_->resume();
-    besle();
-    besleme_.start();
+    if (calisiyor_)
+        QMetaObject::invokeMethod(akis_, [a = akis_] { a->devamEt(); });
 }
 
 void PcmOynatici::durdur()
 {
-    besleme_.stop();
-    birak(sink_);
-    io_ = nullptr;
-    yazilan_ = 0;
-    hepsiYazildi_ = false;
-    duraklatildi_ = false;
+    ++oturum_; // an end reported by the stopped sound is not this one's
+    if (!calisiyor_)
+        return;
+    calisiyor_ = false;
+    akis_->duyulanUs = 0;
+    QMetaObject::invokeMethod(akis_, [a = akis_] { a->durdur(); });
 }
 
 void PcmOynatici::setSes(float dogrusal)
 {
-    if (sink_)
-        sink_->setVolume(dogrusal);
+    if (calisiyor_)
+        QMetaObject::invokeMethod(akis_, [a = akis_, dogrusal] { a->setSes(dogrusal); });
 }
 
-qint64 PcmOynatici::kuyrukta() const
+void PcmOynatici::setDongu(bool on)
 {
-    if (!sink_)
-        return 0;
-    return std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
+    QMetaObject::invokeMethod(akis_, [a = akis_, on] { a->setDongu(on); });
 }
 
 double PcmOynatici::konum() const
 {
-    if (!sink_ || pcm_.isEmpty())
-        return 0;
-    const qint64 boyut = pcm_.size();
-    qint64 duyulan = yazilan_ - kuyrukta();
-    if (hepsiYazildi_ && !dongu_)
-        duyulan = std::clamp<qint64>(duyulan, 0, boyut);
-    duyulan = ((duyulan % boyut) + boyut) % boyut;
-    return format_.durationForBytes(static_cast<qint32>(std::min<qint64>(duyulan, INT32_MAX))) / 1e6;
+    return calisiyor_ ? static_cast<double>(akis_->duyulanUs.load()) / 1e6 : 0.0;
 }
 
 void PcmOynatici::setKonum(double saniye)
 {
-    if (pcm_.isEmpty())
+    if (!calisiyor_)
         return;
-    qint64 bayt = format_.bytesForDuration(static_cast<qint64>(std::max(0.0, saniye) * 1e6));
-    bayt -= bayt % format_.bytesPerFrame();
-    yazilan_ = std::clamp<qint64>(bayt, 0, pcm_.size());
-    hepsiYazildi_ = false;
-}
-
-void PcmOynatici::besle()
-{
-    if (!sink_ || !io_ || duraklatildi_)
-        return;
-    const int kare = format_.bytesPerFrame();
-    qint64 bos = sink_->bytesFree();
-    while (bos >= kare && !hepsiYazildi_) {
-        if (yazilan_ >= pcm_.size()) {
-            if (dongu_ && !pcm_.isEmpty()) {
-                yazilan_ = 0;
-            } else {
-                hepsiYazildi_ = true;
-                break;
-            }
-        }
-        qint64 n = std::min(bos, pcm_.size() - yazilan_);
-        n -= n % kare;
-        if (n <= 0)
-            break;
-        const qint64 yazildi = io_->write(pcm_.constData() + yazilan_, n);
-        if (yazildi <= 0)
-            break;
-        yazilan_ += yazildi;
-        bos -= yazildi;
-    }
-    if (yazilan_ >= pcm_.size() && !dongu_)
-        hepsiYazildi_ = true;
-    if (hepsiYazildi_ && (sink_->state() == QAudio::IdleState || kuyrukta() == 0)) {
-        besleme_.stop();
-        emit bitti();
-    }
+    akis_->duyulanUs = static_cast<qint64>(std::max(0.0, saniye) * 1e6);
+    QMetaObject::invokeMethod(akis_, [a = akis_, saniye] { a->setKonum(saniye); });
 }
 
 } // namespace dorvale

@@ -3,27 +3,31 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
-#include <memory>
-
-class QAudioSink;
-class QIODevice;
+#include <QString>
+#include <QThread>
 
 namespace dorvale {
 
-// Plays sound that is already decoded to PCM through an audio output stream it writes to
-// itself. The stream opens at start and the first samples are written inside the call, so
-// the sound is heard within a few tens of milliseconds (a media player that decodes at
-// play time needs a good part of a second).
+class SesAkisi;
+
+// Plays sound that is already decoded to PCM through an audio output stream of its own. The
+// stream and its feeding run on a thread of their own (SesAkisi), so a window thread busy with
+// a long save or reload does not starve a sound that plays; this object is the window thread's
+// side of it. The stream opens at start and the first samples are written inside the call, so
+// the sound is heard within a few tens of milliseconds (a media player that decodes at play
+// time needs a good part of a second).
 class PcmOynatici : public QObject {
     Q_OBJECT
 public:
     explicit PcmOynatici(QObject* parent = nullptr);
     ~PcmOynatici() override;
 
-    // Starts `pcm` (of `format`) at `konum` seconds. False when no output stream could be
-    // opened; nothing plays then.
-    bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu);
+    // Starts `pcm` (of `format`) at `konum` seconds. When `pcm` is only the head of the file
+    // `devamDosyasi`, the rest of that file follows it as it plays. With `yedekTut`, a stream
+    // is held open again for the next sound once this one has taken the held one. False when
+    // no output stream could be opened; nothing plays then.
+    bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
+        const QString& devamDosyasi = {}, bool yedekTut = false);
     // Opens an output stream of `format` ahead and holds it paused, so that the next start
     // in that format only resumes it (no stream is set up at the sound's second).
     void onAc(const QAudioFormat& format);
@@ -31,10 +35,10 @@ public:
     void devamEt();
     // Stops at once (what is still buffered is dropped) and emits nothing.
     void durdur();
-    bool calisiyor() const { return sink_ != nullptr; }
+    bool calisiyor() const { return calisiyor_; }
 
     void setSes(float dogrusal);
-    void setDongu(bool on) { dongu_ = on; }
+    void setDongu(bool on);
     double konum() const; // seconds into the sound that are heard now
     void setKonum(double saniye);
 
@@ -43,21 +47,10 @@ signals:
     void bitti();
 
 private:
-    void besle();
-    qint64 kuyrukta() const;
-    static void birak(std::unique_ptr<QAudioSink>& sink);
-
-    QByteArray pcm_;
-    QAudioFormat format_;
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QAudioSink> bekleyen_; // opened ahead, paused
-    QIODevice* bekleyenIo_ = nullptr;
-    QIODevice* io_ = nullptr;
-    QTimer besleme_;
-    qint64 yazilan_ = 0; // byte offset of the next sample to write
-    bool hepsiYazildi_ = false;
-    bool dongu_ = false;
-    bool duraklatildi_ = false;
+    QThread iplik_;
+    SesAkisi* akis_ = nullptr;
+    quint64 oturum_ = 0; // numbers each start, so that the end of an older one is dropped
+    bool calisiyor_ = false;
 };
 
 } // namespace dorvale

@@ -1,11 +1,13 @@
 #include "qtmediaplayer.hpp"
 
+#include "eklentiler.hpp"
 #include "pcmoynatici.hpp"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -19,9 +21,17 @@ namespace dorvale {
 
 namespace {
 
-// A prepared sound is held in memory up to this length (48 kHz stereo 16-bit: about 46 MB);
-// a longer one plays through the media player.
-constexpr qint64 kEnUzunHazirlik = 4 * 60;
+// A prepared sound holds in memory what will be heard of it (48 kHz stereo 16-bit: 11 MB a
+// minute), at most this much; the rest of a longer file is decoded while it plays.
+constexpr double kEnUzunHazirlik = 4 * 60;
+// What is held of a sound that plays to its end.
+constexpr double kTumuIcinBas = 20;
+// A sound still being decoded at its play starts from what is decoded so far, once it has
+// this much: the rest follows from its file, as for any head.
+constexpr double kEnAzBas = 0.5;
+// A decode that gives nothing for this long is given up (the file then plays through the
+// media player, which reports what is wrong with it).
+constexpr int kCozumSuresiMs = 20000;
 // At most this many prepared sounds, and this many bytes of them, are held.
 constexpr int kEnCokHazirlik = 8;
 constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
@@ -46,6 +56,12 @@ QAudioFormat cozumFormati()
     return f;
 }
 
+// How much of a file is decoded ahead when `saniye` of it will be heard (0: all of it).
+double basSaniyesi(double saniye)
+{
+    return saniye > 0 ? std::min(saniye + 1, kEnUzunHazirlik) : kTumuIcinBas;
+}
+
 } // namespace
 
 QtMediaPlayer::QtMediaPlayer(QObject* parent)
@@ -58,6 +74,15 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     connect(pcm_, &PcmOynatici::bitti, this, [this] {
         if (motor_ == Motor::Pcm && state_ == Playing)
             bitti();
+    });
+    cozumZamani_.setSingleShot(true);
+    connect(&cozumZamani_, &QTimer::timeout, this, [this] {
+        // A decoder that stopped giving samples: the file is left to the media player.
+        const QString yol = cozulen_.yol;
+        cozucuyuBirak();
+        cozulen_ = {};
+        hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == yol; });
+        siradakiniCoz();
     });
 }
 
@@ -108,16 +133,23 @@ void QtMediaPlayer::play()
         return;
     }
     if (hataBekliyor_) {
-        hata(u"Dosya çalınamadı: "_s + url_);
+        hata(calinamadiMetni(url_));
         return;
     }
     const Hazirlik* h = video_ ? nullptr : hazirlik(url_);
     if (h && h->bozuk) {
         // Decoding it ahead failed: it fails now, while its caller can still fall back.
-        hata(u"Dosya çalınamadı: "_s + url_);
+        hata(h->hata.isEmpty() ? calinamadiMetni(url_) : h->hata);
         return;
     }
-    if (h && h->tamam && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_)) {
+    // A sound held only in part continues from its file; the output stream held open for
+    // prepared sounds is opened again for the next one.
+    if (h && h->tamam
+        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString(), true)) {
+        motor_ = Motor::Pcm;
+    } else if (!h && kismenHazir()
+        && pcm_->baslat(cozulen_.pcm, cozulen_.format, bekleyenKonum_, dogrusalSes(), loop_, cozulen_.yol, true)) {
+        // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
         oynaticiHazirla();
@@ -182,6 +214,7 @@ void QtMediaPlayer::hata(const QString& metin)
         motor_ = Motor::Yok;
     error_ = metin;
     state_ = Undefined;
+    qWarning().noquote() << metin;
     emit mediaError();
 }
 
@@ -192,7 +225,7 @@ void QtMediaPlayer::oynaticiHatasi()
         return;
     }
     if (state_ == Playing || state_ == Paused)
-        hata(u"Dosya çalınamadı: "_s + url_);
+        hata(calinamadiMetni(url_));
 }
 
 void QtMediaPlayer::oynaticiHazirla()
@@ -300,6 +333,8 @@ double QtMediaPlayer::duration() const
     if (url_.isEmpty())
         return 0;
     const Hazirlik* h = hazirlik(url_);
+    if (h && h->tamam && h->kesik && h->sure > 0)
+        return h->sure;
     if (h && h->tamam && h->format.bytesPerFrame() > 0)
         return h->format.durationForBytes(static_cast<qint32>(std::min<qint64>(h->pcm.size(), INT32_MAX))) / 1e6;
     if (oynatici_)
@@ -332,13 +367,23 @@ bool QtMediaPlayer::hazir(const QString& path) const
     return h && h->tamam;
 }
 
+bool QtMediaPlayer::kismenHazir() const
+{
+    if (video_ || !cozucu_ || url_.isEmpty())
+        return false;
+    const QFileInfo fi(url_);
+    return cozulen_.yol == fi.absoluteFilePath() && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified()
+        && cozulen_.pcm.size() >= cozulen_.format.bytesForDuration(static_cast<qint64>(kEnAzBas * 1e6));
+}
+
 bool QtMediaPlayer::pcmKullanilir() const
 {
-    return hazir(url_);
+    return hazir(url_) || kismenHazir();
 }
 
 void QtMediaPlayer::cozucuyuBirak()
 {
+    cozumZamani_.stop();
     if (cozucu_) {
         QAudioDecoder* const c = cozucu_;
         cozucu_ = nullptr;
@@ -350,21 +395,25 @@ void QtMediaPlayer::cozucuyuBirak()
 
 void QtMediaPlayer::prepare(const QString& path, double saniye)
 {
-    Q_UNUSED(saniye);
     if (path.isEmpty() || !okunur(path))
         return;
     if (!video_)
         pcm_->onAc(cozumFormati());
     const QFileInfo fi(path);
     const QString yol = fi.absoluteFilePath();
+    const double bas = basSaniyesi(saniye);
+    // What is held (or being decoded) serves when it covers the wish or the whole file.
     for (Hazirlik& h : hazirliklar_) {
-        if (h.yol == yol && h.boyut == fi.size() && h.degisme == fi.lastModified() && h.tamam) {
+        if (h.yol == yol && h.boyut == fi.size() && h.degisme == fi.lastModified() && (h.tamam || h.bozuk)
+            && (!h.kesik || h.basSaniye >= bas)) {
             h.kullanim = ++kullanimSayaci_;
-            return; // decoded already
+            return;
         }
     }
-    if (cozucu_ && cozulen_.yol == yol && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified())
-        return; // being decoded
+    if (cozucu_ && cozulen_.yol == yol && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified()
+        && cozulen_.basSaniye >= bas)
+        return;
+    istenenBas_[yol] = std::max(istenenBas_.value(yol), bas);
     if (!cozulecekler_.contains(yol))
         cozulecekler_ << yol;
     if (!cozucu_)
@@ -375,6 +424,7 @@ void QtMediaPlayer::siradakiniCoz()
 {
     while (!cozucu_ && !cozulecekler_.isEmpty()) {
         const QString yol = cozulecekler_.takeFirst();
+        const double bas = istenenBas_.take(yol);
         if (!okunur(yol))
             continue;
         const QFileInfo fi(yol);
@@ -383,11 +433,34 @@ void QtMediaPlayer::siradakiniCoz()
         cozulen_.boyut = fi.size();
         cozulen_.degisme = fi.lastModified();
         cozulen_.format = cozumFormati();
+        cozulen_.basSaniye = bas > 0 ? bas : kTumuIcinBas;
+        // A file with a picture plays through the media player (see videoOlabilir).
+        {
+            QFile f(yol);
+            if (!f.open(QIODevice::ReadOnly) || videoOlabilir(f.read(64 * 1024))) {
+                cozulen_ = {};
+                continue;
+            }
+        }
+        // A kind of file that needs a plugin this PC lacks is not decoded (the decoder would
+        // wait for it without end): it fails at its play, naming the plugin.
+        if (const QString eklenti = eksikEklenti(yol); !eklenti.isEmpty()) {
+            Hazirlik h = std::move(cozulen_);
+            cozulen_ = {};
+            h.bozuk = true;
+            h.hata = calinamadiMetni(yol);
+            h.kullanim = ++kullanimSayaci_;
+            hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
+            hazirliklar_.append(std::move(h));
+            sigdir();
+            continue;
+        }
 
         auto* c = new QAudioDecoder(this);
         cozucu_ = c;
         c->setAudioFormat(cozulen_.format);
-        const qint64 sinir = cozulen_.format.bytesForDuration(kEnUzunHazirlik * 1000 * 1000);
+        qint64 sinir = cozulen_.format.bytesForDuration(static_cast<qint64>(cozulen_.basSaniye * 1e6));
+        sinir -= sinir % cozulen_.format.bytesPerFrame();
         // Ends this decode: the result (if any) is kept, and the next file in line starts.
         auto bitir = [this](std::optional<bool> bozuk) {
             cozucuyuBirak();
@@ -418,11 +491,19 @@ void QtMediaPlayer::siradakiniCoz()
             const QAudioBuffer b = c->read();
             if (!b.isValid())
                 return;
-            if (b.format() != cozulen_.format || cozulen_.pcm.size() + b.byteCount() > sinir) {
-                bitir(std::nullopt); // too long (or not as asked): it plays through the media player
+            cozumZamani_.start(kCozumSuresiMs);
+            if (b.format() != cozulen_.format) {
+                bitir(std::nullopt); // not as asked: it plays through the media player
                 return;
             }
-            cozulen_.pcm.append(b.constData<char>(), b.byteCount());
+            const qint64 n = std::min<qint64>(b.byteCount(), sinir - cozulen_.pcm.size());
+            cozulen_.pcm.append(b.constData<char>(), n);
+            if (cozulen_.pcm.size() >= sinir) {
+                // What will be heard is held; the rest is decoded while it plays.
+                cozulen_.kesik = true;
+                cozulen_.sure = c->duration() > 0 ? c->duration() / 1000.0 : 0;
+                bitir(false);
+            }
         });
         connect(c, &QAudioDecoder::finished, this, [this, c, bitir] {
             if (c == cozucu_)
@@ -435,6 +516,7 @@ void QtMediaPlayer::siradakiniCoz()
             });
         c->setSource(QUrl::fromLocalFile(yol));
         c->start();
+        cozumZamani_.start(kCozumSuresiMs);
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
+#include <QTimer>
 
 class QAudioDecoder;
 class QAudioOutput;
@@ -22,11 +24,16 @@ class PcmOynatici;
 // The state the program sees is kept here: Playing, Paused and Stopped are reported inside
 // play(), pause() and stop(); only the end of a source and a failure come later.
 //
-// prepare(path) decodes the file to PCM ahead of time; when that source is then set and
-// played, the samples go straight to an audio output stream and the sound is heard within a
-// few tens of milliseconds of play(). Several sounds can be held prepared at once (a bell, its
-// default file, its announcement, the teacher bell); the least recently used go first. A
-// file that could not be decoded fails at once when it is played, as a missing file does.
+// prepare(path, saniye) decodes what will be heard of the file (its first `saniye`, or its
+// first 20 seconds when all of it will be heard) to PCM ahead of time; when that source is then
+// set and played, the samples go straight to an audio output stream held open for it and the
+// sound is heard within a few tens of milliseconds of play(). A file longer than what was
+// decoded goes on from its file without a gap, decoded a little ahead as it plays. The output
+// is fed on a thread of its own, so a busy window thread does not break a sound. Several
+// sounds can be held prepared at once (a bell, its default file, its announcement, the
+// teacher bell); the least recently used go first. A file that could not be decoded fails at
+// once when it is played, as a missing file does; where a missing GStreamer plugin is the
+// cause, the error text names it.
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -76,6 +83,8 @@ private:
     float dogrusalSes() const;
     void cozucuyuBirak();
     bool pcmKullanilir() const;
+    // The source is being decoded ahead and enough of it is decoded to start from.
+    bool kismenHazir() const;
 
     QString url_;
     PlayState state_ = Undefined;
@@ -101,6 +110,10 @@ private:
         QAudioFormat format;
         bool tamam = false;
         bool bozuk = false; // the file could not be decoded
+        QString hata; // why, when known before its play
+        bool kesik = false; // `pcm` is the file's head: the rest is decoded while it plays
+        double basSaniye = 0; // how much of the file was wished for
+        double sure = 0; // the whole file's length in seconds (0 unknown), for a head
         quint64 kullanim = 0; // for dropping the least recently used
     };
     // The entry of `path` as the file is now (size and time unchanged), or null.
@@ -110,6 +123,8 @@ private:
 
     QList<Hazirlik> hazirliklar_;
     QStringList cozulecekler_; // waiting to be decoded, in order
+    QHash<QString, double> istenenBas_; // how much of each waiting file to decode
+    QTimer cozumZamani_; // gives up a decode that stopped giving samples
     Hazirlik cozulen_; // being decoded
     QAudioDecoder* cozucu_ = nullptr;
     quint64 kullanimSayaci_ = 0;

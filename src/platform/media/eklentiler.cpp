@@ -1,0 +1,110 @@
+#include "eklentiler.hpp"
+
+#include <QFile>
+#include <dlfcn.h>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+DosyaTuru dosyaTuru(const QByteArray& ilkBaytlar)
+{
+    // The ASF header object's GUID (.wma, .wmv, .asf).
+    static const QByteArray asf = QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c");
+    if (ilkBaytlar.startsWith(asf))
+        return DosyaTuru::Asf;
+    if (ilkBaytlar.startsWith("MThd"))
+        return DosyaTuru::Midi;
+    return DosyaTuru::Bilinmiyor;
+}
+
+bool videoOlabilir(const QByteArray& ilkBaytlar)
+{
+    const QByteArray& b = ilkBaytlar;
+    switch (dosyaTuru(b)) {
+    case DosyaTuru::Asf: {
+        // A stream properties object of the video media type (GUID BC19EFC0-5B4D-11CF-...).
+        static const QByteArray video = QByteArray::fromHex("c0ef19bc4d5bcf11a8fd00805f5c442b");
+        return b.contains(video);
+    }
+    case DosyaTuru::Midi:
+        return false;
+    case DosyaTuru::Bilinmiyor:
+        break;
+    }
+    if (b.startsWith("RIFF") && b.mid(8, 4) == "AVI ")
+        return true;
+    if (b.startsWith(QByteArray::fromHex("1a45dfa3"))) // Matroska, WebM
+        return true;
+    if (b.startsWith("FLV") || b.startsWith(QByteArray::fromHex("000001ba"))
+        || b.startsWith(QByteArray::fromHex("000001b3")))
+        return true;
+    if (b.mid(4, 4) == "ftyp") { // MP4 and QuickTime: audio-only brands are sound
+        const QByteArray marka = b.mid(8, 4);
+        return marka != "M4A " && marka != "M4B " && marka != "M4P ";
+    }
+    return false;
+}
+
+QString eksikEklenti(DosyaTuru tur, const OgeVarMi& varMi)
+{
+    auto yok = [&](const char* oge) { return varMi(oge) == std::optional<bool>(false); };
+    switch (tur) {
+    case DosyaTuru::Asf:
+        if (yok("asfdemux"))
+            return u"asfdemux (gstreamer1.0-plugins-ugly paketi)"_s;
+        if (yok("avdec_wmav2"))
+            return u"avdec_wmav2 (gstreamer1.0-libav paketi)"_s;
+        return {};
+    case DosyaTuru::Midi:
+        if (yok("midiparse") || (yok("fluiddec") && yok("wildmididec")))
+            return u"midiparse ve fluiddec (gstreamer1.0-plugins-bad paketi) ile bir ses fontu"_s;
+        return {};
+    case DosyaTuru::Bilinmiyor:
+        break;
+    }
+    return {};
+}
+
+std::optional<bool> gstOgesiVar(const char* oge)
+{
+    // Looked up at run time in the library the media back end has loaded (nothing is loaded
+    // here, and the program does not depend on GStreamer's headers for this one question).
+    void* kitaplik = ::dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!kitaplik)
+        return std::nullopt;
+    using Hazir = int (*)();
+    using Bul = void* (*)(const char*);
+    using Birak = void (*)(void*);
+    const auto hazir = reinterpret_cast<Hazir>(::dlsym(kitaplik, "gst_is_initialized"));
+    const auto bul = reinterpret_cast<Bul>(::dlsym(kitaplik, "gst_element_factory_find"));
+    const auto birak = reinterpret_cast<Birak>(::dlsym(kitaplik, "gst_object_unref"));
+    std::optional<bool> sonuc;
+    if (hazir && bul && birak && hazir()) {
+        void* fabrika = bul(oge);
+        sonuc = fabrika != nullptr;
+        if (fabrika)
+            birak(fabrika);
+    }
+    ::dlclose(kitaplik);
+    return sonuc;
+}
+
+QString eksikEklenti(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return eksikEklenti(dosyaTuru(f.read(16)), gstOgesiVar);
+}
+
+QString calinamadiMetni(const QString& path)
+{
+    QString metin = u"Dosya çalınamadı: "_s + path;
+    const QString eklenti = eksikEklenti(path);
+    if (!eklenti.isEmpty())
+        metin += u" (eksik GStreamer eklentisi: "_s + eklenti + u')';
+    return metin;
+}
+
+} // namespace dorvale

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+class QAudioDecoder;
+class QAudioSink;
+class QIODevice;
+
+namespace dorvale {
+
+// The audio output stream of one player and its feeding, on a thread of its own (PcmOynatici
+// moves it there and calls it only through queued calls): a window busy with a long save or
+// reload cannot starve a sound that plays.
+//
+// A sound starts from decoded samples held in memory (`bas`). When those are only the head
+// of a longer file, the rest is decoded from the file while it plays, a little ahead of what
+// is heard, and follows the head without a gap; what has been heard is dropped, so a long
+// sound never sits whole in memory.
+class SesAkisi : public QObject {
+    Q_OBJECT
+public:
+    explicit SesAkisi(QObject* parent = nullptr);
+    ~SesAkisi() override;
+
+    struct Kaynak {
+        QByteArray bas; // decoded samples from the file's start
+        QAudioFormat format;
+        QString devamDosyasi; // the file whose rest follows `bas`; empty when `bas` is all of it
+    };
+
+    // Starts `k` at `konum` seconds: the first samples are written before it returns. False
+    // when no output stream could be opened. With `yedekTut`, a stream is opened again and held
+    // paused for the next sound once this one took the held one.
+    bool baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum);
+    // Opens an output stream of `format` ahead and holds it paused.
+    void onAc(const QAudioFormat& format);
+    void duraklat();
+    void devamEt();
+    void durdur();
+    void setSes(float dogrusal);
+    void setDongu(bool on) { dongu_ = on; }
+    void setKonum(double saniye);
+    // Ends everything before the thread ends.
+    void kapat();
+
+    // Read from any thread: microseconds into the sound that are heard now.
+    std::atomic<qint64> duyulanUs { 0 };
+
+signals:
+    // The last sample of the start numbered `oturum` has been heard (never in loop mode).
+    void bitti(quint64 oturum);
+
+private:
+    void besle();
+    qint64 kuyrukta() const;
+    void birak(std::unique_ptr<QAudioSink>& sink);
+    // The samples held at byte `konum` onward (none while the rest is still being decoded).
+    bool parca(qint64 konum, const char*& veri, qint64& uzunluk) const;
+    bool sonaGelindi() const;
+    void devamiBaslat(qint64 atlanacak);
+    void devamiBirak();
+    void devamiOku();
+    void konumuYayinla();
+
+    QByteArray bas_;
+    QAudioFormat format_;
+    QString devamDosyasi_;
+    // The rest after the head: bytes [devamBasi_, devamBasi_ + devam_.size()) of the decoded file.
+    QByteArray devam_;
+    qint64 devamBasi_ = 0;
+    qint64 cozulenBayt_ = 0; // decoded bytes of the file so far
+    qint64 atlanacak_ = 0; // decoded bytes before this offset are not kept
+    bool devamBitti_ = false;
+    QAudioDecoder* cozucu_ = nullptr;
+
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QAudioSink> bekleyen_; // opened ahead, paused
+    QIODevice* bekleyenIo_ = nullptr;
+    QIODevice* io_ = nullptr;
+    QList<QAudioSink*> birakilanlar_; // stopped, deleted a little later
+    QTimer besleme_;
+    qint64 yazilan_ = 0; // byte offset of the next sample to write
+    bool hepsiYazildi_ = false;
+    bool dongu_ = false;
+    bool duraklatildi_ = false;
+    quint64 oturum_ = 0;
+};
+
+} // namespace dorvale
