@@ -44,6 +44,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -267,17 +268,16 @@ int turSayisi()
     return n > 0 ? n : 6;
 }
 
+// One server for every run of the program; stopped (and its folder removed) when the program ends.
 PulseSunucusu* sunucu()
 {
-    static PulseSunucusu* s = [] {
-        auto* p = new PulseSunucusu;
-        if (!p->baslat()) {
-            delete p;
-            return static_cast<PulseSunucusu*>(nullptr);
-        }
+    static const std::unique_ptr<PulseSunucusu> s = [] {
+        auto p = std::make_unique<PulseSunucusu>();
+        if (!p->baslat())
+            p.reset();
         return p;
     }();
-    return s;
+    return s.get();
 }
 
 // Writes a 16-bit mono 44.1 kHz WAV: `saniye` of a tone that steps through `notalar` (Hz),
