@@ -538,9 +538,8 @@ void FrmMain::yuklemeDevam()
         tabMenu_->setCurrentIndex(0);
         ayarHazirla();
         // A list the settings name that is gone is said after today's bells are up.
-        yukleme_->setNotErtele([this](const QString& metin, const QString& ayrinti) {
-            baslangicNotuEkle(metin, ayrinti);
-        });
+        yukleme_->setNotErtele(
+            [this](const QString& metin, const QString& ayrinti) { baslangicNotuEkle(metin, ayrinti); });
         {
             const auto ertelemeBitti = qScopeGuard([this] { yukleme_->setNotErtele({}); });
             alanlar();

@@ -32,7 +32,7 @@ void geciciTemizle()
     const int klasor = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (klasor < 0)
         return;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(klasor, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
         ::close(klasor);
         return;
@@ -46,7 +46,7 @@ void geciciTemizle()
         const QString ad = QFile::decodeName(e->d_name);
         if (!ad.contains(u"hatamesaji"_s, Qt::CaseInsensitive) && !ad.contains(u"zil"_s, Qt::CaseInsensitive))
             continue;
-        struct stat dosya {};
+        struct stat dosya { };
         if (::fstatat(klasor, e->d_name, &dosya, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(dosya.st_mode))
             continue;
         ::unlinkat(klasor, e->d_name, 0); // a file that cannot be deleted stays

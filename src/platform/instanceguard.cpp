@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -60,14 +60,14 @@ int klasorAc(const QString& yol)
 // The owner of the process holding a flock on the file of `fd`, from the kernel's lock list.
 std::optional<uint> kilitSahibi(int fd)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
     QFile liste(u"/proc/locks"_s);
     if (!liste.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
-    const QByteArray aranan = QString::asprintf("%02x:%02x:%lu", ::major(st.st_dev), ::minor(st.st_dev),
-        static_cast<unsigned long>(st.st_ino))
+    const QByteArray aranan = QString::asprintf(
+        "%02x:%02x:%lu", ::major(st.st_dev), ::minor(st.st_dev), static_cast<unsigned long>(st.st_ino))
                                   .toLatin1();
     for (const QByteArray& satir : liste.readAll().split('\n')) {
         // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; lines with "->" wait for a lock
@@ -78,7 +78,7 @@ std::optional<uint> kilitSahibi(int fd)
         const int pid = p[4].toInt(&ok);
         if (!ok || pid <= 0)
             continue;
-        struct stat ps {};
+        struct stat ps { };
         if (::stat(QByteArray("/proc/" + QByteArray::number(pid)).constData(), &ps) == 0)
             return ps.st_uid;
     }

@@ -123,7 +123,7 @@ void Registry::writeMany(const QList<Deger>& degerler)
     QSettings s(file_, QSettings::IniFormat);
     for (const Deger& d : degerler) {
         const QString deger = d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
-                                                                      : kDword + QString::number(d.value.toInt());
+                                                                     : kDword + QString::number(d.value.toInt());
         s.setValue(settingsKey(d.keyPath, d.name), deger);
     }
     s.sync(); // one atomic replace of the file for all of them

@@ -19,7 +19,7 @@ namespace {
 // no other account can write into or read.
 bool kendiKlasorum(const QString& yol)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(yol).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;

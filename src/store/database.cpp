@@ -97,7 +97,8 @@ bool baglantiMi(const QString& yol)
 QString baglantiMesaji(const QString& yol)
 {
     return u"Veritabanı dosyası gerçek bir dosya değil, başka bir yeri gösteren bir bağlantı: "_s
-        + QDir::toNativeSeparators(yol) + u"\r\nProgram bağlantının gösterdiği dosyayı açmaz ve orada veritabanı oluşturmaz. "_s
+        + QDir::toNativeSeparators(yol)
+        + u"\r\nProgram bağlantının gösterdiği dosyayı açmaz ve orada veritabanı oluşturmaz. "_s
         + u"Bağlantıyı kaldırıp veritabanı dosyasının kendisini (ya da yedeğinizi) bu yere koyunuz."_s;
 }
 
@@ -281,7 +282,7 @@ Hazirlik veritabaniniHazirla()
         }
         QSqlQuery q(db);
         const bool ok = q.exec(u"SELECT count(*), sum(type='table' AND lower(name)='ayarlar'), "
-                                u"sum(type='table' AND lower(name)='dersczlg') FROM sqlite_master"_s)
+                               u"sum(type='table' AND lower(name)='dersczlg') FROM sqlite_master"_s)
             && q.next();
         if (ok) {
             tablosuz = q.value(0).toInt() == 0;
@@ -439,9 +440,15 @@ void sqlYurut(const QString& sql, const QVariantList& parametreler)
     q.finish();
 }
 
-std::optional<DbError> sqlSonHatasi() { return sonHata(); }
+std::optional<DbError> sqlSonHatasi()
+{
+    return sonHata();
+}
 
-void setSqlHataBildirimi(std::function<void(const DbError&)> bildirim) { hataBildirimi() = std::move(bildirim); }
+void setSqlHataBildirimi(std::function<void(const DbError&)> bildirim)
+{
+    hataBildirimi() = std::move(bildirim);
+}
 
 bool sqlCalistirKapat(const QString& sql, const QVariantList& parametreler)
 {

@@ -56,7 +56,7 @@ public:
     virtual void sesAyariAc() {}
     // A sound of another player (a preview) has stopped or paused: the sound stays wanted
     // only for what still plays or is about to start.
-    virtual void sesiBirak() {}
+    virtual void sesiBirak() { }
 };
 
 // The timetable page and its lists.

@@ -300,7 +300,8 @@ TEST_F(GuncellemeTest, TempCleanUpDeletesOnlyPlainFilesOfTheUsersOwnFolder)
     const QString bizim = ShellFolders::temp();
     ASSERT_FALSE(bizim.isEmpty());
     ASSERT_TRUE(bizim.startsWith(ortam.kok() + u"/run/"_s)) << bizim.toStdString();
-    EXPECT_EQ(QFileInfo(bizim).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+    EXPECT_EQ(
+        QFileInfo(bizim).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
         QFileDevice::Permissions());
     QDir().mkpath(bizim + u"/alt"_s);
     auto yaz = [](const QString& yol) {

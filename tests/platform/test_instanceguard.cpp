@@ -222,8 +222,9 @@ protected:
         auto* c = new QProcess;
         cocuklar_ << c;
         c->start(u"runuser"_s,
-            { u"-u"_s, kIkinciHesap, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
-                u"HOME="_s + calisma_, u"DORVALE_KILIT_COCUGU="_s + ortam.programKlasoru() + u"/data"_s, programYolu(),
+            { u"-u"_s, kIkinciHesap, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s,
+                u"XDG_RUNTIME_DIR="_s + calisma_, u"HOME="_s + calisma_,
+                u"DORVALE_KILIT_COCUGU="_s + ortam.programKlasoru() + u"/data"_s, programYolu(),
                 u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
         QString durum;
         QByteArray cikti;

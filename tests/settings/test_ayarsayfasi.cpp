@@ -12,11 +12,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QDir>
 #include <QTest>
 
 #include <sys/inotify.h>

@@ -343,7 +343,9 @@ TEST_F(InternetFileTest, SiteCredentialsAreSentOnlyWithAUserAndOnlyOverHttps)
     QObject::connect(&duz, &InternetFile::DownloadComplete, [&] { sonuc << u"complete"_s; });
     duz.StartDownload();
     ASSERT_TRUE(bekle([&] { return !sonuc.isEmpty() && !duz.calisiyor(); }));
-    EXPECT_EQ(sonuc, QStringList { u"Sitenin kullanıcı adı ve şifresi gönderilmedi: bu bilgiler yalnızca https ile başlayan adreslere gönderilir."_s });
+    EXPECT_EQ(sonuc,
+        QStringList {
+            u"Sitenin kullanıcı adı ve şifresi gönderilmedi: bu bilgiler yalnızca https ile başlayan adreslere gönderilir."_s });
     EXPECT_FALSE(sunucu.istekler.isEmpty());
     for (const auto& i : sunucu.istekler)
         EXPECT_FALSE(i.basliklar.contains("authorization")) << i.yontem.constData();

@@ -69,8 +69,8 @@ TEST_F(AyarlarTest, TheStoredSettingsWin)
 TEST_F(AyarlarTest, TheDatabaseIsOnlyRead)
 {
     ASSERT_TRUE(dorvale::sqlCalistir(u"delete from ayarlar"_s));
-    ASSERT_TRUE(
-        dorvale::sqlCalistir(u"insert into ayarlar (guncellemeAdresi) values (?)"_s, { u"https://zil.okul.example"_s }));
+    ASSERT_TRUE(dorvale::sqlCalistir(
+        u"insert into ayarlar (guncellemeAdresi) values (?)"_s, { u"https://zil.okul.example"_s }));
     ASSERT_TRUE(dorvale::sqlCalistir(u"PRAGMA journal_mode=DELETE"_s));
     dorvale::Database::kapat();
     auto basi = [] {

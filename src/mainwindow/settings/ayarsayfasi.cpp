@@ -1011,9 +1011,8 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
 // values the file holds (a new settings table keeps the page's initial values for the rest).
 void AyarSayfasi::secenekleriYukle(bool yalnizKayitli)
 {
-    auto var = [yalnizKayitli](const QString& ad) {
-        return !yalnizKayitli || regVarMi(RegKok::CurrentUser, ayarAnahtari(), ad);
-    };
+    auto var = [yalnizKayitli](
+                   const QString& ad) { return !yalnizKayitli || regVarMi(RegKok::CurrentUser, ayarAnahtari(), ad); };
     // Option values of the registry, read together before any handler writes them.
     const KayitSecenekleri k = AyarDeposu::secenekleriOku();
     auto uygula = [&var](QCheckBox* kutu, const QString& ad, const std::optional<bool>& deger) {
