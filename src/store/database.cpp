@@ -162,6 +162,18 @@ template <typename F> bool ayriBaglantiyla(const QString& ad, const QString& yol
     return ok;
 }
 
+// Prepares `sql` on `q`, binds `degerler` to its "?" places in order and runs it. Throws
+// DbError with the driver's text.
+void yurut(QSqlQuery& q, const QString& sql, const QVariantList& degerler)
+{
+    if (!q.prepare(sql))
+        throw DbError::surucuden(q.lastError());
+    for (const QVariant& v : degerler)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError::surucuden(q.lastError());
+}
+
 bool calistir(const QString& sql, const QVariantList& parametreler)
 {
     try {
@@ -431,12 +443,7 @@ void sqlYurut(const QString& sql, const QVariantList& parametreler)
 {
     QSqlDatabase db = Database::baglanti();
     QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw DbError::surucuden(q.lastError());
-    for (const QVariant& v : parametreler)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError::surucuden(q.lastError());
+    yurut(q, sql, parametreler);
     q.finish();
 }
 
@@ -542,12 +549,7 @@ void Recordset::update()
                 + u"\"=?"_s;
             values << r.values[static_cast<size_t>(keyColumn_)];
         }
-        if (!q.prepare(sql))
-            throw DbError::surucuden(q.lastError());
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw DbError::surucuden(q.lastError());
+        yurut(q, sql, values);
         if (r.isNew) {
             const QVariant id = q.lastInsertId();
             if (keyColumn_ >= 0)
@@ -580,12 +582,7 @@ void adoBagla(Recordset& kayit, const QString& sql, const QVariantList& parametr
     QSqlDatabase db = Database::baglanti();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError::surucuden(q.lastError());
-    for (const QVariant& v : parametreler)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError::surucuden(q.lastError());
+    yurut(q, sql, parametreler);
 
     kayit.rows_.clear();
     kayit.columns_.clear();
