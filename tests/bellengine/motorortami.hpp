@@ -29,6 +29,12 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace dorvale::test {
 
+// A moment of the engine tests' day (a Monday), a few ms past the second as a tick would be.
+inline QDateTime an(int h, int m, int s, int ms = 5)
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms));
+}
+
 class KayitliSaat final : public SaatServisi {
 public:
     QString simdiki, sonraki, kalan;

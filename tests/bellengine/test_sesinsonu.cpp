@@ -15,13 +15,6 @@ using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
 
-namespace {
-QDateTime an(int h, int m, int s, int ms = 5)
-{
-    return QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms));
-}
-} // namespace
-
 class SesinSonu : public MotorTesti {
 protected:
     SesinSonu()
