@@ -842,6 +842,24 @@ TEST_F(AyarSayfasiTest, LevelSlidersStoreWhenLeftWithAutoSave)
     EXPECT_EQ(deger(u"select sesDuzey from ayarlar"_s).toInt(), 30);
 }
 
+// A level whose one-column write is refused falls back to the full save, which says what
+// failed: one box for one failure, none more from the statement runner's own report.
+TEST_F(AyarSayfasiTest, ARefusedLevelWriteShowsOneBox)
+{
+    calistir(u"INSERT INTO ayarlar DEFAULT VALUES"_s);
+    chk(u"chkOtoKayit"_s)->setChecked(true);
+    calistir(u"CREATE TRIGGER zilSesKilitli BEFORE UPDATE OF zilSes ON ayarlar "
+              "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"_s);
+    int bildirilen = 0;
+    setSqlHataBildirimi([&](const DbError&) { ++bildirilen; });
+    const auto once = prompts.kayitlar.size();
+    k<QSlider>(u"Slider1"_s)->setValue(80);
+    sayfa->slider1Birakildi();
+    setSqlHataBildirimi({});
+    EXPECT_EQ(bildirilen, 0);
+    EXPECT_EQ(prompts.kayitlar.size() - once, 1) << prompts.metinler().join(u" | "_s).toStdString();
+}
+
 TEST_F(AyarSayfasiTest, FileDialogsOfBellRowsAndCustomBells)
 {
     prompts.fileAnswers.push_back({ u"/okul/sesler/özel zil.mp3"_s });

@@ -751,8 +751,10 @@ void AyarSayfasi::slider1Birakildi()
     if (!otoKayit())
         return;
     const int v = slider1_->value();
-    if (!sqlCalistir(u"update ayarlar set zilSes=?"_s, { v })) {
-        cmdKaydet_Click(); // the full save in place of the one column
+    try {
+        sqlYurut(u"update ayarlar set zilSes=?"_s, { v });
+    } catch (const DbError&) {
+        cmdKaydet_Click(); // the full save in place of the one column; it says what failed
         return;
     }
     zil_.sesSeviyeAyarla(v);
@@ -762,8 +764,11 @@ void AyarSayfasi::slider2Birakildi()
 {
     if (!otoKayit())
         return;
-    if (!sqlCalistir(u"update ayarlar set sesDuzey=?"_s, { slider2_->value() }))
-        cmdKaydet_Click();
+    try {
+        sqlYurut(u"update ayarlar set sesDuzey=?"_s, { slider2_->value() });
+    } catch (const DbError&) {
+        cmdKaydet_Click(); // the full save in place of the one column; it says what failed
+    }
 }
 
 void AyarSayfasi::optHataAyarla(bool kaldir)
