@@ -849,7 +849,7 @@ TEST_F(AyarSayfasiTest, ARefusedLevelWriteShowsOneBox)
     calistir(u"INSERT INTO ayarlar DEFAULT VALUES"_s);
     chk(u"chkOtoKayit"_s)->setChecked(true);
     calistir(u"CREATE TRIGGER zilSesKilitli BEFORE UPDATE OF zilSes ON ayarlar "
-              "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"_s);
+             "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"_s);
     int bildirilen = 0;
     setSqlHataBildirimi([&](const DbError&) { ++bildirilen; });
     const auto once = prompts.kayitlar.size();
