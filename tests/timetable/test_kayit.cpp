@@ -28,6 +28,18 @@ protected:
             u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND ziltip IN (1,2) AND acik=1 AND silindi=0"_s, { id })
             .toInt();
     }
+    // A new page loads timetable `id` as the program's full reload does: its cells, then the
+    // open hours from its stored closed rows.
+    void yenidenYukle(qint16 id)
+    {
+        yeniCizelge();
+        baglam->dersListeId = id;
+        cizelge->cizelgeYukle();
+        for (auto& g : baglam->acikSaatler)
+            g.fill(true);
+        for (const auto& [g, d] : CizelgeDeposu::kapaliSaatler(id))
+            baglam->acikSaatler[g][d] = false;
+    }
 };
 
 TEST_F(KayitTesti, FirstSaveWithNoTimetableTakesTheOfferedName)
@@ -190,13 +202,7 @@ TEST_F(KayitTesti, SaveThenReloadRestoresCellsStartsAndClosedHours)
              u"VALUES (?, 1, 1, '08:30', 1, 0, 1)"_s,
         { id });
 
-    yeniCizelge();
-    baglam->dersListeId = id;
-    cizelge->cizelgeYukle();
-    for (auto& g : baglam->acikSaatler)
-        g.fill(true);
-    for (const auto& [g, d] : CizelgeDeposu::kapaliSaatler(id))
-        baglam->acikSaatler[g][d] = false;
+    yenidenYukle(id);
 
     for (int r = 1; r <= 20; ++r)
         for (int c = 1; c <= 7; ++c)
@@ -322,13 +328,7 @@ TEST_F(GeceKurali, HoursClosedForMidnightOpenAgainTheUsersStayClosed)
     cizelge->secilenleriAyarla(0);
     // A reload in between: the midnight closing is known again from the stored rows.
     cizelge->cmdDersKaydet_Click(0);
-    yeniCizelge();
-    baglam->dersListeId = id;
-    cizelge->cizelgeYukle();
-    for (auto& g : baglam->acikSaatler)
-        g.fill(true);
-    for (const auto& [g, d] : CizelgeDeposu::kapaliSaatler(id))
-        baglam->acikSaatler[g][d] = false;
+    yenidenYukle(id);
     cizelge->yuklemeTamamlandi();
 
     // Lessons 19 and 20 moved back before midnight; the next save opens them.
