@@ -482,8 +482,11 @@ void FrmMain::Form_Load()
     if (vt.durum == Database::Hazirlik::SaltOkunur)
         baslangicNotuEkle(vt.mesaj, vt.ayrinti);
     // An unreadable or damaged settings file: the options start from their initial values.
-    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty())
+    const Registry ayarDosyasi;
+    if (const QString sorun = ayarDosyasi.okumaSorunu(); !sorun.isEmpty())
         baslangicNotuEkle(sorun);
+    // Copies of the settings file left by saves that were cut short would pile up.
+    ayarDosyasi.artiklariTemizle();
 
     if (a_.splash) {
         splash_ = new FrmSplash;
@@ -641,13 +644,6 @@ void FrmMain::ilkAcilisAyarlari()
     ayarKutusu(u"chkStart"_s, true);
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s, 1);
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"FirstStart"_s, 1);
-}
-
-void FrmMain::baskaKullaniciCalisiyor(const QString& kullanici)
-{
-    s_.prompts.message(u"Program bu bilgisayarda başka bir kullanıcı ("_s + kullanici + u") için zaten çalışıyor."_s
-            + satirSonu() + u"Zilleri o kullanıcının programı çalar. Bu kopya kapatılacak."_s,
-        Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
 }
 
 void FrmMain::digerKopyaGosterIstedi()

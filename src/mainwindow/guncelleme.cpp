@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,25 @@ void geciciTemizle()
     ::closedir(d);
 }
 
+QString guncellemeYapilamazMetni()
+{
+    const QString klasor = programKlasoru();
+    if (::access(QFile::encodeName(klasor).constData(), W_OK) == 0)
+        return {};
+    QString sahip;
+    struct stat st { };
+    if (::stat(QFile::encodeName(klasor).constData(), &st) == 0) {
+        if (const passwd* p = ::getpwuid(st.st_uid))
+            sahip = QString::fromLocal8Bit(p->pw_name);
+        else
+            sahip = QString::number(st.st_uid);
+    }
+    return u"Programın yeni sürümü mevcut."_s + satirSonu() + u"Bu kullanıcının program klasörüne ("_s
+        + QDir::toNativeSeparators(klasor) + u") yazma izni olmadığı için güncelleme bu kullanıcıyla yapılamaz."_s
+        + satirSonu() + u"Güncellemeyi program klasörünün sahibi ("_s + sahip
+        + u") ya da bilgisayarın yöneticisi yapabilir. Ziller bu sürümle çalmaya devam eder."_s;
+}
+
 void guncelleyiciBaslat(Shell& shell)
 {
     shell.startDetached(programKlasoru() + u"/Tivrel"_s, {});
@@ -89,6 +109,14 @@ void GuncellemeKontrolu::baslangicKontrolu(std::function<void()> bitti)
         // Only a well-formed version text that is strictly newer than ours is offered: an
         // error page, an empty answer or an older version must never start the updater.
         if (!v.contains(u"v."_s) || v.contains(u"html"_s) || !dahaYeniSurum(v)) {
+            if (bitti)
+                bitti();
+            return;
+        }
+        // An account that cannot write the program folder could not install it: "Evet" would
+        // only end its bells. It is told who can.
+        if (const QString yapilamaz = guncellemeYapilamazMetni(); !yapilamaz.isEmpty()) {
+            prompts_.ownMessage(yapilamaz, u"info"_s, u"Vantoro Dorvale"_s, 2);
             if (bitti)
                 bitti();
             return;
@@ -133,6 +161,11 @@ void GuncellemeKontrolu::elleKontrol(std::function<void()> bitti)
         if (!dahaYeniSurum(t)) {
             prompts_.message(u"Program zaten Güncel Durumda."_s, Prompts::Icon::Information, Prompts::Buttons::Ok,
                 u"Vantoro Dorvale"_s);
+            son();
+            return;
+        }
+        if (const QString yapilamaz = guncellemeYapilamazMetni(); !yapilamaz.isEmpty()) {
+            prompts_.message(yapilamaz, Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
             son();
             return;
         }
