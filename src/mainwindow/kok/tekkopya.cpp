@@ -24,6 +24,10 @@ bool TekKopya::baslat()
 {
     const InstanceGuard::Durum d = p_.guard.durum();
     if (d == InstanceGuard::Durum::BaskaKullanici) {
+        // The start's own checks (the small-screen notice among them) come now, so that the
+        // take-over later only loads.
+        if (!p_.pencere.Form_Initialize(p_.ekran, true))
+            return false;
         bekle();
         return true;
     }
@@ -84,8 +88,6 @@ void TekKopya::devral()
     // The notice of waiting is no longer true.
     if (beklemeKutusuAcik_ && p_.mesajKutusuKapat)
         p_.mesajKutusuKapat();
-    if (!p_.pencere.Form_Initialize(p_.ekran, true))
-        return;
     // It was waiting in the notification area: it rings from there.
     p_.pencere.tepsideBasla();
     yukle(true);
