@@ -212,22 +212,51 @@ InstanceGuard::Durum InstanceGuard::klasorKilitleriniDene()
         yabanciKilit_ = yabancilar.join(u", "_s);
         return d;
     };
-    for (Kilit& k : klasorKilitleri_) {
+    // Whether a copy of this program holds the lock: then this copy waits.
+    auto buProgramTutuyor = [this](const Kilit& k, Durum& d) {
+        const std::optional<Sahip> sahip = kilitSahibi(k.fd);
+        if (!sahip || !buProgramMi(sahip->pid))
+            return false;
+        baskaKullanici_ = kullaniciAdi(sahip->uid);
+        d = sahip->uid == ::getuid() ? Durum::AyniKullanici : Durum::BaskaKullanici;
+        return true;
+    };
+    for (qsizetype i = 0; i < klasorKilitleri_.size(); ++i) {
+        Kilit& k = klasorKilitleri_[i];
         if (k.tutuluyor)
             return sonuc(Durum::Ilk);
         if (k.fd < 0)
             k.fd = klasorAc(k.yol);
         if (k.fd < 0)
             continue;
+        Durum d = Durum::Ilk;
         if (::flock(k.fd, LOCK_EX | LOCK_NB) == 0) {
             k.tutuluyor = true;
+            // A lock the other process has just let go of: a copy that rings past it
+            // holds one of the later locks, and goes on ringing.
+            for (qsizetype j = i + 1; j < klasorKilitleri_.size(); ++j) {
+                Kilit& sonraki = klasorKilitleri_[j];
+                if (sonraki.tutuluyor)
+                    continue;
+                if (sonraki.fd < 0)
+                    sonraki.fd = klasorAc(sonraki.yol);
+                if (sonraki.fd < 0)
+                    continue;
+                if (::flock(sonraki.fd, LOCK_EX | LOCK_NB) == 0) {
+                    sonraki.tutuluyor = true;
+                    continue;
+                }
+                if (buProgramTutuyor(sonraki, d)) {
+                    ::flock(k.fd, LOCK_UN);
+                    k.tutuluyor = false;
+                    return sonuc(d);
+                }
+            }
             return sonuc(Durum::Ilk);
         }
+        if (buProgramTutuyor(k, d))
+            return sonuc(d);
         const std::optional<Sahip> sahip = kilitSahibi(k.fd);
-        if (sahip && buProgramMi(sahip->pid)) {
-            baskaKullanici_ = kullaniciAdi(sahip->uid);
-            return sonuc(sahip->uid == ::getuid() ? Durum::AyniKullanici : Durum::BaskaKullanici);
-        }
         yabancilar << (sahip ? islemTanimi(*sahip) : u"bilinmeyen bir işlem"_s);
     }
     // Every lock is held by something that is not this program: the bells must still ring.

@@ -351,9 +351,17 @@ TEST_F(IkiHesap, APlainLockOnDataLeavesOneCopyRinging)
     QThread::msleep(500);
     ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
     InstanceGuard sahip(u"DorvaleTest"_s);
+    sahip.setDenemeAraligi(20);
     EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
     EXPECT_EQ(sahip.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
-    tutucu.waitForFinished(10000);
+    // When the plain lock ends, data/ is free while the other account's copy still rings:
+    // the waiting copy goes on waiting.
+    QSignalSpy devir(&sahip, &InstanceGuard::devralindi);
+    ASSERT_TRUE(tutucu.waitForFinished(10000));
+    EXPECT_FALSE(devir.wait(500));
+    EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
+    ikinci.oldur();
+    EXPECT_TRUE(devir.wait(5000));
 }
 
 } // namespace
