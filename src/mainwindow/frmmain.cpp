@@ -471,6 +471,8 @@ void FrmMain::Form_Load()
     if (yuklemeBasladi_)
         return;
     yuklemeBasladi_ = true;
+    // Copies of the settings file left by saves that were cut short would pile up.
+    Registry().artiklariTemizle();
 
     // The database first: without it nothing of the program can work. A file this user
     // can only read still rings its bells; that is said once the window stands.
@@ -482,11 +484,8 @@ void FrmMain::Form_Load()
     if (vt.durum == Database::Hazirlik::SaltOkunur)
         baslangicNotuEkle(vt.mesaj, vt.ayrinti);
     // An unreadable or damaged settings file: the options start from their initial values.
-    const Registry ayarDosyasi;
-    if (const QString sorun = ayarDosyasi.okumaSorunu(); !sorun.isEmpty())
+    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty())
         baslangicNotuEkle(sorun);
-    // Copies of the settings file left by saves that were cut short would pile up.
-    ayarDosyasi.artiklariTemizle();
 
     if (a_.splash) {
         splash_ = new FrmSplash;

@@ -8,6 +8,7 @@
 #include "shell.hpp"
 #include "shellfolders.hpp"
 #include "surum.hpp"
+#include "varsayilanadresler.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,12 @@ void GuncellemeKontrolu::elleKontrol(std::function<void()> bitti)
             if (bitti)
                 bitti();
         };
+        if (t.isEmpty() && okuyucu_.girisGonderilmedi()) {
+            prompts_.message(
+                sifresizGirisMetni(), Prompts::Icon::Information, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+            son();
+            return;
+        }
         if (t.isEmpty()) {
             prompts_.message(u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s,
                 Prompts::Icon::Information, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);

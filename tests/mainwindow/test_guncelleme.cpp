@@ -10,6 +10,7 @@
 #include "surum.hpp"
 #include "testortami.hpp"
 #include "urlokuyucu.hpp"
+#include "varsayilanadresler.hpp"
 #include "yerelsunucu.hpp"
 
 #include <QDir>
@@ -352,6 +353,18 @@ TEST_F(GuncellemeTest, NoLoginGoesOutOverPlainHttp)
     }
     EXPECT_TRUE(sorular().isEmpty());
     EXPECT_EQ(cikis, 0);
+
+    // The about box's check says why the server's answer did not come.
+    prompts.kayitlar.clear();
+    elle();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar.first().metin, sifresizGirisMetni());
+    // Without a login in the address the same refusal is a plain failure.
+    prompts.kayitlar.clear();
+    baglam.ayar.guncellemeAdresi = sunucu.adres();
+    elle();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar.first().metin, u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s);
 }
 
 TEST_F(GuncellemeTest, TempCleanUpDeletesOnlyPlainFilesOfTheUsersOwnFolder)
