@@ -545,30 +545,9 @@ TEST_F(SayfadanCikis, TheMidnightBoxComesOnlyWithTheSaveThatClosesTheHours)
 // plain letter answers it.
 TEST(ProgramCikisKutusu, AHeldCtrlEDoesNotAnswerTheBoxItOpened)
 {
-    dorvale::test::TestOrtami ortam;
-    ortam.sesleriKopyala();
-    dorvale::test::FakeClock saat { QDateTime(QDate(2026, 12, 14), QTime(8, 0)) };
-    dorvale::test::FakeShell shell;
-    dorvale::test::FakeSystemVolume ses;
-    dorvale::test::FakeMediaPlayer zilCalar, muzikCalar, onizleme;
-    QList<int> cikislar;
-    QStringList beklenmeyen;
-    // A box nobody expected (the exit's question after a wrong "Evet") is closed and noted.
-    QTimer bekci;
-    bekci.setInterval(200);
-    QObject::connect(&bekci, &QTimer::timeout, [&beklenmeyen] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            beklenmeyen << w->windowTitle();
-            w->close();
-        }
-    });
-    bekci.start();
-
-    auto prompts = std::make_unique<dorvale::WidgetPrompts>(saat);
-    dorvale::WidgetPrompts* p = prompts.get();
-    auto uyg = std::make_unique<dorvale::Uygulama>(dorvale::UygulamaParcalari { saat, *prompts, shell, ses, zilCalar,
-        muzikCalar, onizleme, dorvale::test::testPencereAyarlari(cikislar), [p] { p->mesajKutusuKapat(); }, false });
-    prompts->setSahip(&uyg->pencere());
+    dorvale::test::GercekKutuluProgram g;
+    auto& uyg = g.uyg;
+    dorvale::WidgetPrompts* p = g.prompts.get();
     ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
     uyg->pencere().Form_Load();
     dorvale::FrmMain& w = uyg->pencere();
@@ -607,16 +586,14 @@ TEST(ProgramCikisKutusu, AHeldCtrlEDoesNotAnswerTheBoxItOpened)
     EXPECT_TRUE(durum.isEmpty()) << durum.join(u'|').toStdString();
     EXPECT_TRUE(msg.lblMsg()->text().startsWith(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s));
     EXPECT_EQ(msg.donenMsg, 1);
-    EXPECT_TRUE(cikislar.isEmpty());
+    EXPECT_TRUE(g.cikislar.isEmpty());
     EXPECT_TRUE(uyg->cizelge().degisiklikVar());
     EXPECT_EQ(kutu->displayText(), u"08:30"_s);
     dorvale::Recordset r;
     dorvale::adoBagla(r, u"SELECT count(*) AS n FROM DersBsl WHERE pzt IS NOT NULL"_s);
     EXPECT_EQ(r.field(0, u"n"_s).toInt(), 0); // nothing saved
-    bekci.stop();
-    EXPECT_TRUE(beklenmeyen.isEmpty()) << beklenmeyen.join(u'|').toStdString();
-    uyg.reset();
-    prompts.reset();
+    g.bekci.stop();
+    EXPECT_TRUE(g.beklenmeyen.isEmpty()) << g.beklenmeyen.join(u'|').toStdString();
 }
 
 } // namespace
