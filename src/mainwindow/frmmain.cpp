@@ -1065,7 +1065,10 @@ bool FrmMain::kaydedilmemisleriSor()
             u"Vantoro Dorvale"_s, 8 | 4 | 1);
     };
     if (s_.cizelge.degisiklikVar()) {
-        const int cevap = sor(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s);
+        // What was typed and not yet entered is named, so nobody saves or drops it unseen.
+        const QString ayrinti = s_.cizelge.degisiklikMetni();
+        const int cevap = sor(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s
+            + (ayrinti.isEmpty() ? QString() : satirSonu() + ayrinti));
         if (cevap == 8) {
             s_.cizelge.cmdDersKaydet_Click(0);
             // A save that did not land (a refused time, a cancelled name, a failed write)
