@@ -2,17 +2,8 @@
 // real box runs the event loop, so the bell rings, the break playlist replaces the queue and
 // its music starts while the box waits for its answer. Whatever the answer, it acts on the
 // playlist the step began on; the break playlist's rows and its music stay as they were.
-#include "ayarsayfasi.hpp"
-#include "cizelge.hpp"
-#include "cizelgesayfasi.hpp"
-#include "database.hpp"
-#include "muzikcalar.hpp"
-#include "programfolder.hpp"
-#include "uygulamatesti.hpp"
-#include "zilmotoru.hpp"
+#include "muzikdevritesti.hpp"
 
-#include <QCoreApplication>
-#include <QLineEdit>
 #include <functional>
 #include <utility>
 
@@ -20,11 +11,6 @@ using namespace Qt::StringLiterals;
 using namespace dorvale;
 
 namespace {
-
-QString zil(const QString& dosya)
-{
-    return programKlasoru() + u"/zil/"_s + dosya;
-}
 
 const QStringList kSabah { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s };
 
@@ -77,10 +63,11 @@ private:
     test::FakePrompts& c_;
 };
 
-class MuzikSorulariTest : public test::UygulamaTesti {
+class MuzikSorulariTest : public test::MuzikDevriTesti {
 protected:
     void SetUp() override
     {
+        // The program as the composition root builds it, its boxes standing while the bell rings.
         ortam.sesleriKopyala();
         const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
@@ -88,36 +75,11 @@ protected:
         ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
         uyg->pencere().Form_Load();
         listelerKur();
+        aksam = listeEkle(u"Akşam"_s, { u"cikis.mp3"_s });
+        uyg->muzik().calmaListeleriYukle();
+        cikisZilindenOnce();
     }
 
-    static int listeEkle(const QString& ad, const QStringList& dosyalar)
-    {
-        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi, silindi) VALUES (?, 3, 0)"_s, { ad });
-        Recordset r;
-        adoBagla(r, u"SELECT max(ID) AS ID FROM listeler"_s);
-        const int id = r.field(0, u"ID"_s).toInt();
-        for (const QString& d : dosyalar)
-            sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi, silindi) VALUES (?, ?, ?, 0)"_s, { id, zil(d), d });
-        return id;
-    }
-
-    // (ID, adi) of a playlist's rows that are not removed, as sqlite3 lists them.
-    static QStringList satirlar(int listeId)
-    {
-        Recordset r;
-        adoBagla(r, u"SELECT ID, adi FROM muzikler WHERE listeId=? AND silindi=0 ORDER BY ID"_s, { listeId });
-        QStringList l;
-        for (int i = 0; i < r.recordCount(); ++i)
-            l << r.field(i, u"ID"_s).toString() + u'|' + r.field(i, u"adi"_s).toString();
-        return l;
-    }
-    static QStringList adlar(int listeId)
-    {
-        QStringList l;
-        for (const QString& s : satirlar(listeId))
-            l << s.section(u'|', 1);
-        return l;
-    }
     static int listeId(const QString& ad)
     {
         Recordset r;
@@ -138,50 +100,16 @@ protected:
         return l;
     }
 
-    // "Sabah" active, "Teneffüs" broadcast in the breaks, "Akşam" a third playlist; Monday's
-    // lessons from 08:30 saved, the clock 6 s before the first exit bell at 09:10.
-    void listelerKur()
+    // What the event loop of a standing box runs: the exit bell and the hand-over.
+    void zilCalarkenKutu()
     {
-        sabah = listeEkle(u"Sabah"_s, { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s });
-        teneffus = listeEkle(u"Teneffüs"_s, { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s });
-        aksam = listeEkle(u"Akşam"_s, { u"cikis.mp3"_s });
-        MuzikCalar& m = uyg->muzik();
-        m.calmaListeleriYukle();
-        const auto listeler = m.calmaListeleri();
-        for (int i = 0; i < listeler.size(); ++i)
-            if (listeler[i].second == sabah)
-                m.lstPlay_Click(i);
-        m.listeYukle();
-        sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { teneffus });
-        uyg->ayarSayfasi()->ayarYukle();
-        ASSERT_EQ(uyg->baglam().ayar.yayinListeId, teneffus);
-
-        Cizelge& cz = uyg->cizelge();
-        cz.sayfa()->mskBasla[0]->setText(u"08:30"_s);
-        cz.btnDagit_Click();
-        cz.cmdDersKaydet_Click(0);
-        saat.set(QTime(9, 9, 54));
-        uyg->zil().uyari();
-    }
-
-    // The exit bell rings at its second and plays to its end, which hands over to the break
-    // music: what the event loop of a standing box runs.
-    void cikisZiliCalipBiter()
-    {
-        saat.set(QTime(9, 10, 0, 100));
-        uyg->zil().timerUyari_Timer();
-        ASSERT_TRUE(zilCalar.log.contains(u"setUrl:"_s + zil(u"cikis.mp3"_s)));
-        zilCalar.bitir();
-        QCoreApplication::processEvents();
-        saat.advanceSeconds(1);
-        uyg->zil().Timer1_Timer(1);
-        QCoreApplication::processEvents();
+        cikisZiliCalar();
         ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << muzikCalar.log.join(u' ').toStdString();
         ASSERT_EQ(kuyrukAdlari(), (QStringList { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s }));
     }
 
     AcikKutular kutular { prompts };
-    int sabah = 0, teneffus = 0, aksam = 0;
+    int aksam = 0;
 };
 
 struct Adim {
@@ -228,7 +156,7 @@ const std::vector<Adim>& adimlar()
         { "BrowseAutoAdd",
             [](MuzikCalar& m, test::FakePrompts& p) {
                 m.chkOtoEkle_Click(true);
-                p.fileAnswers.push_back({ zil(u"siren.mp3"_s) });
+                p.fileAnswers.push_back({ test::zilDosyasi(u"siren.mp3"_s) });
                 m.cmdGozat_Click();
             },
             u"Sabah"_s, kSabah + QStringList { u"siren.mp3"_s }, true },
@@ -236,13 +164,13 @@ const std::vector<Adim>& adimlar()
             [](MuzikCalar& m, test::FakePrompts& p) {
                 m.chkOtoEkle_Click(true);
                 m.cmdDegis_Click();
-                p.fileAnswers.push_back({ zil(u"siren.mp3"_s) });
+                p.fileAnswers.push_back({ test::zilDosyasi(u"siren.mp3"_s) });
                 m.cmdGozat_Click();
             },
             u"Sabah"_s, { u"giris.mp3"_s, u"siren.mp3"_s, u"okuma.mp3"_s }, true },
         { "MultipleFiles",
             [](MuzikCalar& m, test::FakePrompts& p) {
-                p.fileAnswers.push_back({ zil(u"siren.mp3"_s), zil(u"cikis.mp3"_s) });
+                p.fileAnswers.push_back({ test::zilDosyasi(u"siren.mp3"_s), test::zilDosyasi(u"cikis.mp3"_s) });
                 m.btnCokluSecim_Click();
             },
             u"Sabah"_s, kSabah + QStringList { u"siren.mp3"_s, u"cikis.mp3"_s }, true },
@@ -267,7 +195,7 @@ TEST_P(KutuAdimiTest, ActsOnTheQueueItBeganOn)
     m.lstSimdi_Click(1);
     ASSERT_EQ(m.kuyruk().parca(1).adi, u"ogretmen.mp3"_s);
 
-    kutular.acikken = [this] { cikisZiliCalipBiter(); };
+    kutular.acikken = [this] { zilCalarkenKutu(); };
     a.bas(m, prompts);
     ASSERT_FALSE(kutular.acikken) << "no box was shown";
 
@@ -308,7 +236,7 @@ TEST_F(MuzikSorulariTest, TheOverwriteQuestionAcrossTheHandOverSavesTheQueueItBe
     prompts.messageAnswers.push_back(Prompts::Yes);
     prompts.mesajAcikken = [this] {
         prompts.mesajAcikken = nullptr;
-        cikisZiliCalipBiter();
+        zilCalarkenKutu();
     };
     m.cmdSave_Click(1);
     ASSERT_TRUE(prompts.metinler().contains(
@@ -330,7 +258,7 @@ TEST_F(MuzikSorulariTest, PlayOnAnEmptyQueueAcrossTheHandOverLeavesTheBreakMusic
     m.cmdClear_Click();
     ASSERT_TRUE(m.kuyruk().bos());
     prompts.ownAnswers.push_back(8);
-    kutular.acikken = [this] { cikisZiliCalipBiter(); };
+    kutular.acikken = [this] { zilCalarkenKutu(); };
     m.barPlay_ButtonClick(u"play"_s);
     EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
     EXPECT_EQ(m.yurutBasligi(), u"Duraklat"_s);
