@@ -4,13 +4,18 @@
 #include "baglam.hpp"
 #include "frmnews.hpp"
 #include "guncelleme.hpp"
+#include "programfolder.hpp"
+#include "prompts.hpp"
 #include "shell.hpp"
 #include "simgeler.hpp"
 #include "surum.hpp"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +103,22 @@ Hakkinda::Hakkinda(const Baglam& baglam, Prompts& prompts, Shell& shell, std::fu
     command1->setDefault(true);
     command1->setGeometry(px(4080), px(3500), px(1815), px(735));
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Hidden in the design and never shown.
+    auto* cmdGeri = new QPushButton(u"Önceki Sürüme Geri Dön"_s, this);
+    cmdGeri->setObjectName(u"cmdGeri"_s);
+    cmdGeri->setFont(kalin);
+    cmdGeri->setAutoDefault(false);
+    cmdGeri->setGeometry(px(120), px(3480), px(2415), px(375));
+    cmdGeri->setVisible(false);
+    connect(cmdGeri, &QPushButton::clicked, this, &Hakkinda::cmdGeri_Click);
+    auto* command2 = new QPushButton(u"Sistem Bilgisi..."_s, this);
+    command2->setObjectName(u"Command2"_s);
+    command2->setFont(kalin);
+    command2->setAutoDefault(false);
+    command2->setGeometry(px(2400), px(4200), px(1575), px(375));
+    command2->setVisible(false);
+    connect(command2, &QPushButton::clicked, this, &Hakkinda::Command2_Click);
 }
 
 Hakkinda::~Hakkinda() = default;
@@ -149,6 +170,59 @@ void Hakkinda::btnUpdate_Click()
     // The check runs in the background; the button waits for its answer.
     btnUpdate_->setEnabled(false);
     kontrol_->elleKontrol([this] { btnUpdate_->setEnabled(true); });
+}
+
+void Hakkinda::cmdGeri_Click()
+{
+    // The previous version takes the program file's place the way an update does: written
+    // beside it, then renamed over it, so the running program keeps its own file. Every
+    // failure leaves both files as they were and is not reported.
+    const QString klasor = programKlasoru();
+    QFile eski(klasor + u"/Dorvale_eski"_s);
+    if (!eski.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray veri = eski.readAll();
+    if (eski.error() != QFileDevice::NoError)
+        return;
+    QSaveFile hedef(klasor + u"/Dorvale"_s);
+    if (!hedef.open(QIODevice::WriteOnly) || hedef.write(veri) != veri.size())
+        return;
+    if (hedef.commit())
+        QFile::setPermissions(hedef.fileName(), eski.permissions());
+}
+
+void Hakkinda::Command2_Click()
+{
+    StartSysInfo();
+}
+
+bool Hakkinda::GetKeyValue(RegKok KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal)
+{
+    if (!regVarMi(KeyRoot, KeyName, SubKeyRef)) {
+        KeyVal.clear();
+        return false;
+    }
+    // A number value reads as empty text: no usable path.
+    KeyVal = regOku(KeyRoot, KeyName, SubKeyRef);
+    return true;
+}
+
+void Hakkinda::StartSysInfo()
+{
+    QString yol;
+    bool bulundu = GetKeyValue(RegKok::LocalMachine, u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"_s, u"PATH"_s, yol);
+    if (!bulundu) {
+        QString klasor;
+        if (GetKeyValue(RegKok::LocalMachine, u"SOFTWARE\\Microsoft\\Shared Tools Location"_s, u"MSINFO"_s, klasor)
+            && QFileInfo(klasor + u"/MSINFO32.EXE"_s).isFile()) {
+            yol = klasor + u"/MSINFO32.EXE"_s;
+            bulundu = true;
+        }
+    }
+    if (bulundu && !yol.isEmpty() && shell_.startDetached(yol))
+        return;
+    prompts_.message(
+        u"System Information Is Unavailable At This Time"_s, Prompts::Icon::None, Prompts::Buttons::Ok, {});
 }
 
 QString Hakkinda::surumYazisi() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kayit.hpp"
+
 #include <QDialog>
 #include <functional>
 
@@ -25,6 +27,15 @@ public:
     void Label2_Click();
     void btnNews_Click();
     void btnUpdate_Click();
+    // The two buttons that the box's design keeps hidden ("Önceki Sürüme Geri Dön" and
+    // "Sistem Bilgisi..."): no code shows them.
+    void cmdGeri_Click();
+    void Command2_Click();
+    // Starts the system information program that the registry names, or says that it cannot.
+    void StartSysInfo();
+    // Reads the text value `SubKeyRef` of the key `KeyName` under `KeyRoot` into `KeyVal`;
+    // false (and `KeyVal` empty) when there is no such value.
+    static bool GetKeyValue(RegKok KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal);
 
     QString surumYazisi() const;
     QString baglantiYazisi() const;

@@ -21,6 +21,14 @@ namespace dorvale {
 
 namespace {
 const QString kBaslik = u"Vantoro Dorvale"_s;
+
+// Where track `p`, last seen at `i`, is in `l` now (-1 when it is gone).
+int parcaBul(const QVector<Parca>& l, int i, const Parca& p)
+{
+    if (i >= 0 && i < l.size() && l.at(i) == p)
+        return i;
+    return static_cast<int>(l.indexOf(p));
+}
 } // namespace
 
 MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlayer& mediaPlayer, MediaPlayer& media3,
@@ -211,15 +219,20 @@ void MuzikCalar::parcayiYukle(int i)
 void MuzikCalar::barPlay_ButtonClick(const QString& key)
 {
     if (key == u"play") {
+        // The questions below let the bell engine run: when it has replaced the queue
+        // meanwhile (break music started), the press no longer stands.
+        const quint64 yukleme = yuklemeSayaci_;
         if (kuyruk_.bos()) {
             const int cevap
                 = prompts_.ownMessage(u"Listede müzik yok. Şimdi eklemek istermisiniz?"_s, u"soru"_s, kBaslik, 12);
             if (cevap == 8)
                 cmdGozat_Click();
-            if (kuyruk_.bos())
+            if (kuyruk_.bos() || yukleme != yuklemeSayaci_)
                 return;
         }
         if (yurutBasligi_ == yurutMetni() && zil_ && !zil_->sesCal())
+            return;
+        if (yukleme != yuklemeSayaci_)
             return;
         mediaPlay();
     } else if (key == u"stop") {
@@ -530,7 +543,11 @@ void MuzikCalar::lstSimdi_DblClick(int index)
         parcayiYukle(kuyruk_.secili());
         return;
     }
+    const quint64 yukleme = yuklemeSayaci_;
     if (yurutBasligi_ == yurutMetni() && zil_ && !zil_->sesCal())
+        return;
+    // The question let a hand-over replace the queue: the track clicked is no longer there.
+    if (yukleme != yuklemeSayaci_)
         return;
     yurutBasligiYaz(duraklatMetni());
     parcayiBaslat();
@@ -565,6 +582,11 @@ void MuzikCalar::cmdGozat_Click()
     QString klasor = regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s);
     if (klasor.isEmpty())
         klasor = programKlasoru() + u"/zil"_s;
+    const Baslangic bas = baslangic();
+    // The track an edit named when the dialog opened (a hand-over ends the edit meanwhile).
+    std::optional<QPair<int, Parca>> duzenlenen;
+    if (b_.duzenlemeModu && duzenlenenIndex_ >= 0 && duzenlenenIndex_ < kuyruk_.sayi())
+        duzenlenen = QPair<int, Parca> { duzenlenenIndex_, kuyruk_.parca(duzenlenenIndex_) };
     const QString dosya = prompts_.openFile(QString(), klasor, muzikFiltresi());
     if (dosya.isEmpty())
         return;
@@ -572,8 +594,18 @@ void MuzikCalar::cmdGozat_Click()
     lblPath_Change(QDir::toNativeSeparators(bilgi.absoluteFilePath()));
     txtAciklama_Change(bilgi.fileName());
     regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, QDir::toNativeSeparators(bilgi.absolutePath()) + u'/');
-    if (b_.ayar.chkOtoEkle)
+    if (!b_.ayar.chkOtoEkle)
+        return;
+    if (kuyrukGosteriyor(bas)) {
         btnEkle_Click();
+        return;
+    }
+    // The queue was replaced while the dialog stood: the file goes into the playlist it was
+    // chosen for, as an unsaved change of that playlist.
+    media3_.stop();
+    baslangicaEkle(bas, { { txtAciklama_.trimmed(), lblPath_.trimmed(), 0 } }, duzenlenen);
+    lblPath_Change(QString());
+    txtAciklama_Change(QString());
 }
 
 void MuzikCalar::btnEkle_Click()
@@ -605,19 +637,31 @@ void MuzikCalar::btnEkle_Click()
 
 void MuzikCalar::btnCokluSecim_Click()
 {
+    const Baslangic bas = baslangic();
     const QStringList dosyalar = prompts_.openFiles(u"Dosyalara Gözat"_s, QString(), muzikFiltresi());
     if (dosyalar.isEmpty())
         return;
     media3_.stop();
+    QVector<Parca> yeni;
     if (dosyalar.size() == 1) {
         const QString yol = QDir::toNativeSeparators(dosyalar.first());
-        kuyruk_.ekle({ yol, yol, 0 });
+        yeni.append({ yol, yol, 0 });
     } else {
         for (const QString& d : dosyalar) {
             const QFileInfo bilgi(d);
-            kuyruk_.ekle({ bilgi.fileName(), QDir::toNativeSeparators(bilgi.absoluteFilePath()), 0 });
+            yeni.append({ bilgi.fileName(), QDir::toNativeSeparators(bilgi.absoluteFilePath()), 0 });
         }
     }
+    if (!kuyrukGosteriyor(bas)) {
+        // The queue was replaced while the dialog stood: the files go into the playlist they
+        // were chosen for.
+        baslangicaEkle(bas, yeni, std::nullopt);
+        lblPath_Change(QString());
+        txtAciklama_Change(QString());
+        return;
+    }
+    for (const Parca& p : std::as_const(yeni))
+        kuyruk_.ekle(p);
     hataliYollar_.clear();
     emit kuyrukDegisti();
     lblPath_Change(QString());
@@ -718,11 +762,28 @@ void MuzikCalar::cmdDelete_Click()
 {
     const int c = kuyruk_.secili();
     if (c >= 0) {
+        const Baslangic bas = baslangic();
+        const Parca parca = kuyruk_.parca(c);
         const auto cevap = prompts_.message(
-            kuyruk_.parca(c).adi + satirSonu() + u"Bu Parçayı Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
+            parca.adi + satirSonu() + u"Bu Parçayı Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
             Prompts::Icon::Critical, Prompts::Buttons::YesNo, u"Parçayı Sil"_s);
-        if (cevap == Prompts::Yes)
-            parcaKaldir(c);
+        if (cevap != Prompts::Yes)
+            return;
+        // The box let the bell engine run: the track named is found again where it is now.
+        if (kuyrukGosteriyor(bas)) {
+            const int i = parcaBul(kuyruk_.parcalar(), c, parca);
+            if (i >= 0)
+                parcaKaldir(i);
+            return;
+        }
+        // The queue was replaced: the track leaves the playlist it was named in.
+        if (parca.id != 0 && bas.listeId != 0)
+            CalmaListesiDeposu::parcaSil(parca.id, bas.listeId);
+        if (BekleyenKuyruk* k = bekleyen(bas, false)) {
+            const int i = parcaBul(k->parcalar, c, parca);
+            if (i >= 0)
+                k->parcalar.removeAt(i);
+        }
         return;
     }
     prompts_.message(u" Seçtiğiniz Parçaları Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
@@ -733,11 +794,21 @@ void MuzikCalar::cmdClear_Click()
 {
     if (kuyruk_.bos())
         return;
+    const Baslangic bas = baslangic();
     const auto cevap = prompts_.message(u"Listeyi Temizlemek İstediğinize Emin misiniz?"_s, Prompts::Icon::Question,
         Prompts::Buttons::YesNo, u"Listeyi Temizle"_s);
     if (cevap != Prompts::Yes)
         return;
+    if (!kuyrukGosteriyor(bas)) {
+        // The queue asked about was replaced (break music plays): that queue is emptied, which
+        // drops the changes kept for it; the queue shown and its music stay.
+        const int id = bas.listeId;
+        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        degisiklikIsaretle(kuyrukDegisik());
+        return;
+    }
     kuyruk_.temizle();
+    kuyrukYenilendi();
     duzenlemeyiBitir();
     emit kuyrukDegisti();
     emit durumDegisti();
@@ -857,6 +928,7 @@ void MuzikCalar::muzikleriYukle(qint16 listeId)
         bekleyenler_.append({ id, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
     }
     kuyruk_.doldur(std::move(parcalar));
+    kuyrukYenilendi();
     // An edit begun on a track of the replaced queue ends: "Değiştir" would put the file in
     // the place of another playlist's track.
     duzenlemeyiBitir();
@@ -943,6 +1015,60 @@ void MuzikCalar::kuyrukListesiniAyarla(int listeId)
     }
 }
 
+MuzikCalar::Baslangic MuzikCalar::baslangic() const
+{
+    return { kuyrukListeId_, kuyrukListeAdi_, yuklemeSayaci_, kuyruk_.parcalar(), hataylaCikanlar_ };
+}
+
+bool MuzikCalar::kuyrukGosteriyor(const Baslangic& bas) const
+{
+    return bas.yukleme == yuklemeSayaci_ || bas.listeId == kuyrukListeId_;
+}
+
+void MuzikCalar::kuyrukYenilendi()
+{
+    ++yuklemeSayaci_;
+}
+
+MuzikCalar::BekleyenKuyruk* MuzikCalar::bekleyen(const Baslangic& bas, bool olustur)
+{
+    for (BekleyenKuyruk& k : bekleyenler_)
+        if (k.listeId == bas.listeId)
+            return &k;
+    if (!olustur)
+        return nullptr;
+    // The queue had no changes when it was replaced, so the step found the playlist's
+    // stored tracks.
+    bekleyenler_.append({ bas.listeId, bas.listeAdi, bas.parcalar, bas.hataylaCikanlar });
+    return &bekleyenler_.last();
+}
+
+void MuzikCalar::baslangicaEkle(
+    const Baslangic& bas, const QVector<Parca>& yeni, const std::optional<QPair<int, Parca>>& yerine)
+{
+    BekleyenKuyruk* k = bekleyen(bas, true);
+    int i = yerine ? parcaBul(k->parcalar, yerine->first, yerine->second) : -1;
+    for (const Parca& p : yeni) {
+        if (i >= 0) {
+            // The edited track keeps its row: a save rewrites it.
+            k->parcalar[i].adi = p.adi;
+            k->parcalar[i].yol = p.yol;
+            i = -1;
+        } else {
+            k->parcalar.append(p);
+        }
+    }
+    // Offered by the hide and exit questions and written by "Listeyi Kaydet".
+    degisiklikIsaretle(kuyrukDegisik());
+}
+
+void MuzikCalar::aktifListeYap(int id, const QString& ad)
+{
+    b_.calmaListeId = static_cast<qint16>(id);
+    b_.calmaListeAdi = ad;
+    aktifListeyiGoster();
+}
+
 void MuzikCalar::listeYukle()
 {
     if (lstPlay_.isEmpty())
@@ -1019,8 +1145,13 @@ void MuzikCalar::hedefiUygula(const KayitHedefi& hedef)
 
 void MuzikCalar::kaydet(int index, bool& devamet)
 {
+    kaydet(index, devamet, baslangic());
+}
+
+void MuzikCalar::kaydet(int index, bool& devamet, const Baslangic& bas)
+{
     devamet = false;
-    auto hedef = kayitHedefi(index, kuyrukListeId_, kuyrukListeAdi_);
+    auto hedef = kayitHedefi(index, bas.listeId, bas.listeAdi);
     if (!hedef)
         return;
     try {
@@ -1031,20 +1162,43 @@ void MuzikCalar::kaydet(int index, bool& devamet)
         dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
         return;
     }
-    hedefiUygula(*hedef);
+    if (kuyrukGosteriyor(bas))
+        hedefiUygula(*hedef);
+    else if (hedef->adSoruldu)
+        aktifListeYap(hedef->id, hedef->ad); // the queue shown (break music) stays its own
     devamet = true;
 }
 
 bool MuzikCalar::bekleyenleriKaydet()
 {
     bool hepsi = true;
-    for (int i = 0; i < bekleyenler_.size();) {
-        const BekleyenKuyruk k = bekleyenler_.at(i);
+    QList<int> kimler;
+    for (const BekleyenKuyruk& k : std::as_const(bekleyenler_))
+        kimler << k.listeId;
+    for (const int listeId : std::as_const(kimler)) {
+        auto bul = [this, listeId] {
+            return std::find_if(bekleyenler_.begin(), bekleyenler_.end(),
+                [listeId](const BekleyenKuyruk& k) { return k.listeId == listeId; });
+        };
+        auto it = bul();
+        if (it == bekleyenler_.end())
+            continue;
         // A queue that named no playlist asks for a name, as "Listeyi Farklı Kaydet" does.
-        auto hedef = kayitHedefi(0, k.listeId, k.listeAdi);
+        auto hedef = kayitHedefi(0, it->listeId, it->listeAdi);
+        // The name question let the bell engine run: the kept changes are looked up again
+        // (a load may have brought them back into the queue, which saves them itself).
+        it = bul();
+        if (it == bekleyenler_.end())
+            continue;
         if (!hedef) {
             hepsi = false;
-            ++i;
+            continue;
+        }
+        const BekleyenKuyruk k = *it;
+        if (k.parcalar.isEmpty()) {
+            // An emptied queue is never written over its playlist's tracks (its own save says
+            // "Listede Müzik Yok"): its removals are stored already, a clear changes no row.
+            bekleyenler_.erase(it);
             continue;
         }
         try {
@@ -1058,16 +1212,11 @@ bool MuzikCalar::bekleyenleriKaydet()
         } catch (const DbError& e) {
             dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
             hepsi = false;
-            ++i;
             continue;
         }
-        bekleyenler_.removeAt(i);
-        if (hedef->adSoruldu) {
-            // As a save of the queue would have done: the named playlist is the active one.
-            b_.calmaListeId = static_cast<qint16>(hedef->id);
-            b_.calmaListeAdi = hedef->ad;
-            aktifListeyiGoster();
-        }
+        bekleyenler_.removeIf([listeId](const BekleyenKuyruk& b) { return b.listeId == listeId; });
+        if (hedef->adSoruldu) // as a save of the queue would have done: the named playlist is the active one
+            aktifListeYap(hedef->id, hedef->ad);
     }
     degisiklikIsaretle(kuyrukDegisik());
     return hepsi;
@@ -1089,9 +1238,23 @@ void MuzikCalar::cmdSave_Click(int index)
         prompts_.message(u"Listede Müzik Yok"_s, Prompts::Icon::Information, Prompts::Buttons::Ok, kBaslik);
         return;
     }
-    auto hedef = kayitHedefi(index, kuyrukListeId_, kuyrukListeAdi_);
+    const Baslangic bas = baslangic();
+    auto hedef = kayitHedefi(index, bas.listeId, bas.listeAdi);
     if (!hedef)
         return;
+    // The name and overwrite questions let the bell engine run. When it replaced the queue
+    // meanwhile, the tracks saved are those the save began on: the changes kept for that
+    // playlist, or the tracks the queue held then.
+    const bool gosteriyor = kuyrukGosteriyor(bas);
+    const BekleyenKuyruk* kayitli = gosteriyor ? nullptr : bekleyen(bas, false);
+    const QVector<Parca> parcalar = gosteriyor ? kuyruk_.parcalar() : (kayitli ? kayitli->parcalar : bas.parcalar);
+    const QSet<int> korunacaklar
+        = gosteriyor ? hataylaCikanlar_ : (kayitli ? kayitli->hataylaCikanlar : bas.hataylaCikanlar);
+    const int kaynakId = gosteriyor ? kuyrukListeId_ : bas.listeId;
+    if (parcalar.isEmpty()) {
+        prompts_.message(u"Listede Müzik Yok"_s, Prompts::Icon::Information, Prompts::Buttons::Ok, kBaslik);
+        return;
+    }
     // The header, the active playlist and the tracks land together or not at all. The
     // active playlist changes only to a playlist named in the question.
     QVector<int> kimlikler;
@@ -1100,10 +1263,21 @@ void MuzikCalar::cmdSave_Click(int index)
         hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
         CalmaListesiDeposu::calmaIdYaz(hedef->adSoruldu ? hedef->id : b_.calmaListeId);
         kimlikler = CalmaListesiDeposu::parcalariKaydet(
-            hedef->id, kuyruk_.parcalar(), hedef->id == kuyrukListeId_ ? hataylaCikanlar_ : QSet<int> {});
+            hedef->id, parcalar, hedef->id == kaynakId ? korunacaklar : QSet<int> {});
         islem.commit();
     } catch (const DbError& e) {
         dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return;
+    }
+    if (!gosteriyor) {
+        // The queue shown (break music) and its own changes stay as they are.
+        const int id = bas.listeId;
+        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        degisiklikIsaretle(kuyrukDegisik());
+        if (hedef->adSoruldu)
+            aktifListeYap(hedef->id, hedef->ad);
+        calmaListeleriYukle();
+        emit ayarYukleIstendi();
         return;
     }
     hedefiUygula(*hedef);
@@ -1117,12 +1291,16 @@ void MuzikCalar::cmdSave_Click(int index)
 
 void MuzikCalar::yeniListe()
 {
+    const Baslangic bas = baslangic();
     bool devamet = false;
-    kaydet(1, devamet);
+    kaydet(1, devamet, bas);
     if (!devamet)
         return;
     calmaListeleriYukle();
-    muzikleriYukle(b_.calmaListeId);
+    // A queue replaced during the name question (break music) is not replaced again: the
+    // new playlist is the active one and shows at its next load.
+    if (kuyrukGosteriyor(bas))
+        muzikleriYukle(b_.calmaListeId);
 }
 
 void MuzikCalar::listeAdDegistir()
@@ -1184,6 +1362,7 @@ void MuzikCalar::listeSil()
     if (id == kuyrukListeId_) {
         // The queue showed the deleted playlist: it empties (a playing track goes on).
         kuyruk_.temizle();
+        kuyrukYenilendi();
         duzenlemeyiBitir();
         kuyrukListeId_ = 0;
         kuyrukListeAdi_.clear();

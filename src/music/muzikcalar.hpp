@@ -181,6 +181,17 @@ signals:
     void sesBarOdakIstendi();
 
 private:
+    // Where a step that opens a box or a dialog began: the playlist its queue showed, the
+    // queue's load count and its tracks then. The box runs the event loop, so the bell
+    // engine may replace the queue before it closes; the step then acts on the playlist it
+    // began on, never on the queue that replaced it.
+    struct Baslangic {
+        int listeId = 0;
+        QString listeAdi;
+        quint64 yukleme = 0;
+        QVector<Parca> parcalar;
+        QSet<int> hataylaCikanlar;
+    };
     struct KayitHedefi {
         int id = 0; // 0: a new header
         QString ad;
@@ -193,6 +204,20 @@ private:
         QVector<Parca> parcalar;
         QSet<int> hataylaCikanlar;
     };
+    Baslangic baslangic() const;
+    // The queue still holds the tracks `bas` began on (not replaced, or that playlist again).
+    bool kuyrukGosteriyor(const Baslangic& bas) const;
+    // The kept changes of the playlist `bas` began on, which the queue no longer shows; with
+    // `olustur`, made from its tracks as the step found them when none are kept yet.
+    BekleyenKuyruk* bekleyen(const Baslangic& bas, bool olustur);
+    // The queue's content was replaced (a load, a deletion of its playlist, a clear).
+    void kuyrukYenilendi();
+    // Adds `yeni` (or puts it in the place of `yerine`, the track named when the step began)
+    // to the playlist `bas` began on, whichever queue is shown now.
+    void baslangicaEkle(
+        const Baslangic& bas, const QVector<Parca>& yeni, const std::optional<QPair<int, Parca>>& yerine);
+    void kaydet(int index, bool& devamet, const Baslangic& bas);
+    void aktifListeYap(int id, const QString& ad);
     std::optional<KayitHedefi> kayitHedefi(int index, int listeId, const QString& listeAdi);
     bool bekleyenleriKaydet();
     // The queue's own changes (a start-up that clears the shared flag clears them too).
@@ -233,6 +258,8 @@ private:
     // The queue shown has changes of the user's that are not saved.
     bool kuyrukDegisik_ = false;
     QList<BekleyenKuyruk> bekleyenler_;
+    // Counts the replacements of the queue's content.
+    quint64 yuklemeSayaci_ = 0;
     QList<QPair<QString, int>> lstPlay_;
     int lstPlaySecili_ = -1;
 

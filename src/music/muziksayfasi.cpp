@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -193,9 +195,20 @@ void MuzikSayfasi::arayuzKur()
     for (int i = 0; i < 2; ++i)
         connect(optHata_[i], &QRadioButton::clicked, this, [this, i] { calar_.optHata_Click(i); });
 
+    // The player options beside the frame "Hata Denetimi" with the faulty-file options, one
+    // above the other, so the queue's frame stays narrow enough for the smallest screen.
+    auto* secimler = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*> { chkKarisik_, chkSarki_, chkYinele_ })
+        secimler->addWidget(w);
+    secimler->addStretch(1);
+    auto* hataDenetimi = new QGroupBox(u"Hata Denetimi"_s);
+    hataDenetimi->setObjectName(u"frameHata"_s);
+    auto* lHata = new QVBoxLayout(hataDenetimi);
+    lHata->addWidget(optHata_[0]);
+    lHata->addWidget(optHata_[1]);
     auto* secenekler = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*> { chkKarisik_, chkSarki_, chkYinele_, optHata_[0], optHata_[1] })
-        secenekler->addWidget(w);
+    secenekler->addLayout(secimler);
+    secenekler->addWidget(hataDenetimi);
     secenekler->addStretch(1);
 
     auto* lYurutme = new QGridLayout(frameYurutme_);
@@ -204,6 +217,7 @@ void MuzikSayfasi::arayuzKur()
     lYurutme->addWidget(barPlay_, 1, 0, 1, 2);
     lYurutme->addWidget(sesAyar_, 2, 0, 1, 2);
     lYurutme->addLayout(secenekler, 3, 0, 1, 2);
+    lYurutme->setRowStretch(0, 1);
 
     connect(lstSimdi_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!yenileniyor_)
@@ -261,12 +275,47 @@ void MuzikSayfasi::arayuzKur()
     connect(txtAciklama_, &QLineEdit::textEdited, this, [this](const QString& t) { calar_.txtAciklama_Change(t); });
     connect(chkOtoEkle_, &QCheckBox::clicked, this, [this](bool v) { calar_.chkOtoEkle_Click(v); });
 
-    auto* sag = new QVBoxLayout;
-    sag->addWidget(frameYurutme_, 1);
-    sag->addWidget(cerceveEkle);
-    auto* ana = new QHBoxLayout(this);
-    ana->addWidget(cerceveListeler);
-    ana->addLayout(sag, 1);
+    // The playlists beside the queue, the add-a-file box under both across the page.
+    sol_ = cerceveListeler;
+    sag_ = frameYurutme_;
+    ana_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    ana_->addWidget(cerceveListeler);
+    ana_->addWidget(frameYurutme_, 1);
+    auto* sayfa = new QVBoxLayout(this);
+    sayfa->addLayout(ana_, 1);
+    sayfa->addWidget(cerceveEkle);
+}
+
+void MuzikSayfasi::sutunlariDuzenle()
+{
+    // Side by side where the room allows both columns, else the playlists above the queue:
+    // no key is ever cut at the right edge.
+    const int yer = alan_ ? alan_->viewport()->width() : width();
+    const QMargins k = layout()->contentsMargins();
+    const int gereken = sol_->minimumSizeHint().width() + sag_->minimumSizeHint().width() + ana_->spacing() + k.left()
+        + k.right() + (alan_ ? alan_->verticalScrollBar()->sizeHint().width() : 0);
+    const auto yon = yer < gereken ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (ana_->direction() != yon)
+        ana_->setDirection(yon);
+}
+
+void MuzikSayfasi::showEvent(QShowEvent* olay)
+{
+    if (!alan_) {
+        for (QWidget* w = parentWidget(); w && !alan_; w = w->parentWidget())
+            alan_ = qobject_cast<QScrollArea*>(w);
+        if (alan_)
+            alan_->viewport()->installEventFilter(this);
+    }
+    sutunlariDuzenle();
+    QWidget::showEvent(olay);
+}
+
+void MuzikSayfasi::resizeEvent(QResizeEvent* olay)
+{
+    if (!alan_)
+        sutunlariDuzenle();
+    QWidget::resizeEvent(olay);
 }
 
 void MuzikSayfasi::kuyruguYenile()
@@ -363,6 +412,8 @@ bool MuzikSayfasi::eventFilter(QObject* nesne, QEvent* olay)
 {
     if (nesne == sesBar_ && olay->type() == QEvent::FocusOut)
         calar_.sesBar_LostFocus();
+    if (alan_ && nesne == alan_->viewport() && olay->type() == QEvent::Resize)
+        sutunlariDuzenle();
     return QWidget::eventFilter(nesne, olay);
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 
 class QAction;
+class QBoxLayout;
+class QScrollArea;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -41,15 +43,24 @@ public:
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
+    void showEvent(QShowEvent* olay) override;
+    void resizeEvent(QResizeEvent* olay) override;
 
 private:
     void arayuzKur();
     void kuyruguYenile();
     void listeleriYenile();
     void yenile();
+    void sutunlariDuzenle();
 
     MuzikCalar& calar_;
     bool yenileniyor_ = false;
+
+    // The page's two columns and the scroll area the main window shows it in.
+    QBoxLayout* ana_ = nullptr;
+    QWidget* sol_ = nullptr;
+    QWidget* sag_ = nullptr;
+    QScrollArea* alan_ = nullptr;
 
     QListWidget* lstPlay_ = nullptr;
     QLabel* lblAktif_ = nullptr;

@@ -3,19 +3,10 @@
 // player loop a track by itself. An edit begun before the bell never lands in the broadcast
 // playlist, unsaved additions are still offered at the hide, a playlist save leaves a running
 // fade and the PC's volume alone, and a playlist load that stops the music shows "Yürüt".
-#include "ayarsayfasi.hpp"
-#include "cizelge.hpp"
-#include "cizelgesayfasi.hpp"
-#include "database.hpp"
-#include "muzikcalar.hpp"
-#include "programfolder.hpp"
+#include "muzikdevritesti.hpp"
 #include "uygulama.hpp"
-#include "uygulamatesti.hpp"
 #include "zilkurallari.hpp"
-#include "zilmotoru.hpp"
 
-#include <QCoreApplication>
-#include <QLineEdit>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -23,87 +14,7 @@ using namespace dorvale;
 
 namespace {
 
-class MuzikDevriTest : public test::UygulamaTesti {
-protected:
-    static QString zil(const QString& dosya) { return programKlasoru() + u"/zil/"_s + dosya; }
-
-    // A stored playlist of sound files from the program's zil folder; returns its ID.
-    static int listeEkle(const QString& ad, const QStringList& dosyalar)
-    {
-        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi, silindi) VALUES (?, 3, 0)"_s, { ad });
-        Recordset r;
-        adoBagla(r, u"SELECT max(ID) AS ID FROM listeler"_s);
-        const int id = r.field(0, u"ID"_s).toInt();
-        for (const QString& d : dosyalar)
-            sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi, silindi) VALUES (?, ?, ?, 0)"_s, { id, zil(d), d });
-        return id;
-    }
-
-    // (ID, adi) of the playlist's rows that are not removed, as sqlite3 would list them.
-    static QStringList satirlar(int listeId)
-    {
-        Recordset r;
-        adoBagla(r, u"SELECT ID, adi FROM muzikler WHERE listeId=? AND silindi=0 ORDER BY ID"_s, { listeId });
-        QStringList l;
-        for (int i = 0; i < r.recordCount(); ++i)
-            l << r.field(i, u"ID"_s).toString() + u'|' + r.field(i, u"adi"_s).toString();
-        return l;
-    }
-
-    void aktifYap(int listeId)
-    {
-        MuzikCalar& m = uyg->muzik();
-        m.calmaListeleriYukle();
-        const auto listeler = m.calmaListeleri();
-        for (int i = 0; i < listeler.size(); ++i)
-            if (listeler[i].second == listeId)
-                m.lstPlay_Click(i);
-        m.listeYukle();
-    }
-
-    // Monday's lessons from 08:30, saved; the first exit bell rings at 09:10 and plays to
-    // its end, which hands over to the break music.
-    void cikisZiliCalipBiter()
-    {
-        Cizelge& cz = uyg->cizelge();
-        cz.sayfa()->mskBasla[0]->setText(u"08:30"_s);
-        cz.btnDagit_Click();
-        cz.cmdDersKaydet_Click(0);
-        saat.set(QTime(9, 9, 50));
-        uyg->zil().uyari();
-        saat.set(QTime(9, 10, 0, 100));
-        uyg->zil().timerUyari_Timer();
-        ASSERT_TRUE(zilCalar.log.contains(u"setUrl:"_s + zil(u"cikis.mp3"_s)));
-        zilCalar.bitir();
-        QCoreApplication::processEvents();
-        saat.advanceSeconds(1);
-        uyg->zil().Timer1_Timer(1);
-        QCoreApplication::processEvents();
-    }
-
-    // The display names of the playlist's rows that are not removed.
-    static QStringList adlar(int listeId)
-    {
-        QStringList l;
-        for (const QString& s : satirlar(listeId))
-            l << s.section(u'|', 1);
-        return l;
-    }
-
-    // "Sabah" active, "Teneffüs" broadcast in the breaks, as the settings page stores it.
-    void listelerKur()
-    {
-        sabah = listeEkle(u"Sabah"_s, { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s });
-        teneffus = listeEkle(u"Teneffüs"_s, { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s });
-        aktifYap(sabah);
-        sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { teneffus });
-        uyg->ayarSayfasi()->ayarYukle();
-        ASSERT_EQ(uyg->baglam().ayar.yayinListeId, teneffus);
-    }
-
-    int sabah = 0;
-    int teneffus = 0;
-};
+class MuzikDevriTest : public test::MuzikDevriTesti { };
 
 TEST_F(MuzikDevriTest, HandOverThenHideAndSaveLeaveTheActivePlaylistAsStored)
 {

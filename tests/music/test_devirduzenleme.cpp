@@ -149,6 +149,26 @@ TEST_F(DevirDuzenlemeTest, IkiListedeDegisiklikHerbiriKendiListesine)
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("teneffuse") }));
 }
 
+// A queue emptied with "Listeyi Temizle" (a clear changes no stored row) and then replaced by
+// a break broadcast: the save of the changes kept for it never writes the empty queue over its
+// playlist's tracks, and nothing is offered any more.
+TEST_F(DevirDuzenlemeTest, TemizlenenKuyrukDevirdenSonraListesiniBosaltmaz)
+{
+    const int a = listeEkle(QStringLiteral("A"), 2);
+    const int b = listeEkle(QStringLiteral("B"), 2);
+    aktifYap(a);
+    ekle(QStringLiteral("ek"));
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->cmdClear_Click();
+    ASSERT_TRUE(calar->kuyruk().bos());
+    devret(b);
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1") }));
+    EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
+    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->bekleyenListeler().isEmpty());
+}
+
 // "Çalma Listesini Yükle" while music plays stops it: "play" reads "Yürüt" again, and
 // pressing it asks the classroom question before the music starts.
 TEST_F(DevirDuzenlemeTest, ListeYuklemeMuzigiDurdurunBaslikYurutOlur)

@@ -5,7 +5,9 @@
 #include "sesortami.hpp"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
@@ -475,6 +477,8 @@ TEST_F(GercekOynaticiTest, BusyWindowThreadDoesNotBreakASound)
 //   ffmpeg -f lavfi -i "testsrc=size=64x48:rate=10:duration=1.5"
 //          -f lavfi -i "sine=frequency=440:duration=1.5:sample_rate=22050"
 //          -ac 1 -c:v wmv2 -b:v 40k -c:a wmav2 -b:a 32k -shortest video.wmv   (one line)
+// and nota.mid, four organ notes of 0.4 s (C4 E4 G4 C5), written byte by byte: its sound
+// comes from the General MIDI sound font the set-up installs.
 struct Bicim {
     const char* dosya;
     bool hazirla; // prepared ahead (a bell) or through the media player (music)
@@ -522,7 +526,8 @@ TEST_P(GercekOynaticiBicimleri, PlaysToItsEndAndIsHeard)
 
 INSTANTIATE_TEST_SUITE_P(Bicimler, GercekOynaticiBicimleri,
     ::testing::Values(Bicim { "ton.wma", true, false }, Bicim { "ton.wma", false, false },
-        Bicim { "video.wmv", false, true }, Bicim { "video.wmv", true, false }),
+        Bicim { "video.wmv", false, true }, Bicim { "video.wmv", true, false }, Bicim { "nota.mid", false, false },
+        Bicim { "nota.mid", true, false }),
     [](const auto& info) {
         std::string ad = info.param.dosya;
         ad = ad.substr(ad.find('.') + 1) + (info.param.hazirla ? "_Hazir" : "_Oynatici")
@@ -531,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Bicimler, GercekOynaticiBicimleri,
     });
 
 // Whatever is wrong with a file, it fails as a faulty file: one MediaError, never Playing,
-// prepared or not; where a missing plugin is the cause, its text names it.
+// prepared or not.
 TEST_F(GercekOynaticiTest, BadFilesFailOnceAsFaulty)
 {
     auto yaz = [&](const QString& ad, const QByteArray& veri) {
@@ -540,10 +545,6 @@ TEST_F(GercekOynaticiTest, BadFilesFailOnceAsFaulty)
         f.write(veri);
         return dir.filePath(ad);
     };
-    // A one-note MIDI file: no plugin of the set-up plays MIDI.
-    const QByteArray midi = QByteArray::fromHex("4d546864000000060000000100604d54726b0000000c"
-                                                "00903c40600080"
-                                                "3c4000ff2f00");
     struct Durum {
         const char* ad;
         QString yol;
@@ -553,7 +554,6 @@ TEST_F(GercekOynaticiTest, BadFilesFailOnceAsFaulty)
         { "empty", yaz(u"bos.mp3"_s, {}) },
         { "folder", dir.path() },
         { "text named .mp3", yaz(u"metin.mp3"_s, QByteArray("bu bir ses dosyası değil\n").repeated(200)) },
-        { "MIDI", yaz(u"nota.mid"_s, midi) },
     };
     for (const Durum& d : durumlar) {
         for (bool onceden : { false, true }) {
@@ -576,10 +576,82 @@ TEST_F(GercekOynaticiTest, BadFilesFailOnceAsFaulty)
             EXPECT_FALSE(durum.contains(QList<QVariant> { int(MediaPlayer::MediaEnded) }));
             EXPECT_NE(p.playState(), MediaPlayer::Playing);
             EXPECT_TRUE(p.errorText().contains(d.yol)) << p.errorText().toStdString();
-            if (QByteArray(d.ad) == "MIDI") {
-                EXPECT_TRUE(p.errorText().contains(u"fluiddec"_s)) << p.errorText().toStdString();
-            }
         }
+    }
+}
+
+// The GStreamer plugins of this PC, where the set-up installs them.
+QString eklentiKlasoru()
+{
+    for (const QString& k : QDir(u"/usr/lib"_s).entryList({ u"*-linux-gnu"_s }, QDir::Dirs))
+        if (QFileInfo(u"/usr/lib/"_s + k + u"/gstreamer-1.0/libgstcoreelements.so"_s).isFile())
+            return u"/usr/lib/"_s + k + u"/gstreamer-1.0"_s;
+    return {};
+}
+
+// A MIDI file on a PC that lacks what MIDI needs fails as a faulty file, and the text names
+// what is missing: the MIDI plugin, or the sound font. The PC is made so for a second run of
+// this test program: GStreamer there loads every plugin of this PC but the MIDI ones, or
+// looks for sound fonts in an empty folder.
+TEST_F(GercekOynaticiTest, MidiWithoutItsPluginOrSoundFontNamesWhatIsMissing)
+{
+    const QString nota = QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/nota.mid"_s;
+    const QByteArray beklenen = qgetenv("DORVALE_TEST_MIDI_EKSIK");
+    if (!beklenen.isEmpty()) {
+        // The second run: the file fails once, naming what this PC lacks.
+        QtMediaPlayer p;
+        QSignalSpy hata(&p, &MediaPlayer::mediaError);
+        QSignalSpy durum(&p, &MediaPlayer::playStateChange);
+        p.setUrl(nota);
+        ASSERT_TRUE(bekle([&] { return hata.count() > 0; }));
+        QTest::qWait(300);
+        EXPECT_EQ(hata.count(), 1);
+        EXPECT_FALSE(durum.contains(QList<QVariant> { int(MediaPlayer::MediaEnded) }));
+        EXPECT_TRUE(p.errorText().contains(nota)) << p.errorText().toStdString();
+        EXPECT_TRUE(p.errorText().contains(QString::fromUtf8(beklenen))) << p.errorText().toStdString();
+        return;
+    }
+    const QString eklentiler = eklentiKlasoru();
+    if (eklentiler.isEmpty())
+        GTEST_SKIP() << "no GStreamer plugin folder";
+    const QString midiEklentisiz = dir.filePath(u"eklentiler"_s);
+    ASSERT_TRUE(QDir().mkpath(midiEklentisiz));
+    const QStringList midiEklentileri { u"libgstmidi.so"_s, u"libgstfluidsynthmidi.so"_s, u"libgstwildmidi.so"_s };
+    for (const QFileInfo& e : QDir(eklentiler).entryInfoList({ u"*.so"_s }, QDir::Files)) {
+        if (!midiEklentileri.contains(e.fileName())) {
+            ASSERT_TRUE(QFile::link(e.absoluteFilePath(), midiEklentisiz + u'/' + e.fileName()));
+        }
+    }
+    const QString bosVeri = dir.filePath(u"veri"_s);
+    ASSERT_TRUE(QDir().mkpath(bosVeri));
+
+    const struct {
+        const char* ad;
+        QString eklentiKlasoru; // empty: this PC's own
+        QString veriKlasoru; // empty: this PC's own
+        const char* eksik;
+    } durumlar[] = {
+        { "no MIDI plugin", midiEklentisiz, {}, "fluiddec" },
+        { "no sound font", {}, bosVeri, "timgm6mb-soundfont" },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DORVALE_TEST_MIDI_EKSIK"_s, QString::fromUtf8(d.eksik));
+        env.insert(u"GST_REGISTRY_1_0"_s, dir.filePath(QString::fromUtf8(d.ad) + u".bin"_s));
+        if (!d.eklentiKlasoru.isEmpty())
+            env.insert(u"GST_PLUGIN_SYSTEM_PATH_1_0"_s, d.eklentiKlasoru);
+        if (!d.veriKlasoru.isEmpty())
+            env.insert(u"XDG_DATA_DIRS"_s, d.veriKlasoru);
+        QProcess ikinci;
+        ikinci.setProcessEnvironment(env);
+        ikinci.setProcessChannelMode(QProcess::MergedChannels);
+        ikinci.start(QCoreApplication::applicationFilePath(),
+            { u"--gtest_filter=GercekOynaticiTest.MidiWithoutItsPluginOrSoundFontNamesWhatIsMissing"_s });
+        ASSERT_TRUE(ikinci.waitForFinished(60000));
+        const QString cikti = QString::fromUtf8(ikinci.readAll());
+        EXPECT_EQ(ikinci.exitCode(), 0) << cikti.toStdString();
+        EXPECT_TRUE(cikti.contains(u"[  PASSED  ] 1 test"_s)) << cikti.toStdString();
     }
 }
 
@@ -624,7 +696,8 @@ TEST(EksikEklenti, NamesThePluginAFileNeeds)
         { DosyaTuru::Asf, { u"?"_s }, {} },
         { DosyaTuru::Midi, { u"asfdemux"_s }, u"fluiddec"_s },
         { DosyaTuru::Midi, { u"midiparse"_s }, u"gstreamer1.0-plugins-bad"_s },
-        { DosyaTuru::Midi, { u"midiparse"_s, u"wildmididec"_s }, {} },
+        { DosyaTuru::Midi, { u"midiparse"_s, u"wildmididec"_s }, u"fluiddec"_s },
+        { DosyaTuru::Midi, { u"midiparse"_s, u"fluiddec"_s }, {} },
         { DosyaTuru::Bilinmiyor, {}, {} },
     };
     for (const auto& d : durumlar) {

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -178,8 +180,37 @@ TEST_F(CizelgeProgrami, EveryPageIsUsableOnTheSmallestScreen)
     QWidget* ayar = w.ayarSayfasi();
     ASSERT_NE(ayar, nullptr);
     EXPECT_TRUE(gorunur(ayar->findChild<QPushButton*>(u"cmdKaydet"_s)));
+    auto* yayinAyar = ayar->findChild<QPushButton*>(u"cmdYayinAyar"_s);
+    ASSERT_NE(yayinAyar, nullptr);
+    EXPECT_EQ(yayinAyar->text(), u"Müzik Yayın Ayarları"_s);
+    EXPECT_FALSE(yayinAyar->isVisibleTo(&w)) << "hidden, as designed";
     for (auto* alan : ayar->findChildren<QScrollArea*>())
         EXPECT_EQ(alan->horizontalScrollBar()->maximum(), 0);
+
+    // The music page: every key, the options and both toolbars in view, nothing cut at the right.
+    w.tabMenu()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    auto* muzik = qobject_cast<QScrollArea*>(w.tabMenu()->currentWidget());
+    ASSERT_NE(muzik, nullptr);
+    EXPECT_EQ(muzik->horizontalScrollBar()->maximum(), 0);
+    // In view: inside the window and inside the page's own visible part, without scrolling.
+    const auto sayfadaGorunur = [&](QWidget* x) {
+        return gorunur(x)
+            && muzik->viewport()->rect().contains(QRect(x->mapTo(muzik->viewport(), QPoint(0, 0)), x->size()));
+    };
+    const QStringList tuslar { u"cmdDegis"_s, u"cmdDelete"_s, u"cmdClear"_s, u"cmdSave0"_s, u"cmdSave1"_s,
+        u"cmdGozat"_s, u"btnCokluSecim"_s, u"btnEkle"_s, u"cmdCal0"_s, u"cmdCal1"_s, u"chkOtoEkle"_s, u"optHata0"_s,
+        u"optHata1"_s, u"chkKarisik"_s, u"chkSarki"_s, u"lstPlay"_s, u"lstSimdi"_s };
+    for (const QString& ad : tuslar)
+        EXPECT_TRUE(sayfadaGorunur(muzik->findChild<QWidget*>(ad))) << ad.toStdString();
+    for (const QString& bar : { u"barPlay"_s, u"tbarZilLst"_s })
+        for (auto* b : muzik->findChild<QToolBar*>(bar)->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->isVisible()) {
+                EXPECT_TRUE(sayfadaGorunur(b)) << bar.toStdString() << " " << b->text().toStdString();
+            }
+    auto* hata = muzik->findChild<QGroupBox*>(u"frameHata"_s);
+    ASSERT_NE(hata, nullptr);
+    EXPECT_EQ(hata->title(), u"Hata Denetimi"_s);
 }
 
 // F1 where nothing opens the help pages (no browser): a box says so and where they are.

@@ -380,6 +380,10 @@ void AyarSayfasi::arayuzKur()
     vEfekt->addWidget(chkFadeOut_);
     grpEfekt->hide();
     chkDevamEt_->hide();
+    // Hidden in the design and without an action.
+    auto* cmdYayinAyar = new QPushButton(u"Müzik Yayın Ayarları"_s, grpMuzik);
+    ad(cmdYayinAyar, u"cmdYayinAyar"_s);
+    cmdYayinAyar->hide();
     gMuzik->setColumnStretch(1, 1);
 
     // Levels.

@@ -1,6 +1,8 @@
 #include "eklentiler.hpp"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <dlfcn.h>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +59,9 @@ QString eksikEklenti(DosyaTuru tur, const OgeVarMi& varMi)
             return u"avdec_wmav2 (gstreamer1.0-libav paketi)"_s;
         return {};
     case DosyaTuru::Midi:
-        if (yok("midiparse") || (yok("fluiddec") && yok("wildmididec")))
+        // What the set-up installs for MIDI: the parser and the FluidSynth decoder (another
+        // decoder, such as WildMidi, plays nothing without patches of its own).
+        if (yok("midiparse") || yok("fluiddec"))
             return u"midiparse ve fluiddec (gstreamer1.0-plugins-bad paketi) ile bir ses fontu"_s;
         return {};
     case DosyaTuru::Bilinmiyor:
@@ -90,12 +94,27 @@ std::optional<bool> gstOgesiVar(const char* oge)
     return sonuc;
 }
 
+bool sesFontuVar()
+{
+    // Where the MIDI decoder looks: the data folders' sounds/sf2, sounds/sf3 and soundfonts.
+    for (const QString& veri : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        for (const char16_t* alt : { u"/sounds/sf2", u"/sounds/sf3", u"/soundfonts" })
+            if (!QDir(veri + QString::fromUtf16(alt)).entryList({ u"*.sf2"_s, u"*.sf3"_s }, QDir::Files).isEmpty())
+                return true;
+    return false;
+}
+
 QString eksikEklenti(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return eksikEklenti(dosyaTuru(f.read(16)), gstOgesiVar);
+    const DosyaTuru tur = dosyaTuru(f.read(16));
+    QString eksik = eksikEklenti(tur, gstOgesiVar);
+    // The MIDI decoder plays nothing without a sound font.
+    if (eksik.isEmpty() && tur == DosyaTuru::Midi && !sesFontuVar())
+        eksik = u"bir ses fontu (timgm6mb-soundfont paketi)"_s;
+    return eksik;
 }
 
 QString calinamadiMetni(const QString& path)

@@ -27,7 +27,10 @@ QString eksikEklenti(DosyaTuru tur, const OgeVarMi& varMi);
 // Asks the GStreamer library that Qt Multimedia has loaded; nullopt when none is loaded.
 std::optional<bool> gstOgesiVar(const char* oge);
 
-// The same for the file at `path`, with the plugins of this PC.
+// Whether a sound font lies where the MIDI decoder looks for one.
+bool sesFontuVar();
+
+// The same for the file at `path`, with the plugins and the sound fonts of this PC.
 QString eksikEklenti(const QString& path);
 
 // The message for a file that cannot be played, naming the missing plugin when one is the cause.
