@@ -92,6 +92,7 @@ protected:
     // `seviye`. The clock stands a few seconds before the exit bell.
     void teneffus(const QTime& cikis, int cikisSuresi, const QTime& giris, int seviye)
     {
+        sqlCalistir(u"delete from DersCzlg"_s);
         b.ayar.txtSure[1] = QString::number(cikisSuresi);
         calar->sesBar_Change(seviye);
         zilEkle(cikis, DersCikis);
@@ -198,22 +199,21 @@ TEST_F(TenefusFade, BreakMusicIsHeardThroughTheBreakAndSilentAtTheEntryBell)
         const char* ne;
         int seviye;
         int cikisSuresi; // the exit bell's play length: the music starts then
-        QTime giris;
+        int girisDakikasi;
         bool fadeIn;
         int enAzTepe; // the lowest peak expected
     } durumlar[] = {
-        { "long break, both fades", 40, 5, QTime(9, 4), true, 40 },
-        { "too short for both fades", 90, 5, QTime(9, 3), true, 33 },
-        { "fade-out only", 60, 5, QTime(9, 3), false, 52 },
-        { "ten seconds of music", 50, 50, QTime(9, 3), true, 5 },
+        { "long break, both fades", 40, 5, 4, true, 40 },
+        { "too short for both fades", 90, 5, 3, true, 33 },
+        { "fade-out only", 60, 5, 3, false, 52 },
+        { "ten seconds of music", 50, 50, 3, true, 5 },
     };
     int h = 8;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ne);
         ++h;
-        sqlCalistir(u"delete from DersCzlg"_s);
         b.ayar.chkFadeIn = d.fadeIn;
-        const QTime giris(h, d.giris.minute());
+        const QTime giris(h, d.girisDakikasi);
         teneffus(QTime(h, 2), d.cikisSuresi, giris, d.seviye);
         const QDateTime bitis(clock.now().date(), giris);
         const Duyulan duy = duyulan(dinle(bitis.addMSecs(-1)));
