@@ -591,16 +591,7 @@ void ZilMotoru::timerUyari_Timer()
     }
 
     const qint64 kalan = simdiSn.secsTo(z.saat);
-    // The break music fades out towards the bell from the first tick at or past its start
-    // second (a tick may miss that second, or the music may start after it). When the music
-    // plays on to the teacher bell, its timer fades it; without a teacher bell the bell does.
-    const bool ogretmeneKadar = ayar_.chkDevamEt && ayar_.chkZil[2];
-    if (ayar_.chkFadeOut && ayar_.chkYayin && b_.tenefusYayini && !ogretmeneKadar && kalan > 0 && kalan <= ayar_.slider2
-        && fadeZili_ != z.saat && muzikCaliyor()) {
-        fadeZili_ = z.saat;
-        if (!muzik_.fadeOutAktif())
-            muzik_.fadeOutBaslat();
-    }
+    fadeOutKur(z, simdiSn);
 
     const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
     const bool calacak = b_.uyariAktif && karar.calar;
@@ -731,6 +722,29 @@ void ZilMotoru::timerUyari_Timer()
 
     gec();
     kapiIstegi();
+}
+
+// The break music fades out to be silent where the break ends: at the next bell, or, when it
+// plays on to the teacher bell that this entry bell arms, at the teacher bell's time (entry +
+// play length + delay). The music player gets that moment from the first tick at or past
+// the lead time (a tick may miss a second, or the music may start after it) and begins when
+// the seconds left reach the volume the music has.
+void ZilMotoru::fadeOutKur(const GunZili& z, const QDateTime& simdiSn)
+{
+    if (!ayar_.chkFadeOut || !ayar_.chkYayin || !b_.tenefusYayini || fadeZili_ == z.saat || !muzikCaliyor())
+        return;
+    QDateTime son = z.saat;
+    if (ayar_.chkDevamEt && ayar_.chkZil[2]) {
+        if (z.ziltip != DersGiris)
+            return; // paused for the bell and resumed after it: the music plays on
+        if (b_.uyariAktif)
+            son = z.saat.addSecs(sayi(ayar_.txtsonra) + sayi(ayar_.txtSure[0]));
+    }
+    const qint64 kalan = simdiSn.secsTo(son);
+    if (kalan <= 0 || kalan > std::max(ayar_.slider2, muzik_.mediaPlayer()->volume()))
+        return;
+    fadeZili_ = z.saat;
+    muzik_.fadeOutZamanla(son);
 }
 
 // The break ends at an entry bell's second whether that bell is heard or not: its sound is
@@ -1082,7 +1096,7 @@ void ZilMotoru::timerOgrt_Timer()
     }
     if (ayar_.chkFadeOut && ayar_.chkYayin && ayar_.chkDevamEt && !muzik_.fadeOutAktif()
         && simdiSn.secsTo(T) <= ayar_.slider2)
-        muzik_.fadeOutBaslat();
+        muzik_.fadeOutZamanla(T);
     if (simdiSn < T) {
         kapiIstegi();
         return;

@@ -165,6 +165,7 @@ private:
     void eskiSesiBirak(int korunanOnizleme = -1);
     bool basliklariGeriAl();
     void girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu);
+    void fadeOutKur(const GunZili& z, const QDateTime& simdiSn);
     QVector<GunZili> zilSatirlari(const QDate& gun, const QDateTime& enErken);
     void zilGecti(int k);
     void zilListesiKur();

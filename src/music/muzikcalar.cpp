@@ -2,6 +2,7 @@
 
 #include "baglam.hpp"
 #include "calmalistesideposu.hpp"
+#include "clock.hpp"
 #include "database.hpp"
 #include "kayit.hpp"
 #include "mediaplayer.hpp"
@@ -165,9 +166,9 @@ void MuzikCalar::mediaPlay()
         if (media3_.playState() == MediaPlayer::Playing)
             media3_.pause();
         // A fade-out that ran while the music was paused left it silent: it comes back at
-        // the music level.
-        if (elleDuraklatildi && !timer4_.isActive() && !timer5_.isActive())
-            mediaPlayer_.setVolume(muzikSeviyesi());
+        // the music level, or as low as a fade-out still running holds it.
+        if (elleDuraklatildi && !timer4_.isActive())
+            mediaPlayer_.setVolume(std::min(muzikSeviyesi(), fadeOutTavani()));
         // Playing again: the following tracks start by themselves again.
         mediaPlayer_.setAutoStart(true);
         mediaPlayer_.play();
@@ -197,13 +198,18 @@ void MuzikCalar::parcayiBaslat()
     hataAtlamasi_ = false;
     hataliYollar_.clear();
     b_.sesAcik = true;
+    // Music started outside a break broadcast is not faded out towards the break's end; a
+    // start within the break (by hand too) still is.
+    if (!b_.tenefusYayini)
+        timer5_.stop();
     if (b_.ayar.chkFadeIn && b_.tenefusYayini) {
         mediaPlayer_.setVolume(0);
         if (!timer4_.isActive())
             timer4_.start();
-    } else if (!timer4_.isActive() && !timer5_.isActive()) {
-        // A fade-out left the volume at 0: music started without a fade-in plays at the level.
-        mediaPlayer_.setVolume(muzikSeviyesi());
+    } else {
+        // A fade left the volume low: music started without a fade-in plays at the level.
+        timer4_.stop();
+        mediaPlayer_.setVolume(std::min(muzikSeviyesi(), fadeOutTavani()));
     }
     mediaPlayer_.setAutoStart(true);
     b_.kullaniciDurdurdu = false;
@@ -401,9 +407,15 @@ void MuzikCalar::onizlemeHatasi()
     cmdGozat_Click();
 }
 
+// The fades. The fade-in raises the volume by 1 a tick up to the music level. The fade-out
+// is timed to the end of the break: it holds the volume at most the whole seconds left, one
+// step a second, so the music is silent at the bell's second whatever the ticks' phase. It
+// begins when the seconds left reach the volume the music has and then takes over from a
+// fade-in still rising: in a break too short for both the music rises, falls and is silent
+// at the bell, never silent for the whole break.
 void MuzikCalar::Timer4_Timer()
 {
-    const int hedef = muzikSeviyesi();
+    const int hedef = std::min(muzikSeviyesi(), fadeOutTavani());
     if (mediaPlayer_.volume() < hedef)
         mediaPlayer_.setVolume(mediaPlayer_.volume() + 1);
     if (mediaPlayer_.volume() >= hedef)
@@ -412,16 +424,35 @@ void MuzikCalar::Timer4_Timer()
 
 void MuzikCalar::Timer5_Timer()
 {
-    if (mediaPlayer_.volume() > 0)
-        mediaPlayer_.setVolume(mediaPlayer_.volume() - 1);
-    if (mediaPlayer_.volume() <= 0)
+    const int tavan = fadeOutTavani();
+    if (tavan > mediaPlayer_.volume())
+        return; // not yet: the seconds left are more than the volume
+    timer4_.stop();
+    mediaPlayer_.setVolume(tavan);
+    if (tavan == 0)
         timer5_.stop();
+}
+
+// The highest volume a running fade-out allows now (100: none runs).
+int MuzikCalar::fadeOutTavani() const
+{
+    if (!timer5_.isActive())
+        return 100;
+    return static_cast<int>(std::clamp<qint64>(clock_.now().msecsTo(fadeSonu_) / 1000, 0, 100));
 }
 
 void MuzikCalar::fadeOutBaslat()
 {
     if (!timer5_.isActive())
+        fadeOutZamanla(clock_.now().addSecs(mediaPlayer_.volume()));
+}
+
+void MuzikCalar::fadeOutZamanla(const QDateTime& son)
+{
+    fadeSonu_ = son;
+    if (!timer5_.isActive())
         timer5_.start();
+    Timer5_Timer();
 }
 
 void MuzikCalar::sesBar_Change(int seviye)
@@ -1076,6 +1107,15 @@ void MuzikCalar::listeYukle()
     if (lstPlay_.isEmpty() || lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size())
         return;
     const auto [ad, id] = lstPlay_.at(lstPlaySecili_);
+    // Loading ends the music as "Durdur" does: the player reports Stopped, so the sound gate
+    // closes when nothing else plays, and the break broadcast is over: music started after it
+    // is the user's own, without the break's fades.
+    const int durum = mediaPlayer_.playState();
+    if (durum == MediaPlayer::Playing || durum == MediaPlayer::Paused)
+        barPlay_ButtonClick(u"stop"_s);
+    b_.tenefusYayini = false;
+    timer4_.stop();
+    timer5_.stop();
     b_.calmaListeId = static_cast<qint16>(id);
     b_.calmaListeAdi = ad;
     aktifListeyiGoster();
@@ -1083,11 +1123,8 @@ void MuzikCalar::listeYukle()
     ayarkaydet();
     mediaPlayer_.setAutoStart(false);
     parcayiYukle(0);
-    // Loading the first track ends the music that played: "play" offers to start it again,
-    // and starting asks the classroom question.
-    const int durum = mediaPlayer_.playState();
-    if (durum != MediaPlayer::Playing && durum != MediaPlayer::Paused)
-        yurutBasligiYaz(yurutMetni());
+    // "play" offers to start the loaded playlist, and starting asks the classroom question.
+    yurutBasligiYaz(yurutMetni());
 }
 
 void MuzikCalar::ayarkaydet()

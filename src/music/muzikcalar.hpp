@@ -3,6 +3,7 @@
 #include "servisler.hpp"
 #include "yurutmelistesi.hpp"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -52,8 +53,10 @@ public:
     void mediaPlay() override;
     void cmdSave_Click(int index) override;
     MediaPlayer* mediaPlayer() override;
+    // Fade-out from now: silent in as many seconds as the volume is high.
     void fadeOutBaslat() override;
     bool fadeOutAktif() const override { return timer5_.isActive(); }
+    void fadeOutZamanla(const QDateTime& son) override;
     int lstPlaySecili() const override { return lstPlaySecili_; }
     void sesBarAyarla(int seviye) override;
     void secenekleriGoster() override;
@@ -237,6 +240,7 @@ private:
     void hataIsle(const QString& yol);
     void onizlemeHatasi();
     int muzikSeviyesi() const;
+    int fadeOutTavani() const;
     void ayarYaz(const QString& kolon, bool deger);
     void dbHatasi(const QString& ne, const std::exception& e);
 
@@ -263,8 +267,11 @@ private:
     QList<QPair<QString, int>> lstPlay_;
     int lstPlaySecili_ = -1;
 
+    // The fades: Timer4 raises the volume to the music level; Timer5 holds it at most the
+    // whole seconds left to `fadeSonu_`, where the break ends.
     QTimer timer4_;
     QTimer timer5_;
+    QDateTime fadeSonu_;
 
     QString yurutBasligi_ = yurutMetni();
     QString sesBasligi_ = sesMetni();

@@ -7,6 +7,7 @@
 // Rules: add a method when you need it (always with a do-nothing default body); never
 // change or remove one that others may call.
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -138,6 +139,13 @@ public:
     // Fade-out (Timer5): on, and whether it runs.
     virtual void fadeOutBaslat() {}
     virtual bool fadeOutAktif() const { return false; }
+    // Fade-out of the break music timed to be silent at `son`, where the break ends (a bell,
+    // or the teacher bell the music plays on to).
+    virtual void fadeOutZamanla(const QDateTime& son)
+    {
+        Q_UNUSED(son);
+        fadeOutBaslat();
+    }
     // Position selected in lstPlay (-1 none).
     virtual int lstPlaySecili() const { return -1; }
     // The music level slider sesBar.

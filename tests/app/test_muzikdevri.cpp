@@ -136,8 +136,8 @@ TEST_F(MuzikDevriTest, CalmaListesiKaydiFadeOutuVeBilgisayarSesiniBozmaz)
     ASSERT_GT(seviye, 10);
     // The fade-out towards the next bell has begun.
     m.fadeOutBaslat();
-    for (int i = 0; i < 5; ++i)
-        m.Timer5_Timer();
+    saat.advanceSeconds(5);
+    m.Timer5_Timer();
     const int sesDuzeyi = muzikCalar.volume();
     ASSERT_EQ(sesDuzeyi, seviye - 5);
     const int artir = ses.artirSayisi, azalt = ses.azaltSayisi, dalga = ses.dalgaYazmaSayisi;

@@ -508,18 +508,22 @@ TEST_F(MuzikTest, FadeInHedefSifirsaSesAcilmaz)
     EXPECT_EQ(mediaPlayer.volume(), 0);
 }
 
+// The fade-out goes down one step a second: silent as many seconds later as the volume was
+// high, whatever the phase of its ticks.
 TEST_F(MuzikTest, FadeOutSifiraIner)
 {
     calar->sesBar_Change(7);
+    clock.advanceMs(300);
     calar->fadeOutBaslat();
     EXPECT_TRUE(calar->fadeOutAktif());
-    int tik = 0;
-    while (calar->fadeOutAktif() && tik < 100) {
+    QList<int> sesler;
+    for (int tik = 1; tik <= 16; ++tik) {
+        clock.advanceMs(500);
         calar->Timer5_Timer();
-        ++tik;
+        sesler << mediaPlayer.volume();
     }
-    EXPECT_EQ(tik, 7);
-    EXPECT_EQ(mediaPlayer.volume(), 0);
+    EXPECT_EQ(sesler, (QList<int> { 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0, 0, 0 }));
+    EXPECT_FALSE(calar->fadeOutAktif());
 }
 
 TEST_F(MuzikTest, FadeOutSifirdaIlkTiktaDurur)
@@ -537,8 +541,10 @@ TEST_F(MuzikTest, FadeOuttanSonraElleBaslatmaSeviyedenCalar)
     calar->sesBar_Change(30);
     calar->mediaPlay();
     calar->fadeOutBaslat();
-    while (calar->fadeOutAktif())
+    while (calar->fadeOutAktif()) {
+        clock.advanceMs(500);
         calar->Timer5_Timer();
+    }
     EXPECT_EQ(mediaPlayer.volume(), 0);
     calar->barPlay_ButtonClick(QStringLiteral("stop"));
     calar->barPlay_ButtonClick(QStringLiteral("play"));
@@ -553,8 +559,10 @@ TEST_P(MuzikTeslimTest, FadeOuttanSonraDevamVeOnizlemeSeviyedenCalar)
     calar->sesBar_Change(30);
     const auto sessizeKadarSol = [this] {
         calar->fadeOutBaslat();
-        while (calar->fadeOutAktif())
+        while (calar->fadeOutAktif()) {
+            clock.advanceMs(500);
             calar->Timer5_Timer();
+        }
         ASSERT_EQ(mediaPlayer.volume(), 0);
     };
     calar->barPlay_ButtonClick(QStringLiteral("play"));

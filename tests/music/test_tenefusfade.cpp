@@ -1,0 +1,357 @@
+// The break music's fades with the bell engine, as the program composes them: the music
+// player and the engine over fake players, every timer of both run in simulated time. What is
+// checked is the music player's volume as the classrooms hear it: heard through the break,
+// silent at the second the break ends (the entry bell, or the teacher bell the music plays on
+// to), and a playlist load from the music page ends the break music for good.
+
+#include "baglam.hpp"
+#include "database.hpp"
+#include "fakeclock.hpp"
+#include "fakemediaplayer.hpp"
+#include "fakeprompts.hpp"
+#include "fakeshell.hpp"
+#include "fakesystemvolume.hpp"
+#include "muzikcalar.hpp"
+#include "muziksayfasi.hpp"
+#include "sanalzaman.hpp"
+#include "testortami.hpp"
+#include "zilmotoru.hpp"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace dorvale;
+using namespace dorvale::test;
+
+namespace {
+
+// A moment of the test day (a Monday).
+QDateTime an(int h, int m, int s, int ms = 0)
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms));
+}
+
+struct Ornek {
+    QDateTime zaman;
+    int ses = 0;
+    bool caliyor = false;
+};
+
+class TenefusFade : public OrtamliTest {
+protected:
+    TenefusFade()
+    {
+        sqlCalistir(u"insert into ayarlar (calmaId) values (0)"_s);
+        b.dersListeId = 1;
+        b.ayar.txtSure = { u"32"_s, u"5"_s, u"52"_s, u"42"_s };
+        b.ayar.txtsonra = u"40"_s;
+        b.ayar.chkSesKontrol = false;
+        b.ayar.chkSes = false;
+        b.ayar.chkYayin = true;
+        b.ayar.chkFadeIn = true;
+        b.ayar.chkFadeOut = true;
+        b.ayar.chkZil[2] = false;
+        zil.zaman = [this] { return clock.now().toMSecsSinceEpoch(); };
+        // As the composition root builds them.
+        calar = std::make_unique<MuzikCalar>(b, clock, prompts, muzikCalar, onizleme, uretec);
+        motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, *calar, saat);
+        motor->calarEkle(onizleme);
+        calar->setZilServisi(motor.get());
+        calar->setShell(&shell);
+        b.tiklamaAktif = true;
+        for (QTimer* t : motor->zamanlayicilar())
+            zaman.ekle(t);
+        zaman.ekle(&calar->timer4());
+        zaman.ekle(&calar->timer5());
+        ses.dalga = 0x60006000u;
+        motor->sesAl();
+
+        // One playlist, broadcast in the breaks.
+        sqlCalistir(u"insert into listeler (listeAdi, listeTipi, silindi) values ('Teneffüs', 3, 0)"_s);
+        for (int i = 0; i < 3; ++i)
+            sqlCalistir(u"insert into muzikler (listeId, Path, adi, silindi) values (1, ?, ?, 0)"_s,
+                { u"/m/parca%1.mp3"_s.arg(i), u"parca%1"_s.arg(i) });
+        calar->calmaListeleriYukle();
+    }
+
+    void zilEkle(const QTime& saat, int ziltip)
+    {
+        ASSERT_TRUE(sqlCalistir(u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
+                                u"values (1, 1, 0, ?, ?, 1, 0)"_s,
+            { saat.toString(u"HH:mm"_s), ziltip }));
+    }
+
+    // A break: the exit bell at `cikis`, cut after `cikisSuresi` seconds, hands over to the
+    // break music; the entry bell at `giris`; the day's last bell ten minutes later. The music level is
+    // `seviye`. The clock stands a few seconds before the exit bell.
+    void teneffus(const QTime& cikis, int cikisSuresi, const QTime& giris, int seviye)
+    {
+        sqlCalistir(u"delete from DersCzlg"_s);
+        b.ayar.txtSure[1] = QString::number(cikisSuresi);
+        calar->sesBar_Change(seviye);
+        zilEkle(cikis, DersCikis);
+        zilEkle(giris, DersGiris);
+        zilEkle(giris.addSecs(600), DersCikis);
+        clock.set(QDateTime(an(0, 0, 0).date(), cikis.addSecs(-5)));
+        motor->uyari();
+    }
+
+    // Runs the event loop's share: held player events and posted continuations.
+    void olaylar()
+    {
+        for (int i = 0; i < 4; ++i) {
+            zil.teslimEt();
+            muzikCalar.teslimEt();
+            onizleme.teslimEt();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
+    // Runs every timer until `bitis`; the sound gate runs from the window's load.
+    void kos(const QDateTime& bitis)
+    {
+        if (!motor->timer2().isActive()) {
+            motor->sesKapisiniBaslat();
+            const QTime t = clock.now().time();
+            QDateTime ilk(clock.now().date(), QTime(t.hour(), t.minute(), t.second(), 730));
+            if (ilk <= clock.now())
+                ilk = ilk.addSecs(1);
+            zaman.sonrakiniKur(&motor->timer2(), ilk);
+        }
+        zaman.kos(bitis);
+    }
+
+    // Runs until `bitis`, noting the music as heard every 100 ms.
+    std::vector<Ornek> dinle(const QDateTime& bitis)
+    {
+        std::vector<Ornek> l;
+        while (clock.now() < bitis) {
+            kos(std::min(clock.now().addMSecs(100), bitis));
+            l.push_back({ clock.now(), muzikCalar.volume(), muzikCalar.playState() == MediaPlayer::Playing });
+        }
+        return l;
+    }
+
+    bool cikisAcik() const { return ses.dalga != 0; }
+
+    Baglam b;
+    FakeClock clock { an(8, 0, 0) };
+    FakePrompts prompts;
+    FakeShell shell;
+    FakeSystemVolume ses;
+    FakeMediaPlayer zil, muzikCalar, onizleme;
+    SaatServisi saat;
+    std::mt19937 uretec { 7 };
+    std::unique_ptr<MuzikCalar> calar;
+    std::unique_ptr<ZilMotoru> motor;
+    SanalZaman zaman { clock, [this] { olaylar(); } };
+};
+
+// What the classrooms hear of the break music from `l`, which ends at the moment the music
+// is to be silent: from a second after it starts to a second and a half before that moment.
+struct Duyulan {
+    int tepe = 0; // the loudest
+    std::string sessiz; // the first moment it was silent or stopped ("" never)
+    std::string yeniden; // the first moment it rose again after it had begun to fall ("" never)
+    int son = -1; // the volume at the end of `l`
+};
+
+Duyulan duyulan(const std::vector<Ornek>& l)
+{
+    Duyulan d;
+    const auto bas = std::find_if(l.begin(), l.end(), [](const Ornek& o) { return o.caliyor; });
+    if (bas == l.end()) {
+        d.sessiz = "throughout";
+        return d;
+    }
+    const QDateTime basZamani = bas->zaman;
+    const QDateTime sonZamani = l.back().zaman;
+    bool iniyor = false;
+    int onceki = 0;
+    for (auto o = bas; o != l.end(); ++o) {
+        if (o->zaman < basZamani.addSecs(1) || o->zaman > sonZamani.addMSecs(-1500))
+            continue;
+        const std::string an = o->zaman.toString(u"HH:mm:ss.zzz"_s).toStdString();
+        if ((!o->caliyor || o->ses == 0) && d.sessiz.empty())
+            d.sessiz = an;
+        if (o->ses < onceki)
+            iniyor = true;
+        else if (iniyor && o->ses > onceki && d.yeniden.empty())
+            d.yeniden = an;
+        d.tepe = std::max(d.tepe, o->ses);
+        onceki = o->ses;
+    }
+    d.son = l.back().ses;
+    return d;
+}
+
+// The fade-out takes over from the fade-in and is silent at the entry bell's second; in a
+// break too short for both the music rises, falls and is never silent for the whole break.
+TEST_F(TenefusFade, BreakMusicIsHeardThroughTheBreakAndSilentAtTheEntryBell)
+{
+    struct Durum {
+        const char* ne;
+        int seviye;
+        int cikisSuresi; // the exit bell's play length: the music starts then
+        int girisDakikasi;
+        bool fadeIn;
+        int enAzTepe; // the lowest peak expected
+    } durumlar[] = {
+        { "long break, both fades", 40, 5, 4, true, 40 },
+        { "too short for both fades", 90, 5, 3, true, 33 },
+        { "fade-out only", 60, 5, 3, false, 52 },
+        { "ten seconds of music", 50, 50, 3, true, 5 },
+    };
+    int h = 8;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        b.ayar.chkFadeIn = d.fadeIn;
+        const QTime giris(h, d.girisDakikasi);
+        teneffus(QTime(h, 2), d.cikisSuresi, giris, d.seviye);
+        const QDateTime bitis(clock.now().date(), giris);
+        const Duyulan duy = duyulan(dinle(bitis.addMSecs(-1)));
+        EXPECT_EQ(duy.sessiz, "") << "silent in the break";
+        EXPECT_EQ(duy.yeniden, "") << "rose again while fading out";
+        EXPECT_EQ(duy.son, 0) << "heard at the entry bell's second";
+        EXPECT_GE(duy.tepe, d.enAzTepe);
+        EXPECT_LE(duy.tepe, d.seviye);
+        kos(bitis.addSecs(1));
+        EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing) << "the entry bell ends the break";
+        ASSERT_TRUE(zil.url().endsWith(u"giris.mp3"_s)) << zil.url().toStdString();
+    }
+}
+
+// Music started by hand in the middle of a fade-out rises and falls with it, silent at the
+// bell; after the bell music started by hand plays at the level, with no fade.
+TEST_F(TenefusFade, MusicStartedByHandInTheBreakRisesAndFallsWithTheFade)
+{
+    teneffus(QTime(9, 2), 5, QTime(9, 5), 90);
+    kos(an(9, 4, 0));
+    ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
+    ASSERT_TRUE(b.tenefusYayini);
+    ASSERT_GT(muzikCalar.volume(), 0);
+
+    calar->barPlay_ButtonClick(u"stop"_s);
+    prompts.messageAnswers.push_back(Prompts::Yes); // the classroom question
+    calar->barPlay_ButtonClick(u"play"_s);
+    const Duyulan duy = duyulan(dinle(an(9, 4, 59, 999)));
+    EXPECT_GE(duy.tepe, 35) << "the fade-in and the fade-out fought";
+    EXPECT_EQ(duy.sessiz, "") << "silent in the break";
+    EXPECT_EQ(duy.yeniden, "");
+    EXPECT_EQ(duy.son, 0) << "heard at the entry bell's second";
+
+    kos(an(9, 5, 10));
+    ASSERT_NE(muzikCalar.playState(), MediaPlayer::Playing);
+    prompts.messageAnswers.push_back(Prompts::Yes);
+    calar->barPlay_ButtonClick(u"play"_s);
+    for (const Ornek& o : dinle(an(9, 6, 30))) {
+        ASSERT_TRUE(o.caliyor);
+        ASSERT_EQ(o.ses, 90) << o.zaman.toString(u"HH:mm:ss.zzz"_s).toStdString();
+    }
+}
+
+// With "Öğretmen ziline kadar çal" the music plays on through the entry bell (paused while
+// it sounds) to the teacher bell: the fade-out is timed to the teacher bell's second, so a
+// teacher bell soon after the entry bell finds the music silent, not loud.
+TEST_F(TenefusFade, FadeOutReachesSilenceAtTheTeacherBell)
+{
+    b.ayar.chkZil[2] = true;
+    b.ayar.chkDevamEt = true;
+    b.ayar.txtSure[0] = u"5"_s;
+    b.ayar.txtsonra = u"5"_s;
+    teneffus(QTime(9, 1), 5, QTime(9, 3), 60);
+    const QDateTime ogretmen = an(9, 3, 10); // entry + play length + delay
+
+    const std::vector<Ornek> l = dinle(an(9, 2, 59, 900));
+    EXPECT_EQ(std::max_element(l.begin(), l.end(), [](auto& x, auto& y) { return x.ses < y.ses; })->ses, 60)
+        << "the music reached its level in the break";
+    EXPECT_GT(muzikCalar.volume(), 0);
+    EXPECT_LE(muzikCalar.volume(), 11) << "the fade-out is on its way to the teacher bell";
+
+    kos(an(9, 3, 0, 500));
+    ASSERT_TRUE(zil.url().endsWith(u"giris.mp3"_s));
+    ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Paused) << "paused for the entry bell";
+    kos(an(9, 3, 6, 500));
+    ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << "resumed after the entry bell";
+    EXPECT_GT(muzikCalar.volume(), 0) << "heard again after the entry bell";
+    const Duyulan duy = duyulan(dinle(ogretmen.addMSecs(-1)));
+    EXPECT_EQ(duy.sessiz, "") << "silent before the teacher bell";
+    EXPECT_EQ(duy.son, 0) << "heard at the teacher bell's second";
+    kos(ogretmen.addSecs(1));
+    EXPECT_TRUE(zil.url().endsWith(u"ogretmen.mp3"_s)) << zil.url().toStdString();
+    EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing);
+}
+
+// "Çalma Listesini Yükle" on the music page, pressed as the staff do: a playlist chosen, then
+// the load key.
+class ListeYukleme : public TenefusFade {
+protected:
+    ListeYukleme()
+    {
+        QObject::connect(&muzikCalar, &MediaPlayer::playStateChange, [this](int d) { durumlar << d; });
+    }
+    void yukle()
+    {
+        sayfa.lstPlay()->setCurrentRow(0);
+        sayfa.tbarZilLstTusu(u"yukle"_s)->trigger();
+    }
+    MuzikSayfasi sayfa { *calar };
+    QList<int> durumlar;
+};
+
+// A load in a break ends the break music: the player stops (Stopped is heard, so the sound
+// gate closes), and music started by hand afterwards plays at its level without the break's
+// fades.
+TEST_F(ListeYukleme, InABreakItEndsTheBreakMusic)
+{
+    teneffus(QTime(9, 2), 5, QTime(9, 5), 60);
+    kos(an(9, 3, 0));
+    ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
+    ASSERT_TRUE(b.tenefusYayini);
+    ASSERT_TRUE(cikisAcik());
+
+    durumlar.clear();
+    yukle();
+    EXPECT_EQ(durumlar, QList<int> { MediaPlayer::Stopped });
+    EXPECT_FALSE(b.tenefusYayini) << "the break broadcast is over";
+    EXPECT_EQ(calar->yurutBasligi(), u"Yürüt"_s);
+    kos(an(9, 3, 2));
+    EXPECT_FALSE(cikisAcik());
+
+    prompts.messageAnswers.push_back(Prompts::Yes); // the classroom question
+    calar->barPlay_ButtonClick(u"play"_s);
+    for (const Ornek& o : dinle(an(9, 4, 59, 999))) {
+        ASSERT_TRUE(o.caliyor);
+        ASSERT_EQ(o.ses, 60) << "a break fade at " << o.zaman.toString(u"HH:mm:ss.zzz"_s).toStdString();
+    }
+}
+
+// After the day's last bell no tick runs: the load's Stopped is what closes the sound gate.
+TEST_F(ListeYukleme, AfterTheDaysLastBellItClosesTheGate)
+{
+    teneffus(QTime(9, 2), 5, QTime(9, 5), 60);
+    kos(an(9, 15, 10));
+    ASSERT_FALSE(motor->zilVar());
+    ASSERT_FALSE(cikisAcik());
+    calar->barPlay_ButtonClick(u"play"_s);
+    kos(an(9, 15, 13));
+    ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
+    ASSERT_TRUE(cikisAcik());
+
+    durumlar.clear();
+    yukle();
+    EXPECT_EQ(durumlar, QList<int> { MediaPlayer::Stopped });
+    kos(an(9, 15, 16));
+    EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(cikisAcik()) << "the PC's output stays open in silence";
+}
+
+} // namespace
