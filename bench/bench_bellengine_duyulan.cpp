@@ -12,12 +12,17 @@
 //  - BM_MesgulPencere: an entry bell of a steady 6 s tone (play length 5 s) while the window
 //    thread is busy from 0.3 s to 3.3 s after its second; reported with the longest silence
 //    inside the bell (a starved output shows as a gap);
+//  - BM_MarsVideolu: the anthem without lyrics as a .wmv (a video file with sound) rung by its
+//    row at its second;
 //  - BM_ReferansPaplay: paplay of a short file, from the moment its process is started, the
 //    way ../shared/tools/hear measures a program: the recording path's own delay.
-// Reported per bell: ms after its second, min / median / max.
+// Reported per bell: ms after its second, and how the bell player started it (from sound
+// decoded ahead or cold through the media player; on the output stream held open for it or on
+// a new one); min / median / max per kind.
 //
 // Runs: DORVALE_BENCH_TUR per kind (default 6). Needs pulseaudio, pactl, parec and paplay.
 #include "alsavolume.hpp"
+#include "arkaplansesduzeyi.hpp"
 #include "clock.hpp"
 #include "database.hpp"
 #include "desktopshell.hpp"
@@ -331,6 +336,7 @@ qint64 yerlesikBellekKb()
 
 // One kind of run: how the program folder is set up and what is measured.
 struct Tur {
+    int ziltip = 1; // the kind of the 10:00 row (1 lesson start, 6 the anthem without lyrics)
     int grsSure = 2; // the entry bell's play length
     int ogrzilsure = 3; // the teacher bell, this long after the entry bell stopped
     bool anons = false;
@@ -381,8 +387,14 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
             for (const QString& s : { u"10:00"_s, u"10:40"_s })
                 sqlCalistir(
                     u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (?, ?, 1, ?, ?, 1)"_s,
-                    { liste, zil.date().dayOfWeek(), s, s == u"10:00"_s ? 1 : 2 });
+                    { liste, zil.date().dayOfWeek(), s, s == u"10:00"_s ? t.ziltip : 2 });
             islem.commit();
+        }
+        if (t.ziltip == 6
+            && !QFile::copy(QStringLiteral(DORVALE_SOURCE_DIR "/tests/platform/sesler/video.wmv"),
+                ortam.programKlasoru() + u"/zil/marssozsuz.wmv"_s)) {
+            state.SkipWithError("the anthem's file could not be copied");
+            return;
         }
         Kayitci kayit;
         if (!kayit.baslat()) {
@@ -391,12 +403,28 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         }
         test::FakePrompts prompts; // answers every question at once
         DesktopShell shell;
-        AlsaVolume ses;
+        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
         QtMediaPlayer mediaZil, mediaPlayer, media3;
         AnaPencereAyarlari a;
         a.cikis = [](int) {};
         a.haberPenceresi = [] {};
         a.hakkindaPenceresi = [] {};
+        struct Baslangic {
+            qint64 an;
+            bool hazirdan, tutulanAkis;
+        };
+        std::vector<Baslangic> baslangiclar;
+        QObject::connect(&mediaZil, &QtMediaPlayer::baslatildi, [&](const QString&, bool hazirdan, bool tutulan) {
+            baslangiclar.push_back({ simdiMs(), hazirdan, tutulan });
+        });
+        // How the bell player started the sound of the bell at `an` (real ms).
+        const auto nasil = [&](qint64 an) -> std::string {
+            for (const Baslangic& b : baslangiclar)
+                if (b.an >= an - 300 && b.an <= an + 2000)
+                    return std::string(b.hazirdan ? "prepared" : "cold")
+                        + (b.tutulanAkis ? ", held stream" : ", new stream");
+            return "no start";
+        };
         Uygulama uyg({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, a, {}, false });
         if (!uyg.pencere().Form_Initialize({ 1920, 1080 }, true)) {
             state.SkipWithError("Form_Initialize refused the start");
@@ -417,13 +445,14 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         const qint64 zilGercek = zil.toMSecsSinceEpoch() - fark;
         const qint64 ogretmenGercek = zilGercek + 1000LL * (t.grsSure + t.ogrzilsure);
         r.giris.push_back(gecikme(b, zilGercek));
-        std::printf("run %d: entry %+.0f ms", tur + 1, r.giris.back());
+        std::printf("run %d: %s %+.0f ms (%s)", tur + 1, t.ziltip == 6 ? "anthem" : "entry", r.giris.back(),
+            nasil(zilGercek).c_str());
         if (t.mesgulMs > 0) {
             r.bosluk.push_back(kayit.enUzunSessizlik(zilGercek - 300, zilGercek + 1000LL * t.grsSure - 300));
             std::printf(", longest silence in the bell %.0f ms", r.bosluk.back());
-        } else {
+        } else if (t.ziltip != 6) { // the anthem has no teacher bell after it
             r.ogretmen.push_back(gecikme(b, ogretmenGercek));
-            std::printf(", teacher %+.0f ms", r.ogretmen.back());
+            std::printf(", teacher %+.0f ms (%s)", r.ogretmen.back(), nasil(ogretmenGercek).c_str());
         }
         std::printf(", memory %+.1f MB (%zu onsets)\n", r.bellekMb.back(), b.size());
         if (b.empty()) {
@@ -497,6 +526,15 @@ void BM_MesgulPencere(benchmark::State& state)
     zilTuru(state, t);
 }
 BENCHMARK(BM_MesgulPencere)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MarsVideolu(benchmark::State& state)
+{
+    Tur t;
+    t.ziltip = 6;
+    t.bekleSaniye = 4;
+    zilTuru(state, t);
+}
+BENCHMARK(BM_MarsVideolu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: paplay of a short sound started at a chosen moment, recorded the same way.
 void BM_ReferansPaplay(benchmark::State& state)

@@ -38,6 +38,8 @@ public:
     bool calisiyor() const { return calisiyor_; }
     QString sunucu() const { return sunucu_; }
     QString monitor() const { return QStringLiteral("dorvale_test.monitor"); }
+    // The server's process (0 when none), to stop and continue it as a stalled server.
+    qint64 pid() const { return surec_ ? surec_->processId() : 0; }
     void durdur();
     ~PulseSunucusu();
 
