@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -411,18 +412,47 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         a.hakkindaPenceresi = [] {};
         struct Baslangic {
             qint64 an;
+            QString yol;
             bool hazirdan, tutulanAkis;
         };
         std::vector<Baslangic> baslangiclar;
-        QObject::connect(&mediaZil, &QtMediaPlayer::baslatildi, [&](const QString&, bool hazirdan, bool tutulan) {
-            baslangiclar.push_back({ simdiMs(), hazirdan, tutulan });
+        QObject::connect(&mediaZil, &QtMediaPlayer::baslatildi, [&](const QString& yol, bool hazirdan, bool tutulan) {
+            baslangiclar.push_back({ simdiMs(), QFileInfo(yol).absoluteFilePath(), hazirdan, tutulan });
         });
+        // When the engine called play() (the player reports Playing inside the call).
+        std::vector<qint64> playAnlari;
+        QObject::connect(&mediaZil, &MediaPlayer::playStateChange, [&](int durum) {
+            if (durum == MediaPlayer::Playing)
+                playAnlari.push_back(simdiMs());
+        });
+        // When each file's decode ahead was done (real ms), to tell why a bell started cold.
+        std::vector<std::pair<qint64, QString>> hazirlananlar;
+        QObject::connect(&mediaZil, &QtMediaPlayer::hazirlandi,
+            [&](const QString& yol) { hazirlananlar.emplace_back(simdiMs(), QFileInfo(yol).absoluteFilePath()); });
         // How the bell player started the sound of the bell at `an` (real ms).
         const auto nasil = [&](qint64 an) -> std::string {
-            for (const Baslangic& b : baslangiclar)
-                if (b.an >= an - 300 && b.an <= an + 2000)
-                    return std::string(b.hazirdan ? "prepared" : "cold")
-                        + (b.tutulanAkis ? ", held stream" : ", new stream");
+            for (const Baslangic& b : baslangiclar) {
+                if (b.an < an - 300 || b.an > an + 2000)
+                    continue;
+                std::string s = std::string(b.hazirdan ? "prepared" : "cold")
+                    + (b.tutulanAkis ? ", held stream" : ", new stream");
+                for (const qint64 p : playAnlari)
+                    if (p >= an - 300 && p <= b.an) {
+                        s += ", play() " + std::to_string(p - an) + " ms, first samples out "
+                            + std::to_string(b.an - an) + " ms after its second";
+                        break;
+                    }
+                if (!b.hazirdan) {
+                    std::string cozum = ", its decode ahead never done";
+                    for (const auto& [hazirAn, yol] : hazirlananlar)
+                        if (yol == b.yol && hazirAn > an - 6000) {
+                            cozum = ", its decode ahead done " + std::to_string(hazirAn - an) + " ms after its second";
+                            break;
+                        }
+                    s += cozum;
+                }
+                return s;
+            }
             return "no start";
         };
         Uygulama uyg({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, a, {}, false });

@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTest>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -102,15 +104,21 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     const auto pid = static_cast<pid_t>(pa.pid());
     ASSERT_TRUE(bekle([&] { return clock.now() >= QDateTime(bugun, QTime(10, 59, 58, 800)); }, 10000));
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // The server comes back after 4 s whatever the window thread does meanwhile.
+    std::thread devam([pid] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        ::kill(pid, SIGCONT);
+    });
     nabizSaati.start();
     nabiz.start();
     const bool durdu = bekle([&] { return clock.now() >= QDateTime(bugun, QTime(11, 0, 2, 800)); }, 10000);
-    ::kill(pid, SIGCONT);
+    devam.join();
     nabiz.stop();
     ASSERT_TRUE(durdu);
     EXPECT_LT(enUzunAra, 400) << "the window thread stood while the sound server was stopped";
     ASSERT_FALSE(caldi.isEmpty()) << "the 11:00 bell was not rung";
-    EXPECT_LT(caldi.first(), QDateTime(bugun, QTime(11, 0, 1))) << "the 11:00 bell was rung late";
+    EXPECT_LT(caldi.first(), QDateTime(bugun, QTime(11, 0, 1)))
+        << "the 11:00 bell was rung late (longest pause of the window: " << enUzunAra << " ms)";
 
     // On to the next minute's bell.
     QTest::qWait(1000);
