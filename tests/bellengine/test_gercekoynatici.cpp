@@ -15,21 +15,6 @@ using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
 
-namespace {
-
-// The system clock shifted by a fixed offset.
-class KaymisSaat final : public Clock {
-public:
-    explicit KaymisSaat(const QDateTime& baslangic) { kur(baslangic); }
-    void kur(const QDateTime& simdi) { fark_ = QDateTime::currentDateTime().msecsTo(simdi); }
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(fark_); }
-
-private:
-    qint64 fark_;
-};
-
-} // namespace
-
 TEST(GercekOynatici, ZilSaniyesindeCalarVeKesilir)
 {
     PulseSunucusu::ornek();

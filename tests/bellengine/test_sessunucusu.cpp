@@ -21,17 +21,6 @@ using namespace dorvale::test;
 
 namespace {
 
-// The system clock shifted by a fixed offset, which a test may move.
-class KaymisSaat final : public Clock {
-public:
-    explicit KaymisSaat(const QDateTime& baslangic) { kur(baslangic); }
-    void kur(const QDateTime& simdi) { fark_ = QDateTime::currentDateTime().msecsTo(simdi); }
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(fark_); }
-
-private:
-    qint64 fark_;
-};
-
 // Runs the event loop until `kosul` holds or `ms` pass.
 bool bekle(const std::function<bool()>& kosul, int ms)
 {
