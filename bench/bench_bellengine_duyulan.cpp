@@ -247,13 +247,13 @@ void calistir(int ms)
     dongu.exec();
 }
 
-// The first onset in [an - oncesi, an + 2 s], as ms after `an`; a large number when none.
+// The first onset in [an - oncesi, an + sonrasi], as ms after `an`; a large number when none.
 // `oncesi` covers the recorder's 10 ms chunks (and, for a bell, a sound a little early); it
 // stays below the spacing of the sounds, so an onset is never taken for the next one's.
-double gecikme(const std::vector<qint64>& baslangiclar, qint64 an, qint64 oncesi = 300)
+double gecikme(const std::vector<qint64>& baslangiclar, qint64 an, qint64 oncesi = 300, qint64 sonrasi = 2000)
 {
     for (const qint64 b : baslangiclar)
-        if (b >= an - oncesi && b <= an + 2000)
+        if (b >= an - oncesi && b <= an + sonrasi)
             return static_cast<double>(b - an);
     return 99999.0;
 }
@@ -432,12 +432,12 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         // How the bell player started the sound of the bell at `an` (real ms).
         const auto nasil = [&](qint64 an) -> std::string {
             for (const Baslangic& b : baslangiclar) {
-                if (b.an < an - 300 || b.an > an + 2000)
+                if (b.an < an - 300 || b.an > an + 6000)
                     continue;
                 std::string s = std::string(b.hazirdan ? "prepared" : "cold")
                     + (b.tutulanAkis ? ", held stream" : ", new stream");
                 for (const qint64 p : playAnlari)
-                    if (p >= an - 300 && p <= b.an) {
+                    if (p >= an - 300 && p <= b.an) { // play() reports Playing inside the call
                         s += ", play() " + std::to_string(p - an) + " ms, first samples out "
                             + std::to_string(b.an - an) + " ms after its second";
                         break;
@@ -474,7 +474,9 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         const std::vector<qint64> b = kayit.baslangiclar();
         const qint64 zilGercek = zil.toMSecsSinceEpoch() - fark;
         const qint64 ogretmenGercek = zilGercek + 1000LL * (t.grsSure + t.ogrzilsure);
-        r.giris.push_back(gecikme(b, zilGercek));
+        // The anthem starts through the media player, seconds late: looked for further on (it
+        // is the only sound of its run).
+        r.giris.push_back(gecikme(b, zilGercek, 300, t.ziltip == 6 ? 6000 : 2000));
         std::printf("run %d: %s %+.0f ms (%s)", tur + 1, t.ziltip == 6 ? "anthem" : "entry", r.giris.back(),
             nasil(zilGercek).c_str());
         if (t.mesgulMs > 0) {
@@ -561,7 +563,7 @@ void BM_MarsVideolu(benchmark::State& state)
 {
     Tur t;
     t.ziltip = 6;
-    t.bekleSaniye = 4;
+    t.bekleSaniye = 7;
     zilTuru(state, t);
 }
 BENCHMARK(BM_MarsVideolu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
