@@ -1,9 +1,7 @@
 // Bells rung through the real player adapter while the sound server stalls or refuses: the
 // window thread never waits for it, and the bells after it are tried again.
 
-#include "motorortami.hpp"
-#include "qtmediaplayer.hpp"
-#include "sesortami.hpp"
+#include "gercekmotor.hpp"
 
 #include <QAudioDevice>
 #include <QDeadlineTimer>
@@ -37,34 +35,14 @@ bool bekle(const std::function<bool()>& kosul, int ms)
 // never heard late, and the 11:01 bell rings at its second and is heard.
 TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
 {
-    PulseSunucusu& pa = PulseSunucusu::ornek();
-    if (!pa.calisiyor() || pa.pid() <= 0)
-        GTEST_SKIP() << "no PulseAudio server could be started";
-    if (QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "no audio output";
-    TestOrtami ortam;
-    const QString wav = ortam.programKlasoru() + u"/zil/ton.wav"_s;
-    QDir().mkpath(ortam.programKlasoru() + u"/zil"_s);
-    ASSERT_TRUE(sinusWavYaz(wav, 3.0));
-
-    const QDate bugun = QDate::currentDate();
-    KaymisSaat clock(QDateTime(bugun, QTime(10, 59, 56, 300)));
-    for (const char* saat : { "11:00", "11:01" })
-        ASSERT_TRUE(sqlCalistir(
-            u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (1, ?, 1, ?, 1, 1)"_s,
-            { bugun.dayOfWeek(), QString::fromLatin1(saat) }));
-    Baglam b;
-    b.dersListeId = 1;
-    b.ayar.lblYol[0] = wav;
-    b.ayar.txtSure[0] = u"2"_s;
-    b.ayar.chkZil[2] = false;
-    FakePrompts prompts;
-    FakeShell shell;
-    FakeSystemVolume ses;
-    KayitliMuzik muzik;
-    KayitliSaat saat;
-    QtMediaPlayer oynatici;
-    ZilMotoru motor(b, clock, prompts, shell, ses, oynatici, muzik, saat);
+    GercekMotor g;
+    if (const QString neden = g.kur({ u"11:00"_s, u"11:01"_s }, 3.0); !neden.isEmpty())
+        GTEST_SKIP() << neden;
+    const QDate bugun = g.bugun;
+    KaymisSaat& clock = g.clock;
+    FakePrompts& prompts = g.prompts;
+    QtMediaPlayer& oynatici = g.oynatici;
+    ZilMotoru& motor = *g.motor;
     QList<QDateTime> caldi;
     QObject::connect(&oynatici, &MediaPlayer::playStateChange, [&](int s) {
         if (s == MediaPlayer::Playing)
@@ -90,7 +68,7 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     nabiz.setInterval(100);
     QObject::connect(&nabiz, &QTimer::timeout, [&] { enUzunAra = std::max(enUzunAra, nabizSaati.restart()); });
 
-    const auto pid = static_cast<pid_t>(pa.pid());
+    const auto pid = static_cast<pid_t>(g.pa.pid());
     ASSERT_TRUE(bekle([&] { return clock.now() >= QDateTime(bugun, QTime(10, 59, 58, 800)); }, 10000));
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     // The server comes back after 4 s whatever the window thread does meanwhile.
