@@ -549,6 +549,51 @@ TEST_F(GercekOynaticiTest, StalledOutputThreadHoldsNoWindowCall)
     QTest::qWait(300); // the thread closes its stream and goes
 }
 
+// The output's thread does not answer at all (a sound server gone inside a call that never
+// returns): after a while the media player plays the sound, the next start goes to it at once,
+// and once the thread answers again a prepared sound starts from memory as before.
+TEST_F(GercekOynaticiTest, UnansweringOutputThreadHandsTheSoundToTheMediaPlayer)
+{
+    dorvale::test::SinkKaydi kayit;
+    if (!kayit.baslat())
+        GTEST_SKIP() << "parec missing";
+    QtMediaPlayer p;
+    hazirla(p, orta);
+    auto* pcm = p.findChild<dorvale::PcmOynatici*>();
+    ASSERT_NE(pcm, nullptr);
+    QSemaphore birak;
+    auto* tutucu = new QObject;
+    tutucu->moveToThread(pcm->akisIpligi());
+    QMetaObject::invokeMethod(tutucu, [&birak, tutucu] {
+        birak.tryAcquire(1, 30000);
+        delete tutucu;
+    });
+    QList<bool> hazirdan;
+    QObject::connect(&p, &QtMediaPlayer::baslatildi, [&](const QString&, bool h, bool) { hazirdan << h; });
+    QSignalSpy durum(&p, &MediaPlayer::playStateChange);
+    QElapsedTimer t;
+    t.start();
+    p.setUrl(orta);
+    ASSERT_TRUE(bekle([&] { return durumlar(durum).contains(MediaPlayer::Stopped); }, 15000))
+        << "the sound never played";
+    EXPECT_GE(t.elapsed(), dorvale::PcmOynatici::kCevapSuresiMs);
+    EXPECT_TRUE(kayit.ozet().duyuldu) << "the media player did not take the sound over";
+    EXPECT_EQ(hazirdan, QList<bool>({ false }));
+    EXPECT_TRUE(pcm->takili());
+
+    // The next start goes to the media player at once.
+    p.setUrl(orta);
+    EXPECT_EQ(hazirdan, QList<bool>({ false, false }));
+    p.stop();
+
+    birak.release();
+    ASSERT_TRUE(bekle([&] { return !pcm->takili(); }, 5000)) << "the thread's answer was not heard";
+    p.setUrl(orta);
+    ASSERT_TRUE(bekle([&] { return hazirdan.size() == 3; }, 5000));
+    EXPECT_TRUE(hazirdan.last()) << "a prepared sound no longer starts from memory";
+    p.stop();
+}
+
 // Files of the kinds a school uses: .wma music and the anthem's .wmv (video with sound), made
 // once with ffmpeg and kept small here, so the test needs no encoder:
 //   ffmpeg -f lavfi -i "sine=frequency=660:duration=1.5:sample_rate=22050" -ac 1 -c:a wmav2 -b:a 32k ton.wma

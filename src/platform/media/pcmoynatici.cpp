@@ -14,14 +14,31 @@ PcmOynatici::PcmOynatici(QObject* parent)
     iplik_->setObjectName(QStringLiteral("ses akisi"));
     akis_->moveToThread(iplik_);
     connect(akis_, &SesAkisi::basladi, this, [this](quint64 oturum, bool tutulanAkis) {
-        if (oturum == oturum_ && calisiyor_)
-            emit basladi(tutulanAkis);
+        if (oturum != oturum_ || !calisiyor_)
+            return;
+        bekci_.stop();
+        emit basladi(tutulanAkis);
     });
     connect(akis_, &SesAkisi::basarisiz, this, [this](quint64 oturum, double konum) {
         if (oturum != oturum_ || !calisiyor_)
             return;
+        bekci_.stop();
         calisiyor_ = false;
         emit basarisiz(konum);
+    });
+    connect(akis_, &SesAkisi::cevap, this, [this] { takili_ = false; });
+    bekci_.setSingleShot(true);
+    bekci_.setInterval(kCevapSuresiMs);
+    connect(&bekci_, &QTimer::timeout, this, [this] {
+        if (!calisiyor_)
+            return;
+        // No answer: the start is dropped there, and the thread is asked to answer once it is
+        // free; until then the media player plays.
+        takili_ = true;
+        calisiyor_ = false;
+        akis_->istenenOturum = ++oturum_;
+        QMetaObject::invokeMethod(akis_, [a = akis_] { a->yokla(); });
+        emit basarisiz(0);
     });
     connect(akis_, &SesAkisi::bitti, this, [this](quint64 oturum) {
         if (oturum == oturum_ && calisiyor_)
@@ -60,9 +77,11 @@ bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, doub
     const quint64 oturum = ++oturum_;
     akis_->istenenOturum = oturum;
     calisiyor_ = false;
-    if (pcm.isEmpty() || !format.isValid() || format.bytesPerFrame() <= 0)
+    bekci_.stop();
+    if (takili_ || pcm.isEmpty() || !format.isValid() || format.bytesPerFrame() <= 0)
         return false;
     calisiyor_ = true;
+    bekci_.start();
     akis_->duyulanUs = static_cast<qint64>(std::max(0.0, konum) * 1e6);
     QMetaObject::invokeMethod(
         akis_, [a = akis_, k = SesAkisi::Kaynak { pcm, format, devamDosyasi }, konum, ses, dongu, yedekTut, oturum] {
@@ -91,6 +110,7 @@ void PcmOynatici::devamEt()
 void PcmOynatici::durdur()
 {
     akis_->istenenOturum = ++oturum_; // an end reported by the stopped sound is not this one's
+    bekci_.stop();
     if (!calisiyor_)
         return;
     calisiyor_ = false;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 
 namespace dorvale {
 
@@ -31,7 +32,7 @@ public:
     // or `basarisiz` follows. When `pcm` is only the head of the file `devamDosyasi`, the rest
     // of that file follows it as it plays. With `yedekTut`, a stream is held open again for the
     // next sound once this one has taken the held one. False (and nothing posted) when there
-    // are no samples to play.
+    // are no samples to play, or while the output's thread has not answered (`takili`).
     bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
         const QString& devamDosyasi = {}, bool yedekTut = false);
     // Opens an output stream of `format` ahead and holds it paused, so that the next start
@@ -43,6 +44,10 @@ public:
     // start.
     void durdur();
     bool calisiyor() const { return calisiyor_; }
+    // A start got no answer from the output's thread within kCevapSuresiMs (the sound server
+    // holds it, or went away inside a call that never returns): starts are refused until the
+    // thread answers again, so that the media player plays them meanwhile.
+    bool takili() const { return takili_; }
 
     void setSes(float dogrusal);
     void setDongu(bool on);
@@ -53,6 +58,9 @@ public:
 
     // How long the window waits at most for the stream's thread when this player goes.
     static constexpr int kKapanisBeklemeMs = 500;
+    // How long a start may wait for its output before the media player takes it over. A short
+    // stall of the server passes within it, and the sound then starts from memory.
+    static constexpr int kCevapSuresiMs = 5000;
 
 signals:
     // The last start is heard; `tutulanAkis`: it took the output stream held open ahead.
@@ -68,6 +76,8 @@ private:
     SesAkisi* akis_ = nullptr;
     quint64 oturum_ = 0; // numbers each start, so that the end of an older one is dropped
     bool calisiyor_ = false;
+    bool takili_ = false;
+    QTimer bekci_; // a start's wait for its answer
 };
 
 } // namespace dorvale

@@ -165,6 +165,9 @@ void QtMediaPlayer::play()
         // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
+        // Prepared, but its output's thread does not answer: should the media player fail as
+        // well, the output is at fault, not the file.
+        cikisSorunlu_ = h && h->tamam && pcm_->takili();
         oynaticiHazirla();
         motor_ = Motor::Oynatici;
         if (bekleyenKonum_ > 0)

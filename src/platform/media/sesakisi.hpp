@@ -52,6 +52,8 @@ public:
     void setKonum(double saniye);
     // Ends everything before the thread ends.
     void kapat();
+    // Answers with `cevap` as soon as this thread is free again.
+    void yokla() { emit cevap(); }
 
     // Read from any thread: microseconds into the sound that are heard now.
     std::atomic<qint64> duyulanUs { 0 };
@@ -67,6 +69,7 @@ signals:
     void basarisiz(quint64 oturum, double konum);
     // The last sample of the start numbered `oturum` has been heard (never in loop mode).
     void bitti(quint64 oturum);
+    void cevap();
 
 private:
     void besle();
