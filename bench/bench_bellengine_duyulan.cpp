@@ -12,12 +12,17 @@
 //  - BM_MesgulPencere: an entry bell of a steady 6 s tone (play length 5 s) while the window
 //    thread is busy from 0.3 s to 3.3 s after its second; reported with the longest silence
 //    inside the bell (a starved output shows as a gap);
+//  - BM_MarsVideolu: the anthem without lyrics as a .wmv (a video file with sound) rung by its
+//    row at its second;
 //  - BM_ReferansPaplay: paplay of a short file, from the moment its process is started, the
 //    way ../shared/tools/hear measures a program: the recording path's own delay.
-// Reported per bell: ms after its second, min / median / max.
+// Reported per bell: ms after its second, and how the bell player started it (from sound
+// decoded ahead or cold through the media player; on the output stream held open for it or on
+// a new one); min / median / max per kind.
 //
 // Runs: DORVALE_BENCH_TUR per kind (default 6). Needs pulseaudio, pactl, parec and paplay.
 #include "alsavolume.hpp"
+#include "arkaplansesduzeyi.hpp"
 #include "clock.hpp"
 #include "database.hpp"
 #include "desktopshell.hpp"
@@ -31,6 +36,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -241,13 +247,13 @@ void calistir(int ms)
     dongu.exec();
 }
 
-// The first onset in [an - oncesi, an + 2 s], as ms after `an`; a large number when none.
+// The first onset in [an - oncesi, an + sonrasi], as ms after `an`; a large number when none.
 // `oncesi` covers the recorder's 10 ms chunks (and, for a bell, a sound a little early); it
 // stays below the spacing of the sounds, so an onset is never taken for the next one's.
-double gecikme(const std::vector<qint64>& baslangiclar, qint64 an, qint64 oncesi = 300)
+double gecikme(const std::vector<qint64>& baslangiclar, qint64 an, qint64 oncesi = 300, qint64 sonrasi = 2000)
 {
     for (const qint64 b : baslangiclar)
-        if (b >= an - oncesi && b <= an + 2000)
+        if (b >= an - oncesi && b <= an + sonrasi)
             return static_cast<double>(b - an);
     return 99999.0;
 }
@@ -331,6 +337,7 @@ qint64 yerlesikBellekKb()
 
 // One kind of run: how the program folder is set up and what is measured.
 struct Tur {
+    int ziltip = 1; // the kind of the 10:00 row (1 lesson start, 6 the anthem without lyrics)
     int grsSure = 2; // the entry bell's play length
     int ogrzilsure = 3; // the teacher bell, this long after the entry bell stopped
     bool anons = false;
@@ -381,8 +388,14 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
             for (const QString& s : { u"10:00"_s, u"10:40"_s })
                 sqlCalistir(
                     u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (?, ?, 1, ?, ?, 1)"_s,
-                    { liste, zil.date().dayOfWeek(), s, s == u"10:00"_s ? 1 : 2 });
+                    { liste, zil.date().dayOfWeek(), s, s == u"10:00"_s ? t.ziltip : 2 });
             islem.commit();
+        }
+        if (t.ziltip == 6
+            && !QFile::copy(QStringLiteral(DORVALE_SOURCE_DIR "/tests/platform/sesler/video.wmv"),
+                ortam.programKlasoru() + u"/zil/marssozsuz.wmv"_s)) {
+            state.SkipWithError("the anthem's file could not be copied");
+            return;
         }
         Kayitci kayit;
         if (!kayit.baslat()) {
@@ -391,12 +404,57 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         }
         test::FakePrompts prompts; // answers every question at once
         DesktopShell shell;
-        AlsaVolume ses;
+        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
         QtMediaPlayer mediaZil, mediaPlayer, media3;
         AnaPencereAyarlari a;
         a.cikis = [](int) {};
         a.haberPenceresi = [] {};
         a.hakkindaPenceresi = [] {};
+        struct Baslangic {
+            qint64 an;
+            QString yol;
+            bool hazirdan, tutulanAkis;
+        };
+        std::vector<Baslangic> baslangiclar;
+        QObject::connect(&mediaZil, &QtMediaPlayer::baslatildi, [&](const QString& yol, bool hazirdan, bool tutulan) {
+            baslangiclar.push_back({ simdiMs(), QFileInfo(yol).absoluteFilePath(), hazirdan, tutulan });
+        });
+        // When the engine called play() (the player reports Playing inside the call).
+        std::vector<qint64> playAnlari;
+        QObject::connect(&mediaZil, &MediaPlayer::playStateChange, [&](int durum) {
+            if (durum == MediaPlayer::Playing)
+                playAnlari.push_back(simdiMs());
+        });
+        // When each file's decode ahead was done (real ms), to tell why a bell started cold.
+        std::vector<std::pair<qint64, QString>> hazirlananlar;
+        QObject::connect(&mediaZil, &QtMediaPlayer::hazirlandi,
+            [&](const QString& yol) { hazirlananlar.emplace_back(simdiMs(), QFileInfo(yol).absoluteFilePath()); });
+        // How the bell player started the sound of the bell at `an` (real ms).
+        const auto nasil = [&](qint64 an) -> std::string {
+            for (const Baslangic& b : baslangiclar) {
+                if (b.an < an - 300 || b.an > an + 6000)
+                    continue;
+                std::string s = std::string(b.hazirdan ? "prepared" : "cold")
+                    + (b.tutulanAkis ? ", held stream" : ", new stream");
+                for (const qint64 p : playAnlari)
+                    if (p >= an - 300 && p <= b.an) { // play() reports Playing inside the call
+                        s += ", play() " + std::to_string(p - an) + " ms, first samples out "
+                            + std::to_string(b.an - an) + " ms after its second";
+                        break;
+                    }
+                if (!b.hazirdan) {
+                    std::string cozum = ", its decode ahead never done";
+                    for (const auto& [hazirAn, yol] : hazirlananlar)
+                        if (yol == b.yol && hazirAn > an - 6000) {
+                            cozum = ", its decode ahead done " + std::to_string(hazirAn - an) + " ms after its second";
+                            break;
+                        }
+                    s += cozum;
+                }
+                return s;
+            }
+            return "no start";
+        };
         Uygulama uyg({ saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, a, {}, false });
         if (!uyg.pencere().Form_Initialize({ 1920, 1080 }, true)) {
             state.SkipWithError("Form_Initialize refused the start");
@@ -416,14 +474,17 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         const std::vector<qint64> b = kayit.baslangiclar();
         const qint64 zilGercek = zil.toMSecsSinceEpoch() - fark;
         const qint64 ogretmenGercek = zilGercek + 1000LL * (t.grsSure + t.ogrzilsure);
-        r.giris.push_back(gecikme(b, zilGercek));
-        std::printf("run %d: entry %+.0f ms", tur + 1, r.giris.back());
+        // The anthem starts through the media player, seconds late: looked for further on (it
+        // is the only sound of its run).
+        r.giris.push_back(gecikme(b, zilGercek, 300, t.ziltip == 6 ? 6000 : 2000));
+        std::printf("run %d: %s %+.0f ms (%s)", tur + 1, t.ziltip == 6 ? "anthem" : "entry", r.giris.back(),
+            nasil(zilGercek).c_str());
         if (t.mesgulMs > 0) {
             r.bosluk.push_back(kayit.enUzunSessizlik(zilGercek - 300, zilGercek + 1000LL * t.grsSure - 300));
             std::printf(", longest silence in the bell %.0f ms", r.bosluk.back());
-        } else {
+        } else if (t.ziltip != 6) { // the anthem has no teacher bell after it
             r.ogretmen.push_back(gecikme(b, ogretmenGercek));
-            std::printf(", teacher %+.0f ms", r.ogretmen.back());
+            std::printf(", teacher %+.0f ms (%s)", r.ogretmen.back(), nasil(ogretmenGercek).c_str());
         }
         std::printf(", memory %+.1f MB (%zu onsets)\n", r.bellekMb.back(), b.size());
         if (b.empty()) {
@@ -497,6 +558,15 @@ void BM_MesgulPencere(benchmark::State& state)
     zilTuru(state, t);
 }
 BENCHMARK(BM_MesgulPencere)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MarsVideolu(benchmark::State& state)
+{
+    Tur t;
+    t.ziltip = 6;
+    t.bekleSaniye = 7;
+    zilTuru(state, t);
+}
+BENCHMARK(BM_MarsVideolu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: paplay of a short sound started at a chosen moment, recorded the same way.
 void BM_ReferansPaplay(benchmark::State& state)

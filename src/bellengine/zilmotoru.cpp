@@ -882,6 +882,22 @@ void ZilMotoru::mediaZil_MediaError()
         });
         return;
     }
+    if (mediaZil_.sesCikisiHatasi()) {
+        // The file is sound, the PC's output took no stream: the default would fail the same
+        // way. The sound ends as after a stop, one box says why, and the next bell tries the
+        // output again.
+        normalZil_ = false;
+        varsayilanaDon_ = false;
+        basarisizCalmaNo_ = no;
+        sonraCalistir([this, no] {
+            if (calmaNo_ == no)
+                mediaZil_PlayStateChange(MediaPlayer::Stopped);
+            if (no == elleCalmaNo_)
+                elleCalmaBasarisiz();
+        });
+        sonraCalistir([this] { sesCikisiHatasi(); });
+        return;
+    }
     if (no == zamanliCalmaNo_ && !varsayilanDenendi_) {
         varsayilanaDon_ = true;
         normalZil_ = false;
@@ -940,6 +956,17 @@ void ZilMotoru::yurutmeHatasi(const QString& dosya, bool yerineVarsayilan)
     }
     hataKutusuAcik_ = true;
     prompts_.message(metin, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);
+    hataKutusuAcik_ = false;
+}
+
+void ZilMotoru::sesCikisiHatasi()
+{
+    if (hataKutusuAcik_)
+        return; // one box at a time, however many bells fail while it stands
+    hataKutusuAcik_ = true;
+    prompts_.message(u"Zil sesi çalınamadı: bilgisayarın ses çıkışı açılamadı."_s + satirSonu()
+            + u"Ses kartını, hoparlör bağlantısını ve ses ayarlarını denetleyiniz. Sonraki zilde ses çıkışı yeniden denenecek."_s,
+        Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Yürütme Hatası"_s);
     hataKutusuAcik_ = false;
 }
 

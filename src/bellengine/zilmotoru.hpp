@@ -98,6 +98,8 @@ public:
     // it belongs. At most one stands open; errors meanwhile add no second box.
     // `yerineVarsayilan`: the bell's default file played in place of `dosya`.
     void yurutmeHatasi(const QString& dosya = QString(), bool yerineVarsayilan = false);
+    // The PC's sound output took no stream for a bell (one box at a time).
+    void sesCikisiHatasi();
 
     // The bell pop-up's keys and its closing (frmUyari.kapat).
     bool uyariAcik() const { return uyariAcik_; }

@@ -1,6 +1,7 @@
 // Dorvale: the school-bell program. The composition root: it builds the platform parts,
 // the services of the subsystems and the main window, and hands each its parts.
 #include "alsavolume.hpp"
+#include "arkaplansesduzeyi.hpp"
 #include "clock.hpp"
 #include "database.hpp"
 #include "desktopshell.hpp"
@@ -58,7 +59,8 @@ int main(int argc, char* argv[])
     // driver's text in the details.
     setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
-    AlsaVolume ses;
+    // The mixer reaches the sound server: it is driven from a thread of its own.
+    ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
     QtMediaPlayer mediaZil, mediaPlayer, media3;
 
     Uygulama uygulama(

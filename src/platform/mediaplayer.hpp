@@ -12,6 +12,7 @@ namespace dorvale {
 //  - setUrl() from code emits nothing for the source it replaces;
 //  - the end of a source emits MediaEnded, then Stopped;
 //  - an unplayable source emits mediaError once (a missing file at once, inside the call);
+//    so does a source the sound output could not take (then sesCikisiHatasi() is true);
 //  - volume() reads back exactly the 0..100 integer last set;
 //  - late events of a replaced source are dropped.
 class MediaPlayer : public QObject {
@@ -48,7 +49,7 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
 
-    virtual int volume() const = 0;         // 0..100
+    virtual int volume() const = 0; // 0..100
     virtual void setVolume(int volume) = 0; // clamped to 0..100
     virtual bool mute() const = 0;
     virtual void setMute(bool mute) = 0;
@@ -65,6 +66,9 @@ public:
     virtual double duration() const = 0;
     // What the last mediaError was about (for messages).
     virtual QString errorText() const = 0;
+    // The last mediaError came from the PC's sound output (no stream could be opened, or it
+    // broke), not from the file: the same sound may play once the output is back.
+    virtual bool sesCikisiHatasi() const { return false; }
 
 signals:
     void playStateChange(int newState);

@@ -1,9 +1,7 @@
 // A bell rung through the real player adapter: a generated WAV, the real timers and a clock
 // that runs with the system clock, set three seconds before the bell's minute.
 
-#include "motorortami.hpp"
-#include "qtmediaplayer.hpp"
-#include "sesortami.hpp"
+#include "gercekmotor.hpp"
 
 #include <QAudioDevice>
 #include <QDeadlineTimer>
@@ -15,50 +13,17 @@ using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
 
-namespace {
-
-// The system clock shifted by a fixed offset.
-class KaymisSaat final : public Clock {
-public:
-    explicit KaymisSaat(const QDateTime& baslangic) { kur(baslangic); }
-    void kur(const QDateTime& simdi) { fark_ = QDateTime::currentDateTime().msecsTo(simdi); }
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(fark_); }
-
-private:
-    qint64 fark_;
-};
-
-} // namespace
-
 TEST(GercekOynatici, ZilSaniyesindeCalarVeKesilir)
 {
-    PulseSunucusu::ornek();
-    if (!PulseSunucusu::ornek().calisiyor())
-        GTEST_SKIP() << "no PulseAudio server could be started";
-    if (QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "no audio output";
-    TestOrtami ortam;
-    const QString wav = ortam.programKlasoru() + u"/zil/giris.wav"_s;
-    QDir().mkpath(ortam.programKlasoru() + u"/zil"_s);
-    ASSERT_TRUE(sinusWavYaz(wav, 4.0));
-
-    const QDate bugun = QDate::currentDate();
-    KaymisSaat clock(QDateTime(bugun, QTime(10, 59, 57, 300)));
-    ASSERT_TRUE(sqlCalistir(
-        u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (1, ?, 1, '11:00', 1, 1)"_s,
-        { bugun.dayOfWeek() }));
-    Baglam b;
-    b.dersListeId = 1;
-    b.ayar.lblYol[0] = wav;
-    b.ayar.txtSure[0] = u"2"_s;
-    b.ayar.chkZil[2] = false;
-    FakePrompts prompts;
-    FakeShell shell;
-    FakeSystemVolume ses;
-    KayitliMuzik muzik;
-    KayitliSaat saat;
-    QtMediaPlayer oynatici;
-    ZilMotoru motor(b, clock, prompts, shell, ses, oynatici, muzik, saat);
+    GercekMotor g;
+    if (const QString neden = g.kur({ u"11:00"_s }, 4.0); !neden.isEmpty())
+        GTEST_SKIP() << neden;
+    const QDate bugun = g.bugun;
+    KaymisSaat& clock = g.clock;
+    FakePrompts& prompts = g.prompts;
+    QtMediaPlayer& oynatici = g.oynatici;
+    ZilMotoru& motor = *g.motor;
+    const QString& wav = g.wav;
     QDateTime caldi, durdu;
     QObject::connect(&oynatici, &MediaPlayer::playStateChange, [&](int s) {
         if (s == MediaPlayer::Playing && !caldi.isValid())

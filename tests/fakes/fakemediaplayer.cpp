@@ -42,6 +42,7 @@ void FakeMediaPlayer::durum(PlayState s)
 void FakeMediaPlayer::hata()
 {
     error_ = u"Dosya çalınamadı: "_s + url_;
+    sesCikisiHatasi_ = false;
     state_ = Undefined;
     gonder([this] { emit mediaError(); });
 }
@@ -116,7 +117,18 @@ void FakeMediaPlayer::play()
     }
     if (calarken && state_ != Paused)
         calarken();
+    const bool yeni = state_ != Paused;
     durum(Playing);
+    if (cikisYok && yeni) {
+        gonder([this] {
+            if (state_ != Playing && state_ != Paused)
+                return; // stopped before the output answered
+            error_ = u"Ses çıkışı açılamadı: "_s + url_;
+            sesCikisiHatasi_ = true;
+            state_ = Undefined;
+            emit mediaError();
+        });
+    }
 }
 
 void FakeMediaPlayer::pause()

@@ -30,6 +30,10 @@ public:
     QStringList sogukCalmalar; // sources started without their decode being done
     QStringList yeniAkisCalmalar; // prepared sources started on a newly opened output stream
     std::function<void()> calarken; // runs inside play() when a source starts to sound
+    // The sound output takes no stream (a sound server that refuses or is gone): a start
+    // reports Playing, then fails as the output's error, as the real adapter does once its
+    // fallback failed too.
+    bool cikisYok = false;
 
     // Preparation takes time, as the real player's decode ahead does: one file at a time, in
     // the order asked, each taking `cozmeMs` plus `saniyeBasinaMs` per second of sound it is
@@ -71,6 +75,7 @@ public:
     void setPosition(double s) override { position_ = s; }
     double duration() const override { return url_.isEmpty() ? 0 : sure; }
     QString errorText() const override { return error_; }
+    bool sesCikisiHatasi() const override { return sesCikisiHatasi_; }
 
 private:
     void durum(PlayState s);
@@ -86,6 +91,7 @@ private:
     PlayState state_ = Undefined;
     double position_ = 0;
     QString error_;
+    bool sesCikisiHatasi_ = false;
     quint64 token_ = 0;
     std::vector<std::pair<quint64, std::function<void()>>> bekleyen_;
     QHash<QString, qint64> hazirOlacak_; // when each source's decode is done (simulated ms)

@@ -1,10 +1,25 @@
 #pragma once
 
+#include "clock.hpp"
+
+#include <QDateTime>
 #include <QProcess>
 #include <QString>
 #include <memory>
 
 namespace dorvale::test {
+
+// The system clock shifted by a fixed offset, which a test may move: a bell's minute comes in
+// a few real seconds, and the sound is measured in real time.
+class KaymisSaat final : public Clock {
+public:
+    explicit KaymisSaat(const QDateTime& baslangic) { kur(baslangic); }
+    void kur(const QDateTime& simdi) { fark_ = QDateTime::currentDateTime().msecsTo(simdi); }
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(fark_); }
+
+private:
+    qint64 fark_;
+};
 
 // Writes a 16-bit PCM WAV of a sine tone (44.1 kHz stereo unless told).
 bool sinusWavYaz(const QString& yol, double saniye, double frekans = 880.0, double genlik = 0.5, quint32 hiz = 44100,
@@ -38,6 +53,8 @@ public:
     bool calisiyor() const { return calisiyor_; }
     QString sunucu() const { return sunucu_; }
     QString monitor() const { return QStringLiteral("dorvale_test.monitor"); }
+    // The server's process (0 when none), to stop and continue it as a stalled server.
+    qint64 pid() const { return surec_ ? surec_->processId() : 0; }
     void durdur();
     ~PulseSunucusu();
 

@@ -1,6 +1,7 @@
 // The media player adapter on the real Qt Multimedia player, with sound files written by
 // the tests and a private PulseAudio null sink as the output.
 #include "eklentiler.hpp"
+#include "pcmoynatici.hpp"
 #include "qtmediaplayer.hpp"
 #include "sesortami.hpp"
 
@@ -8,9 +9,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 #include <QVideoWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using dorvale::MediaPlayer;
@@ -469,6 +473,127 @@ TEST_F(GercekOynaticiTest, BusyWindowThreadDoesNotBreakASound)
     ASSERT_TRUE(o.duyuldu);
     EXPECT_LT(o.enUzunSessizlikMs, 60) << "a gap in the sound";
     EXPECT_NEAR(o.sonMs - o.ilkMs, 4000, 300);
+}
+
+// The output's thread held for seconds, as a stalled sound server holds it inside a stream
+// call: starting, stopping, starting again and destroying the player return at once, a timer
+// of the window fires on time, a start stopped meanwhile is never heard, and the last start
+// is heard once the thread is free.
+TEST_F(GercekOynaticiTest, StalledOutputThreadHoldsNoWindowCall)
+{
+    dorvale::test::SinkKaydi kayit;
+    if (!kayit.baslat())
+        GTEST_SKIP() << "parec missing";
+    // Held until released; a helper releases it after 3 s in any case, so a window call that
+    // waits for the thread comes back (late) instead of waiting for ever.
+    struct Tutucu {
+        QSemaphore birak;
+        std::thread bekci;
+        explicit Tutucu(QThread* iplik)
+        {
+            auto* o = new QObject;
+            o->moveToThread(iplik);
+            QMetaObject::invokeMethod(o, [this, o] {
+                birak.acquire();
+                delete o;
+            });
+            bekci = std::thread([this] {
+                if (!birak.tryAcquire(1, 3000))
+                    birak.release(2); // one for the held thread, one for this wait
+            });
+        }
+        void serbest() { birak.release(2); }
+        ~Tutucu() { bekci.join(); }
+    };
+    auto* p = new QtMediaPlayer;
+    hazirla(*p, orta);
+    hazirla(*p, kisa);
+    auto* pcm = p->findChild<dorvale::PcmOynatici*>();
+    ASSERT_NE(pcm, nullptr);
+    {
+        Tutucu tut(pcm->akisIpligi());
+        QElapsedTimer t;
+        t.start();
+        p->setUrl(orta);
+        p->play();
+        EXPECT_EQ(p->playState(), MediaPlayer::Playing);
+        p->stop();
+        p->setUrl(kisa);
+        p->play();
+        EXPECT_LT(t.elapsed(), 200) << "a start or stop waited for the output's thread";
+        EXPECT_EQ(p->playState(), MediaPlayer::Playing);
+        QElapsedTimer zamanlayici;
+        zamanlayici.start();
+        qint64 geldi = -1;
+        QTimer::singleShot(300, Qt::PreciseTimer, [&] { geldi = zamanlayici.elapsed(); });
+        ASSERT_TRUE(bekle([&] { return geldi >= 0; }, 5000));
+        EXPECT_LT(geldi, 400) << "the window's timer was held";
+        tut.serbest();
+    }
+    QSignalSpy durum(p, &MediaPlayer::playStateChange);
+    ASSERT_TRUE(bekle([&] { return durumlar(durum).contains(MediaPlayer::Stopped); }, 5000))
+        << "the start did not play once the thread was free";
+    QTest::qWait(300);
+    const auto o = kayit.ozet();
+    ASSERT_TRUE(o.duyuldu) << "nothing was heard after the thread was free";
+    EXPECT_LT(o.sonMs - o.ilkMs, 550) << "the stopped start was heard as well";
+
+    // A player destroyed while its output's thread is held: the window does not wait for it.
+    hazirla(*p, kisa);
+    Tutucu tut(pcm->akisIpligi());
+    p->setUrl(kisa);
+    p->play();
+    QElapsedTimer t;
+    t.start();
+    delete p;
+    EXPECT_LT(t.elapsed(), dorvale::PcmOynatici::kKapanisBeklemeMs + 300) << "closing waited for the output";
+    tut.serbest();
+    QTest::qWait(300); // the thread closes its stream and goes
+}
+
+// The output's thread does not answer at all (a sound server gone inside a call that never
+// returns): after a while the media player plays the sound, the next start goes to it at once,
+// and once the thread answers again a prepared sound starts from memory as before.
+TEST_F(GercekOynaticiTest, UnansweringOutputThreadHandsTheSoundToTheMediaPlayer)
+{
+    dorvale::test::SinkKaydi kayit;
+    if (!kayit.baslat())
+        GTEST_SKIP() << "parec missing";
+    QtMediaPlayer p;
+    hazirla(p, orta);
+    auto* pcm = p.findChild<dorvale::PcmOynatici*>();
+    ASSERT_NE(pcm, nullptr);
+    QSemaphore birak;
+    auto* tutucu = new QObject;
+    tutucu->moveToThread(pcm->akisIpligi());
+    QMetaObject::invokeMethod(tutucu, [&birak, tutucu] {
+        birak.tryAcquire(1, 30000);
+        delete tutucu;
+    });
+    QList<bool> hazirdan;
+    QObject::connect(&p, &QtMediaPlayer::baslatildi, [&](const QString&, bool h, bool) { hazirdan << h; });
+    QSignalSpy durum(&p, &MediaPlayer::playStateChange);
+    QElapsedTimer t;
+    t.start();
+    p.setUrl(orta);
+    ASSERT_TRUE(bekle([&] { return durumlar(durum).contains(MediaPlayer::Stopped); }, 15000))
+        << "the sound never played";
+    EXPECT_GE(t.elapsed(), dorvale::PcmOynatici::kCevapSuresiMs);
+    EXPECT_TRUE(kayit.ozet().duyuldu) << "the media player did not take the sound over";
+    EXPECT_EQ(hazirdan, QList<bool>({ false }));
+    EXPECT_TRUE(pcm->takili());
+
+    // The next start goes to the media player at once.
+    p.setUrl(orta);
+    EXPECT_EQ(hazirdan, QList<bool>({ false, false }));
+    p.stop();
+
+    birak.release();
+    ASSERT_TRUE(bekle([&] { return !pcm->takili(); }, 5000)) << "the thread's answer was not heard";
+    p.setUrl(orta);
+    ASSERT_TRUE(bekle([&] { return hazirdan.size() == 3; }, 5000));
+    EXPECT_TRUE(hazirdan.last()) << "a prepared sound no longer starts from memory";
+    p.stop();
 }
 
 // Files of the kinds a school uses: .wma music and the anthem's .wmv (video with sound), made

@@ -8,42 +8,86 @@ namespace dorvale {
 
 PcmOynatici::PcmOynatici(QObject* parent)
     : QObject(parent)
+    , iplik_(new QThread)
     , akis_(new SesAkisi)
 {
-    iplik_.setObjectName(QStringLiteral("ses akisi"));
-    akis_->moveToThread(&iplik_);
+    iplik_->setObjectName(QStringLiteral("ses akisi"));
+    akis_->moveToThread(iplik_);
+    connect(akis_, &SesAkisi::basladi, this, [this](quint64 oturum, bool tutulanAkis) {
+        if (oturum != oturum_ || !calisiyor_)
+            return;
+        bekci_.stop();
+        emit basladi(tutulanAkis);
+    });
+    connect(akis_, &SesAkisi::basarisiz, this, [this](quint64 oturum, double konum) {
+        if (oturum != oturum_ || !calisiyor_)
+            return;
+        bekci_.stop();
+        calisiyor_ = false;
+        emit basarisiz(konum);
+    });
+    connect(akis_, &SesAkisi::cevap, this, [this] { takili_ = false; });
+    bekci_.setSingleShot(true);
+    bekci_.setInterval(kCevapSuresiMs);
+    connect(&bekci_, &QTimer::timeout, this, [this] {
+        if (!calisiyor_)
+            return;
+        // No answer: the start is dropped there, and the thread is asked to answer once it is
+        // free; until then the media player plays.
+        takili_ = true;
+        calisiyor_ = false;
+        akis_->istenenOturum = ++oturum_;
+        QMetaObject::invokeMethod(akis_, [a = akis_] { a->yokla(); });
+        emit basarisiz(0);
+    });
     connect(akis_, &SesAkisi::bitti, this, [this](quint64 oturum) {
         if (oturum == oturum_ && calisiyor_)
             emit bitti();
     });
-    iplik_.start(QThread::TimeCriticalPriority);
+    iplik_->start(QThread::TimeCriticalPriority);
 }
 
 PcmOynatici::~PcmOynatici()
 {
     SesAkisi* const a = akis_;
     akis_ = nullptr;
-    QMetaObject::invokeMethod(
-        a,
-        [a] {
-            a->kapat();
-            delete a;
-        },
-        Qt::BlockingQueuedConnection);
-    iplik_.quit();
-    iplik_.wait();
+    disconnect(a, nullptr, this, nullptr);
+    a->istenenOturum = 0; // whatever still waits there is dropped
+    QThread* const t = iplik_;
+    // The thread ends itself once its stream is closed.
+    QMetaObject::invokeMethod(a, [a, t] {
+        a->kapat();
+        delete a;
+        t->quit();
+    });
+    if (t->wait(kKapanisBeklemeMs)) {
+        delete t;
+        return;
+    }
+    // A stalled sound server holds the thread: the window does not wait for it. The thread
+    // closes its stream and ends when the server answers, and then goes.
+    connect(t, &QThread::finished, t, &QObject::deleteLater);
+    if (t->isFinished())
+        t->deleteLater();
 }
 
 bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
     const QString& devamDosyasi, bool yedekTut)
 {
     const quint64 oturum = ++oturum_;
-    const SesAkisi::Kaynak k { pcm, format, devamDosyasi };
-    bool basladi = false;
+    akis_->istenenOturum = oturum;
+    calisiyor_ = false;
+    bekci_.stop();
+    if (takili_ || pcm.isEmpty() || !format.isValid() || format.bytesPerFrame() <= 0)
+        return false;
+    calisiyor_ = true;
+    bekci_.start();
+    akis_->duyulanUs = static_cast<qint64>(std::max(0.0, konum) * 1e6);
     QMetaObject::invokeMethod(
-        akis_, [&] { basladi = akis_->baslat(k, konum, ses, dongu, yedekTut, oturum); }, Qt::BlockingQueuedConnection);
-    calisiyor_ = basladi;
-    return basladi;
+        akis_, [a = akis_, k = SesAkisi::Kaynak { pcm, format, devamDosyasi }, konum, ses, dongu, yedekTut, oturum] {
+            a->baslat(k, konum, ses, dongu, yedekTut, oturum);
+        });
+    return true;
 }
 
 void PcmOynatici::onAc(const QAudioFormat& format)
@@ -65,7 +109,8 @@ void PcmOynatici::devamEt()
 
 void PcmOynatici::durdur()
 {
-    ++oturum_; // an end reported by the stopped sound is not this one's
+    akis_->istenenOturum = ++oturum_; // an end reported by the stopped sound is not this one's
+    bekci_.stop();
     if (!calisiyor_)
         return;
     calisiyor_ = false;

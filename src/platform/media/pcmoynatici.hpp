@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 
 namespace dorvale {
 
@@ -16,16 +17,22 @@ class SesAkisi;
 // side of it. The stream opens at start and the first samples are written inside the call, so
 // the sound is heard within a few tens of milliseconds (a media player that decodes at play
 // time needs a good part of a second).
+//
+// Nothing here waits for that thread: a sound server that stalls holds the stream's thread,
+// never the window's. A start is posted and its outcome comes back as a signal; what is asked
+// meanwhile queues behind it, and a start that was stopped or replaced while it waited is
+// dropped there, so a stall never brings a stale sound out late.
 class PcmOynatici : public QObject {
     Q_OBJECT
 public:
     explicit PcmOynatici(QObject* parent = nullptr);
     ~PcmOynatici() override;
 
-    // Starts `pcm` (of `format`) at `konum` seconds. When `pcm` is only the head of the file
-    // `devamDosyasi`, the rest of that file follows it as it plays. With `yedekTut`, a stream
-    // is held open again for the next sound once this one has taken the held one. False when
-    // no output stream could be opened; nothing plays then.
+    // Starts `pcm` (of `format`) at `konum` seconds, without waiting for the output: `basladi`
+    // or `basarisiz` follows. When `pcm` is only the head of the file `devamDosyasi`, the rest
+    // of that file follows it as it plays. With `yedekTut`, a stream is held open again for the
+    // next sound once this one has taken the held one. False (and nothing posted) when there
+    // are no samples to play, or while the output's thread has not answered (`takili`).
     bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
         const QString& devamDosyasi = {}, bool yedekTut = false);
     // Opens an output stream of `format` ahead and holds it paused, so that the next start
@@ -33,24 +40,44 @@ public:
     void onAc(const QAudioFormat& format);
     void duraklat();
     void devamEt();
-    // Stops at once (what is still buffered is dropped) and emits nothing.
+    // Stops at once (what is still buffered is dropped) and emits nothing more of the stopped
+    // start.
     void durdur();
     bool calisiyor() const { return calisiyor_; }
+    // A start got no answer from the output's thread within kCevapSuresiMs (the sound server
+    // holds it, or went away inside a call that never returns): starts are refused until the
+    // thread answers again, so that the media player plays them meanwhile.
+    bool takili() const { return takili_; }
 
     void setSes(float dogrusal);
     void setDongu(bool on);
     double konum() const; // seconds into the sound that are heard now
     void setKonum(double saniye);
+    // The thread that feeds the output (to hold it as a stalled sound server would).
+    QThread* akisIpligi() const { return iplik_; }
+
+    // How long the window waits at most for the stream's thread when this player goes.
+    static constexpr int kKapanisBeklemeMs = 500;
+    // How long a start may wait for its output before the media player takes it over. A short
+    // stall of the server passes within it, and the sound then starts from memory.
+    static constexpr int kCevapSuresiMs = 5000;
 
 signals:
+    // The last start is heard; `tutulanAkis`: it took the output stream held open ahead.
+    void basladi(bool tutulanAkis);
+    // The last start got no output stream, or its stream broke while it played; `konum`: how
+    // far it had been heard, in seconds. It no longer plays.
+    void basarisiz(double konum);
     // The last sample has been heard (never in loop mode).
     void bitti();
 
 private:
-    QThread iplik_;
+    QThread* iplik_ = nullptr;
     SesAkisi* akis_ = nullptr;
     quint64 oturum_ = 0; // numbers each start, so that the end of an older one is dropped
     bool calisiyor_ = false;
+    bool takili_ = false;
+    QTimer bekci_; // a start's wait for its answer
 };
 
 } // namespace dorvale

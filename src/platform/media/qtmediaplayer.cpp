@@ -75,6 +75,14 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
         if (motor_ == Motor::Pcm && state_ == Playing)
             bitti();
     });
+    connect(pcm_, &PcmOynatici::basladi, this, [this](bool tutulanAkis) {
+        if (motor_ == Motor::Pcm)
+            emit baslatildi(url_, true, tutulanAkis);
+    });
+    connect(pcm_, &PcmOynatici::basarisiz, this, [this](double konum) {
+        if (motor_ == Motor::Pcm && (state_ == Playing || state_ == Paused))
+            oynaticiyaGec(konum);
+    });
     cozumZamani_.setSingleShot(true);
     connect(&cozumZamani_, &QTimer::timeout, this, [this] {
         // A decoder that stopped giving samples: the file is left to the media player.
@@ -106,6 +114,8 @@ void QtMediaPlayer::setUrl(const QString& path)
     url_ = path;
     error_.clear();
     hataBekliyor_ = false;
+    cikisSorunlu_ = false;
+    sesCikisiHatasi_ = false;
     bekleyenKonum_ = 0;
     state_ = path.isEmpty() ? Undefined : Ready;
     if (path.isEmpty())
@@ -128,6 +138,9 @@ void QtMediaPlayer::play()
         durum(Playing);
         return;
     }
+    // A new start tries the output stream again.
+    cikisSorunlu_ = false;
+    sesCikisiHatasi_ = false;
     if (!okunur(url_)) {
         hata(u"Dosya bulunamadı: "_s + url_);
         return;
@@ -152,14 +165,35 @@ void QtMediaPlayer::play()
         // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
+        // Prepared, but its output's thread does not answer: should the media player fail as
+        // well, the output is at fault, not the file.
+        cikisSorunlu_ = h && h->tamam && pcm_->takili();
         oynaticiHazirla();
         motor_ = Motor::Oynatici;
         if (bekleyenKonum_ > 0)
             oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
         oynatici_->play();
+        emit baslatildi(url_, false, false);
     }
     bekleyenKonum_ = 0;
     durum(Playing);
+}
+
+void QtMediaPlayer::oynaticiyaGec(double konum)
+{
+    // The samples found no way out (the sound server refused the stream, or went away under
+    // it). The media player reaches the server its own way and plays on from there; should it
+    // fail too, the fault is the output's, not the file's.
+    cikisSorunlu_ = true;
+    motor_ = Motor::Oynatici;
+    oynaticiHazirla();
+    if (konum > 0)
+        oynatici_->setPosition(static_cast<qint64>(konum * 1000));
+    if (state_ == Playing)
+        oynatici_->play();
+    else
+        oynatici_->pause();
+    emit baslatildi(url_, false, false);
 }
 
 void QtMediaPlayer::pause()
@@ -213,6 +247,7 @@ void QtMediaPlayer::hata(const QString& metin)
     if (motor_ == Motor::Pcm)
         motor_ = Motor::Yok;
     error_ = metin;
+    sesCikisiHatasi_ = cikisSorunlu_;
     state_ = Undefined;
     qWarning().noquote() << metin;
     emit mediaError();
@@ -225,7 +260,7 @@ void QtMediaPlayer::oynaticiHatasi()
         return;
     }
     if (state_ == Playing || state_ == Paused)
-        hata(calinamadiMetni(url_));
+        hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
 }
 
 void QtMediaPlayer::oynaticiHazirla()

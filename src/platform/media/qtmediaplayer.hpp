@@ -34,6 +34,10 @@ class PcmOynatici;
 // teacher bell); the least recently used go first. A file that could not be decoded fails at
 // once when it is played, as a missing file does; where a missing GStreamer plugin is the
 // cause, the error text names it.
+//
+// Nothing here waits for the sound server: a prepared sound's start is posted to its output
+// thread. When that output cannot open a stream (or its stream breaks), the media player takes
+// the sound over from where it was; when that fails too, the error is the sound output's.
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -59,6 +63,7 @@ public:
     void setPosition(double seconds) override;
     double duration() const override;
     QString errorText() const override { return error_; }
+    bool sesCikisiHatasi() const override { return sesCikisiHatasi_; }
 
     // Where a video source shows its picture (a QVideoWidget or a QVideoSink); null for none.
     // A source played with a video output always goes through the media player.
@@ -69,6 +74,10 @@ public:
 signals:
     // prepare(path) has finished decoding `path`.
     void hazirlandi(const QString& path);
+    // The source `path` was started: `hazirdan` from samples decoded ahead (in full or in
+    // part), `tutulanAkis` on the output stream held open for it. A start through the media
+    // player is neither. For measuring how a sound was started.
+    void baslatildi(const QString& path, bool hazirdan, bool tutulanAkis);
 
 private:
     enum class Motor { Yok, Oynatici, Pcm };
@@ -82,6 +91,8 @@ private:
     void sesiUygula();
     float dogrusalSes() const;
     void cozucuyuBirak();
+    // The output stream of a prepared start failed: the media player plays on from `konum`.
+    void oynaticiyaGec(double konum);
     bool pcmKullanilir() const;
     // The source is being decoded ahead and enough of it is decoded to start from.
     bool kismenHazir() const;
@@ -94,6 +105,8 @@ private:
     bool loop_ = false;
     QString error_;
     bool hataBekliyor_ = false; // the source failed while loading; play() reports it
+    bool cikisSorunlu_ = false; // this source's output stream failed; the media player plays it
+    bool sesCikisiHatasi_ = false; // the last error was the sound output's
     double bekleyenKonum_ = 0; // where the next start begins
 
     Motor motor_ = Motor::Yok;

@@ -100,17 +100,22 @@ void SesAkisi::onAc(const QAudioFormat& format)
     bekleyen_->suspend();
 }
 
-bool SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum)
+void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum)
 {
+    if (!istenen(oturum))
+        return; // stopped or replaced while it waited here
     durdur();
-    if (!k.format.isValid() || k.format.bytesPerFrame() <= 0 || k.bas.isEmpty())
-        return false;
+    if (!k.format.isValid() || k.format.bytesPerFrame() <= 0 || k.bas.isEmpty()) {
+        emit basarisiz(oturum, konum);
+        return;
+    }
     bas_ = k.bas;
     format_ = k.format;
     devamDosyasi_ = k.devamDosyasi;
     devamBasi_ = bas_.size();
     dongu_ = dongu;
     oturum_ = oturum;
+    bool tutulan = false;
     if (bekleyen_ && bekleyen_->format() == format_ && bekleyen_->state() == QAudio::SuspendedState
         && bekleyen_->error() == QAudio::NoError) {
         // The stream opened ahead: resumed first, then the samples go in.
@@ -119,28 +124,33 @@ bool SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, bool
         bekleyenIo_ = nullptr;
         sink_->setVolume(ses);
         sink_->resume();
+        tutulan = true;
     } else {
         birak(bekleyen_);
         bekleyenIo_ = nullptr;
         const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
-        if (cihaz.isNull())
-            return false;
-        sink_ = std::make_unique<QAudioSink>(cihaz, format_);
-        sink_->setVolume(ses);
-        io_ = sink_->start();
+        if (!cihaz.isNull()) {
+            sink_ = std::make_unique<QAudioSink>(cihaz, format_);
+            sink_->setVolume(ses);
+            io_ = sink_->start(); // a stalled sound server holds this thread here, never the window's
+        }
     }
-    if (!io_ || sink_->error() != QAudio::NoError) {
-        birak(sink_);
-        io_ = nullptr;
-        return false;
+    if (!sink_ || !io_ || sink_->error() != QAudio::NoError) {
+        durdur();
+        emit basarisiz(oturum, konum);
+        return;
+    }
+    if (!istenen(oturum)) {
+        durdur(); // stopped while the server held the stream back: nothing of it is heard late
+        return;
     }
     setKonum(konum);
     besle(); // the first samples go out inside this call
     besleme_.start();
+    emit basladi(oturum, tutulan);
     // The next prepared sound finds a stream held open again, as this one did.
     if (yedekTut)
         QTimer::singleShot(0, this, [this, f = format_] { onAc(f); });
-    return true;
 }
 
 void SesAkisi::duraklat()
@@ -183,6 +193,14 @@ void SesAkisi::setSes(float dogrusal)
 {
     if (sink_)
         sink_->setVolume(dogrusal);
+}
+
+bool SesAkisi::koptu() const
+{
+    if (!sink_)
+        return false;
+    const QAudio::Error e = sink_->error();
+    return e == QAudio::OpenError || e == QAudio::IOError || e == QAudio::FatalError;
 }
 
 qint64 SesAkisi::kuyrukta() const
@@ -328,6 +346,15 @@ void SesAkisi::besle()
 {
     if (!sink_ || !io_ || duraklatildi_)
         return;
+    if (koptu()) {
+        // The sound server went away under the stream: the sound is over here, and its
+        // player is told so that it can try another way.
+        const quint64 oturum = oturum_;
+        const double konum = static_cast<double>(duyulanUs.load()) / 1e6;
+        durdur();
+        emit basarisiz(oturum, konum);
+        return;
+    }
     if (!devamDosyasi_.isEmpty()) {
         // The rest starts decoding while the head still plays.
         const qint64 once = baytlar(format_, kDevamOncesiSaniye) + bas_.size() / 10;

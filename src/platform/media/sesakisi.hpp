@@ -35,10 +35,13 @@ public:
         QString devamDosyasi; // the file whose rest follows `bas`; empty when `bas` is all of it
     };
 
-    // Starts `k` at `konum` seconds: the first samples are written before it returns. False
-    // when no output stream could be opened. With `yedekTut`, a stream is opened again and held
-    // paused for the next sound once this one took the held one.
-    bool baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum);
+    // Starts `k` at `konum` seconds: the first samples are written before it returns, and
+    // `basladi` tells so. When no output stream could be opened, `basarisiz` tells it instead.
+    // A start that is no longer the wished one (`istenenOturum`) when it comes to run, or
+    // when the sound server lets the stream open at last, plays nothing and tells nothing.
+    // With `yedekTut`, a stream is opened again and held paused for the next sound once this
+    // one took the held one.
+    void baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum);
     // Opens an output stream of `format` ahead and holds it paused.
     void onAc(const QAudioFormat& format);
     void duraklat();
@@ -49,13 +52,24 @@ public:
     void setKonum(double saniye);
     // Ends everything before the thread ends.
     void kapat();
+    // Answers with `cevap` as soon as this thread is free again.
+    void yokla() { emit cevap(); }
 
     // Read from any thread: microseconds into the sound that are heard now.
     std::atomic<qint64> duyulanUs { 0 };
+    // Written by the window thread: the start it wishes to hear now (0 none). Starts queued
+    // behind a stalled sound server are dropped when they are no longer this one.
+    std::atomic<quint64> istenenOturum { 0 };
 
 signals:
+    // The start numbered `oturum` is heard; `tutulanAkis`: it took the stream held open ahead.
+    void basladi(quint64 oturum, bool tutulanAkis);
+    // The start numbered `oturum` got no output stream, or its stream broke while it played
+    // (the sound server went away); `konum` is how far it had been heard, in seconds.
+    void basarisiz(quint64 oturum, double konum);
     // The last sample of the start numbered `oturum` has been heard (never in loop mode).
     void bitti(quint64 oturum);
+    void cevap();
 
 private:
     void besle();
@@ -68,6 +82,9 @@ private:
     void devamiBirak();
     void devamiOku();
     void konumuYayinla();
+    bool istenen(quint64 oturum) const { return oturum != 0 && oturum == istenenOturum.load(); }
+    // The output stream stopped by itself with an error (not an underrun).
+    bool koptu() const;
 
     QByteArray bas_;
     QAudioFormat format_;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "systemvolume.hpp"
+
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace dorvale {
+
+// The PC's volume driven from a thread of its own. The mixer reaches the sound server (on a
+// PC with PulseAudio or PipeWire, ALSA's default mixer is the server's), and every call of it
+// waits for the server's answer: a stalled server would hold the window's sound gate, and
+// with it the bell tick, for as long as it stalls. Here the window thread only posts: levels
+// and key presses are carried out in order on the thread, and what is read is the level last
+// known (read back after each change, and at start).
+class ArkaplanSesDuzeyi final : public SystemVolume {
+public:
+    // `ic` is asked for its device and levels here, then used on the thread only (and ends
+    // there).
+    explicit ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic);
+    ~ArkaplanSesDuzeyi() override;
+    ArkaplanSesDuzeyi(const ArkaplanSesDuzeyi&) = delete;
+    ArkaplanSesDuzeyi& operator=(const ArkaplanSesDuzeyi&) = delete;
+
+    int deviceCount() const override { return aygit_; }
+    Caps caps() const override { return caps_; }
+    quint32 waveVolume() const override { return ortak_->dalga.load(); }
+    void setWaveVolume(quint32 leftLowRightHigh) override;
+    void volumeKeyUp() override;
+    void volumeKeyDown() override;
+
+    // The thread that carries the calls out (to hold it as a stalled server would).
+    QThread* ipligi() const { return iplik_; }
+    // How long the window waits at most for the thread when the program ends.
+    static constexpr int kKapanisBeklemeMs = 500;
+
+private:
+    void gonder(std::function<void(SystemVolume&)> is);
+
+    // Shared with the calls still waiting on the thread, which may outlive this object.
+    struct Ortak {
+        std::unique_ptr<SystemVolume> ic;
+        std::atomic<quint32> dalga { 0 };
+    };
+    std::shared_ptr<Ortak> ortak_;
+    int aygit_ = 0;
+    Caps caps_;
+    QThread* iplik_ = nullptr;
+    QObject* isci_ = nullptr; // lives on the thread; calls are posted to it
+};
+
+} // namespace dorvale
