@@ -255,6 +255,12 @@ void ZilMotoru::eskiSesiBirak(int korunanOnizleme)
     anonsOnAcik_ = false;
     onAcikGuncelle();
     basliklariGeriAl();
+    // The pop-up of the replaced sound goes with it (its keys would act on nothing); the
+    // player is not stopped here, the new source takes its place.
+    if (uyariAcik_) {
+        uyariAcik_ = false;
+        emit uyariKapandi();
+    }
     for (int j = 0; j < 4; ++j) {
         if (j != korunanOnizleme && onizleme_[static_cast<size_t>(j)]) {
             onizleme_[static_cast<size_t>(j)] = false;
@@ -279,23 +285,37 @@ bool ZilMotoru::basliklariGeriAl()
     return vardi;
 }
 
+// A row is remembered with the stored time it rang (or passed, or was dropped) at and its kind:
+// a save that reuses its ID for another time lets it ring at the new time, while a row whose
+// held time moves (the teacher bell taken into the break) or that a save wrote again under a
+// new ID at the same time never rings twice.
+QString ZilMotoru::islenenAnahtar(const GunZili& z)
+{
+    return saatOku(z.kayitliSaat).toString(u"HH:mm:ss"_s) + u'|' + QString::number(z.ziltip);
+}
+
 void ZilMotoru::islendi(const GunZili& z)
 {
     if (islenenGun_ != z.gun) {
         islenenGun_ = z.gun;
-        islenenIdler_.clear();
-        islenenAnahtarlar_.clear();
+        islenenler_.clear();
     }
-    islenenIdler_.insert(z.id);
-    islenenAnahtarlar_.insert(z.kayitliSaat + u'|' + QString::number(z.ziltip));
+    islenenler_.insert(islenenAnahtar(z));
 }
 
 bool ZilMotoru::islendiMi(const GunZili& z) const
 {
-    if (islenenGun_ != z.gun)
-        return false;
-    return islenenIdler_.contains(z.id)
-        || islenenAnahtarlar_.contains(z.kayitliSaat + u'|' + QString::number(z.ziltip));
+    return islenenGun_ == z.gun && islenenler_.contains(islenenAnahtar(z));
+}
+
+bool ZilMotoru::kapatmaSoruldu() const
+{
+    return kapatmaGunu_.isValid() && kapatmaGunu_ == clock_.now().date();
+}
+
+void ZilMotoru::setKapatmaSoruldu(bool v)
+{
+    kapatmaGunu_ = v ? clock_.now().date() : QDate();
 }
 
 bool ZilMotoru::zilVar() const
@@ -388,8 +408,8 @@ void ZilMotoru::uyari()
         sonZilGecti_ = false;
         // Asked only when a running day has just rung (or passed) its last bell; never at
         // start-up and never on a day without bells.
-        if (gunBitti && ayar_.chkKapat && !kapatmaSoruldu_) {
-            kapatmaSoruldu_ = true;
+        if (gunBitti && ayar_.chkKapat && kapatmaGunu_ != bugun) {
+            kapatmaGunu_ = bugun; // once a day: a "Hayır" holds for this day only
             sonraCalistir([this] { kapatmaSorusu(); });
         }
         return;
@@ -740,12 +760,12 @@ void ZilMotoru::timerUyari_Timer()
 // stops it.
 void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
 {
-    if (dusuruldu) {
-        const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
-        if (!b_.uyariAktif || !karar.calar || karar.muzik == kr::MuzikEylemi::Dokunma)
+    const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
+    if (dusuruldu && b_.uyariAktif && karar.calar) {
+        if (karar.muzik == kr::MuzikEylemi::Dokunma)
             return;
     } else if (z.ziltip != DersGiris) {
-        return;
+        return; // a bell that would not have rung ends the break as a silent one does
     }
     MediaPlayer* p = muzik_.mediaPlayer();
     if (!p)
@@ -982,9 +1002,12 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
                 muzikDevam();
                 muzikDuraklatildi_ = false;
             }
-        } else if (!anonsCaliyor_ && calanTur_ >= 0 && calanTur_ <= 3
-            && sayi(ayar_.txtSure[static_cast<size_t>(calanTur_)]) == 0) {
-            // A play length of 0 plays the sound to its end; its end is the end step.
+        } else if (!anonsCaliyor_ && calanTur_ >= 0 && calanTur_ <= 3) {
+            // A sound that ends by itself while its play-length watch still runs (it is shorter
+            // than its play length, or the length is 0 and it plays to its end) has its end step
+            // now: its announcement at once, or the hand-over, or the output closed; nothing
+            // waits out the rest of the length in silence with the output open. A stop by the
+            // user or by the end step has ended the watch first.
             for (int i = 0; i < 2; ++i) {
                 if (timer1_[static_cast<size_t>(i)].isActive())
                     sonraCalistir([this, i, no] {
@@ -1087,8 +1110,32 @@ void ZilMotoru::timerOgrt_Timer()
         kapiIstegi();
         return;
     }
+    if (zilCaliyor() && (elleCalindi_ || calanTur_ == kr::kMarsCalanTur)) {
+        ogretmenDusur();
+        kapiIstegi();
+        return;
+    }
     ogretmenZiliCal();
     kapiIstegi();
+}
+
+// The teacher bell's second came while the bell player plays a sound rung by hand (or its
+// announcement) or the anthem: it is dropped as every other bell is, never cutting that
+// sound. The entry bell's own sound or announcement, still sounding after a short delay, is
+// cut as before. The lesson begins all the same, so break music still sounding ends as the
+// teacher bell would end it.
+void ZilMotoru::ogretmenDusur()
+{
+    timerOgrt_.stop();
+    ogrtHizalama_.stop();
+    ogretmenOnAcik_ = false;
+    onAcikGuncelle();
+    if (muzikCaliyor() || muzikDuraklatildi_) {
+        muzikDuraklatildi_ = false;
+        b_.tenefusYayini = false;
+        muzikDurdur();
+    }
+    sesiBirak();
 }
 
 void ZilMotoru::ogretmenZiliCal()
@@ -1217,9 +1264,11 @@ void ZilMotoru::simdiCal(int zilIndex)
     cikisYayini_ = false;
     anonsCaliyor_ = false;
     eskiSesiBirak(); // a fixed sound (4..8) plays to its end: no watch of an earlier sound cuts it
-    // Only a kind with a play length is followed by its announcement; the replaced sound's
-    // announcement will not come.
-    anonsBekleniyor_ = zilIndex <= 3 && ayar_.chkSes && b_.anonsvar;
+    // Only a kind with a play length is followed by its announcement, decided by the kind and
+    // "Zillerin Sonuna Anons Ekle" alone (not by what the bell before it left); the replaced
+    // sound's announcement will not come.
+    b_.anonsvar = zilIndex <= 3 && ayar_.chkSes;
+    anonsBekleniyor_ = b_.anonsvar;
     zilcal(zilIndex);
     elleCalmaNo_ = calmaNo_;
     elleCalmaIcinMuzikDuraklat();
@@ -1234,10 +1283,23 @@ void ZilMotoru::simdiCal(int zilIndex)
 
 void ZilMotoru::zilDurdur()
 {
-    timer1_[0].stop();
-    anonsOnAcik_ = false; // no announcement follows a sound stopped by hand
-    onAcikGuncelle();
+    elleDurduruldu();
     mediaZil_.stop();
+}
+
+// The user stopped the sound in the bell player (a "Durdur" key, the pop-up's stop or close
+// key, a preview's stop): its play-length watch ends with it and its announcement will not
+// come, whichever key stopped it and whoever rang it.
+void ZilMotoru::elleDurduruldu()
+{
+    for (QTimer& t : timer1_)
+        t.stop();
+    onAcmaSaniyesi_ = -1;
+    anonsOnAcik_ = false;
+    onAcikGuncelle();
+    b_.anonsvar = false;
+    if (!anonsCaliyor_)
+        anonsBekleniyor_ = false;
 }
 
 bool ZilMotoru::sesCal()
@@ -1337,8 +1399,10 @@ void ZilMotoru::chkstop_Click(int index)
 {
     if (index < 0 || index > 3 || !onizleme_[static_cast<size_t>(index)])
         return;
-    if (calmaNo_ == onizlemeCalmaNo_)
+    if (calmaNo_ == onizlemeCalmaNo_) {
+        elleDurduruldu();
         mediaZil_.stop();
+    }
     onizleme_[static_cast<size_t>(index)] = false;
     emit onizlemeDurumu(index, false);
     onizlemeBirak(index, false);
@@ -1465,25 +1529,49 @@ void ZilMotoru::duyuruIptal()
 void ZilMotoru::uyariDurTusu()
 {
     duyuruIptal();
-    if (kendiZiliCaliyor())
+    if (kendiZiliCaliyor()) {
+        elleDurduruldu();
         mediaZil_.stop();
+    }
 }
 
 void ZilMotoru::uyariKapatTusu()
 {
     duyuruIptal();
-    if (kendiZiliCaliyor())
+    if (kendiZiliCaliyor()) {
+        elleDurduruldu();
         mediaZil_.stop();
+    }
     uyariKapat();
 }
 
 // ---------------------------------------------------------------------------------------
 // Sound gate and volume
 
+// The gate starts once the start-up's load is done, and puts its state on the output at
+// once: a closed gate is closed from its first moment, not a second later. The bell level the
+// load asked for reaches the master volume first where the wave-out level is the gate (on a
+// PC whose two are one control, the gate then closes it again); where the master volume is
+// the gate it is raised at the next opening.
 void ZilMotoru::sesKapisiniBaslat()
 {
-    if (!timer2_.isActive())
-        timer2_.start();
+    if (timer2_.isActive())
+        return;
+    timer2_.start();
+    if (bekleyenSeviye_ >= 0 && !ayar_.chkSesKontrol)
+        kapi_.sesSeviyeAyarla(bekleyenSeviye_);
+    bekleyenSeviye_ = -1;
+    if (calarCaliyor())
+        b_.sesAcik = true;
+    kapi_.uygula(true);
+}
+
+// Nothing of the sound output is opened while nothing is wanted: neither before the gate has
+// started (the start-up's load) nor, where the master volume is the gate, by a settings load
+// while the gate is closed.
+bool ZilMotoru::kapiKapaliTutulur() const
+{
+    return !timer2_.isActive() || (!b_.sesAcik && !b_.sesOnAcik);
 }
 
 void ZilMotoru::Timer2_Timer()
@@ -1517,16 +1605,33 @@ void ZilMotoru::sesAl()
 
 void ZilMotoru::sesAc(bool ac)
 {
+    if (ac && !timer2_.isActive())
+        return; // the gate decides when it starts
     kapi_.sesAc(ac);
 }
 
 void ZilMotoru::sesAcDonanim(bool ac)
 {
+    if (ac && !timer2_.isActive())
+        return; // the gate decides when it starts
     kapi_.sesAcDonanim(ac);
 }
 
 void ZilMotoru::sesSeviyeAyarla(int seviye)
 {
+    if (seviye > 0 && !timer2_.isActive()) {
+        bekleyenSeviye_ = seviye;
+        return;
+    }
+    if (seviye > 0 && kapiKapaliTutulur()) {
+        if (ayar_.chkSesKontrol)
+            return; // the master volume is the closed gate: the level is taken at its opening
+        // The wave-out level is the gate: it closes again what the master volume may have
+        // opened (on some PCs the two are one control).
+        kapi_.sesSeviyeAyarla(seviye);
+        kapi_.uygula(true);
+        return;
+    }
     kapi_.sesSeviyeAyarla(seviye);
 }
 

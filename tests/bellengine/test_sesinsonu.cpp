@@ -95,8 +95,8 @@ TEST_F(SesinSonu, ElleCalinaniOncekiZilinSuresiKesmez)
     }
 }
 
-// A preview of another kind replaces a scheduled bell: the bell's watch ends with it, and
-// the preview's announcement comes once, at the preview's own length.
+// A preview of another kind replaces a scheduled bell's announcement: the bell's watch has
+// ended with the bell, and the preview's announcement comes once, at the preview's own length.
 TEST_F(SesinSonu, OnizlemeZilinYerineGecinceTekAnons)
 {
     b.ayar.chkSes = true;
@@ -106,15 +106,16 @@ TEST_F(SesinSonu, OnizlemeZilinYerineGecinceTekAnons)
     clock.set(an(10, 39, 50));
     motor->uyari();
     kos(10, 40, 5);
-    zil.bitir();
+    zil.bitir(); // the exit bell ends: its announcement at once
     olaylar();
+    ASSERT_TRUE(oynuyor("/zil/anons/iyitenefusler.mp3"));
     prompts.messageAnswers = { Prompts::Yes };
     motor->chkplay_Click(0, true); // the entry bell's preview, 32 s
     kos(10, 40, 21); // the exit bell's 20 s are over: the preview plays on
     EXPECT_TRUE(oynuyor("/zil/giris.mp3"));
     kos(10, 40, 38);
     EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyiderslerOgrenci.mp3")), 1);
-    EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyitenefusler.mp3")), 0);
+    EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyitenefusler.mp3")), 1);
 }
 
 // The gate follows every player with no tick running: after the day's last bell, music
@@ -387,10 +388,14 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
         bool girisSesi; // "Giriş Zili" ticked
         bool mesgul; // the bell player is busy with a custom bell at the entry second
         bool fade;
+        int durak = 0; // seconds the event loop stood still over the entry second
     } durumlar[] = {
         { "entry sound unticked", false, false, false },
         { "entry sound unticked, fade-out on", false, false, true },
         { "entry bell dropped, player busy", true, true, false },
+        { "entry sound unticked, dropped, player busy", false, true, false },
+        { "entry sound unticked, dropped after a stall", false, false, false, 5 },
+        { "entry bell dropped after a stall", true, false, false, 5 },
     };
     int h = 9;
     for (const Durum& d : durumlar) {
@@ -410,13 +415,19 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
             muzik.oynatici.play(); // the user started the music again meanwhile
             olaylar();
         }
-        kos(h, 3, 1);
+        if (d.durak) {
+            kos(h, 2, 59);
+            zaman.durakla(d.durak * 1000); // a stall over the entry second
+        }
+        kos(h, 3, d.durak + 1);
         EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
         if (d.mesgul) {
             zil.bitir();
             olaylar();
         }
-        kos(h, 3, 4);
+        kos(h, 3, d.durak + 4);
+        EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_FALSE(b.tenefusYayini);
         EXPECT_FALSE(b.sesAcik);
         EXPECT_FALSE(cikisAcik());
     }
@@ -516,4 +527,161 @@ TEST_F(SesinSonu, BozukDosyaVarsayilanCalarKutuDosyayiAdlandirir)
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
         EXPECT_EQ(motor->ozelZilBasligi(1), u"Şimdi Çal"_s);
     }
+}
+
+// A sound shorter than its play length (every shipped sound is) has its end step when it
+// ends: the announcement at once, the break music after the exit bell (or its announcement)
+// at once, or the output closed at once; nothing waits out the length with the output open.
+TEST_F(SesinSonu, KisaSesinBitisAdimiSesBitinceGelir)
+{
+    struct Durum {
+        const char* ne;
+        int ziltip;
+        bool anons;
+        const char* zilDosyasi;
+        const char* anonsDosyasi; // null: none follows
+        bool yayin; // break music follows
+    } durumlar[] = {
+        { "exit bell, announcement, then music", DersCikis, true, "/zil/cikis.mp3", "/zil/anons/iyitenefusler.mp3",
+            true },
+        { "exit bell without announcement: music at once", DersCikis, false, "/zil/cikis.mp3", nullptr, true },
+        { "entry bell, announcement", DersGiris, true, "/zil/giris.mp3", "/zil/anons/iyiderslerOgrenci.mp3", false },
+        { "entry bell without announcement: output closed", DersGiris, false, "/zil/giris.mp3", nullptr, false },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.oynatici.stop();
+        muzik.yayinSayisi = 0;
+        b.ayar.chkSes = d.anons;
+        b.ayar.chkYayin = true;
+        b.ayar.chkZil[2] = false;
+        muzik.listeler = { { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), d.ziltip);
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), d.ziltip == DersCikis ? DersGiris : DersCikis);
+        clock.set(an(h, 9, 50));
+        motor->uyari();
+        kos(h, 10, 7);
+        ASSERT_TRUE(oynuyor(d.zilDosyasi));
+        zil.bitir(); // the shipped sounds are 4-12 s long, their play lengths 32-52 s
+        olaylar();
+        kos(h, 10, 8);
+        if (d.anonsDosyasi) {
+            EXPECT_TRUE(oynuyor(d.anonsDosyasi)) << zil.url();
+            EXPECT_TRUE(cikisAcik());
+            EXPECT_EQ(muzik.yayinSayisi, 0) << "the music waits for the announcement";
+            zil.bitir();
+            olaylar();
+            kos(h, 10, 12);
+        }
+        EXPECT_EQ(muzik.yayinSayisi, d.yayin ? 1 : 0);
+        EXPECT_FALSE(motor->timer1(1).isActive()) << "the watch ended with the sound";
+        if (d.yayin) {
+            EXPECT_TRUE(cikisAcik()) << "music plays";
+        } else {
+            EXPECT_FALSE(b.sesAcik);
+            EXPECT_FALSE(cikisAcik()) << "the output closes once nothing is left to play";
+        }
+        // Nothing more comes at the end of the play length.
+        const auto yuklenen = calinanlar().size();
+        kos(h, 11, 0);
+        EXPECT_EQ(calinanlar().size(), yuklenen) << calinanlar().join(u", "_s);
+    }
+}
+
+// Every stop by the user ends the stopped bell's watch and its announcement: the output
+// closes at once and nothing follows at the end of the play length.
+TEST_F(SesinSonu, KullaniciDurdurunceIzlemeVeAnonsBiter)
+{
+    struct Durum {
+        const char* ne;
+        std::function<void(ZilMotoru&)> durdur;
+    } durumlar[] = {
+        { "\"Durdur\" on the ring-now page", [](ZilMotoru& m) { m.zilDurdur(); } },
+        { "a custom bell's stop key", [](ZilMotoru& m) { m.barOzelZil_ButtonClick(2, u"stop"_s); } },
+        { "the pop-up's stop key", [](ZilMotoru& m) { m.uyariDurTusu(); } },
+        { "the pop-up's close key", [](ZilMotoru& m) { m.uyariKapatTusu(); } },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.yayinSayisi = 0;
+        b.ayar.chkSes = true;
+        b.ayar.chkYayin = true;
+        muzik.listeler = { { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 20).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 9, 50));
+        motor->uyari();
+        kos(h, 10, 3);
+        ASSERT_TRUE(oynuyor("/zil/cikis.mp3"));
+        d.durdur(*motor);
+        olaylar();
+        kos(h, 10, 5);
+        EXPECT_FALSE(motor->timer1(1).isActive());
+        EXPECT_FALSE(b.sesAcik);
+        EXPECT_FALSE(cikisAcik());
+        kos(h, 11, 0);
+        EXPECT_FALSE(calinanlar().contains(dosya("/zil/anons/iyitenefusler.mp3"))) << calinanlar().join(u", "_s);
+        EXPECT_EQ(muzik.yayinSayisi, 0);
+        EXPECT_FALSE(cikisAcik());
+    }
+}
+
+// A ring by hand is followed by its kind's announcement when "Zillerin Sonuna Anons Ekle" is
+// on, however long after the day's last exit bell (which has none) it comes.
+TEST_F(SesinSonu, ElleCalinaninAnonsuOncekiZileBagliDegil)
+{
+    struct Durum {
+        const char* ne;
+        bool anons;
+        int sonra; // seconds after the day's last exit bell
+    } durumlar[] = {
+        { "10 s after, announcements on", true, 10 },
+        { "60 s after, announcements on", true, 60 },
+        { "10 s after, announcements off", false, 10 },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        b.ayar.chkSes = d.anons;
+        zil.log.clear();
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), DersCikis); // the day's last bell
+        clock.set(an(h, 9, 50));
+        motor->uyari();
+        kos(an(h, 10, 0).addSecs(d.sonra));
+        motor->simdiCal(zilkurallari::GirisZili);
+        ASSERT_TRUE(oynuyor("/zil/giris.mp3"));
+        kos(clock.now().addSecs(34));
+        EXPECT_EQ(calinanlar().contains(dosya("/zil/anons/iyiderslerOgrenci.mp3")), d.anons)
+            << calinanlar().join(u", "_s);
+        zil.stop();
+        olaylar();
+    }
+}
+
+// A row moved later by a timetable save that keeps its ID rings at its new time.
+TEST_F(SesinSonu, KaydedilenSatirYeniSaatindeCalar)
+{
+    zilEkle(u"10:10"_s, DersGiris);
+    zilEkle(u"10:50"_s, DersCikis);
+    clock.set(an(10, 9, 50));
+    motor->uyari();
+    kos(10, 10, 5);
+    ASSERT_EQ(calinanlar().count(dosya("/zil/giris.mp3")), 1);
+    zil.stop();
+    olaylar();
+    kos(10, 15, 0);
+    // The save writes lesson 3 at 10:30 into the same row.
+    ASSERT_TRUE(sqlCalistir(u"update DersCzlg set saat='10:30' where saat='10:10'"_s));
+    motor->uyari();
+    kos(10, 30, 5);
+    EXPECT_EQ(calinanlar().count(dosya("/zil/giris.mp3")), 2) << calinanlar().join(u", "_s);
+    EXPECT_EQ(motor->gununZilleri().ziller.value(motor->gununZilleri().siradakiZil).kayitliSaat, u"10:50"_s);
 }

@@ -10,6 +10,7 @@ using SesKapisiTesti = MotorTesti;
 
 TEST_F(SesKapisiTesti, SesSeviyeAyarlaTablosu)
 {
+    motor->sesKapisiniBaslat(); // the wave-out level is the gate: the master volume follows every call
     struct Durum {
         int seviye, azalt, artir;
         bool acik;
@@ -34,6 +35,7 @@ TEST_F(SesKapisiTesti, SesAlTablosu)
         quint32 dalga, acilis;
     } durumlar[] = { { 1, 0u, 0x7FFF7FFFu }, { 1, 0xFFFF0000u, 0xFFFF7FFFu }, { 1, 0x10002000u, 0x10002000u },
         { 0, 0x1u, 0x1u } };
+    motor->sesKapisiniBaslat();
     for (const Durum& d : durumlar) {
         ses.cihazSayisi = d.cihaz;
         ses.dalga = d.dalga;

@@ -3,9 +3,11 @@
 
 #include "kayit.hpp"
 #include "motorortami.hpp"
+#include "zilkurallari.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -422,9 +424,13 @@ TEST_F(ZilCalma, PopupYalnizKendiZiliniDurdurur)
     motor->uyari();
     kos(10, 0, 1);
     ASSERT_TRUE(motor->uyariAcik());
-    // The bell's pop-up stays up; the user rings the siren by hand.
+    // The user rings the siren by hand: the bell's pop-up goes with the bell; its keys never
+    // act on the siren.
+    QSignalSpy kapandi(motor.get(), &ZilMotoru::uyariKapandi);
     motor->simdiCal(8);
     EXPECT_EQ(zil.url(), dosya("/zil/siren.mp3"));
+    EXPECT_FALSE(motor->uyariAcik());
+    EXPECT_EQ(kapandi.size(), 1);
     motor->uyariKapatTusu();
     EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
     EXPECT_FALSE(motor->uyariAcik());
@@ -653,4 +659,39 @@ TEST_F(ZilCalma, OzelZilDosyasiSecilir)
     EXPECT_EQ(regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s), u"/muzik/okul/"_s);
     motor->btnGozatZil_Click(1); // cancelled: nothing changes
     EXPECT_TRUE(b.ayar.lblOzelZil[1].isEmpty());
+}
+
+// The teacher bell whose second comes while a sound rung by hand plays is dropped, as every
+// other bell is: the anthem is never cut. The lesson begins, so the break music ends.
+TEST_F(ZilCalma, OgretmenZiliElleCalinaniKesmez)
+{
+    b.ayar.chkZil[2] = true;
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    zilEkle(u"10:00"_s, DersGiris); // teacher bell at 10:01:12
+    zilEkle(u"10:40"_s, DersCikis);
+    clock.set(an(9, 59, 50));
+    muzik.cal();
+    motor->uyari();
+    kos(10, 0, 1);
+    ASSERT_TRUE(motor->timerOgrt().isActive());
+    ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused); // paused for the entry bell
+    zil.bitir(); // the entry bell ends; the music plays on towards the teacher bell
+    olaylar();
+    ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+    kos(10, 1, 0);
+    motor->simdiCal(zilkurallari::SaygiDurusu);
+    muzik.oynatici.play(); // the user let the music go on under the anthem
+    kos(10, 1, 20);
+    EXPECT_EQ(zil.url(), dosya("/zil/saygidurus.mp3"));
+    EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(calinanlar().contains(dosya("/zil/ogretmen.mp3"))) << calinanlar().join(u", "_s);
+    EXPECT_FALSE(motor->timerOgrt().isActive());
+    EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(motor->uyariAcik());
+    zil.bitir();
+    olaylar();
+    kos(10, 1, 25);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(b.sesOnAcik);
 }
