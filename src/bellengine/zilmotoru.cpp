@@ -1549,21 +1549,21 @@ void ZilMotoru::uyariKapatTusu()
 // Sound gate and volume
 
 // The gate starts once the start-up's load is done, and puts its state on the output at
-// once: a closed gate is closed from its first moment, not a second later. The bell level the
-// load asked for reaches the master volume first where the wave-out level is the gate (on a
-// PC whose two are one control, the gate then closes it again); where the master volume is
-// the gate it is raised at the next opening.
+// once: a closed gate is closed from its first moment, not a second later. Then the bell
+// level the load asked for reaches the master volume where the wave-out level is the gate;
+// where the master volume is the gate it is raised at the next opening.
 void ZilMotoru::sesKapisiniBaslat()
 {
     if (timer2_.isActive())
         return;
     timer2_.start();
-    if (bekleyenSeviye_ >= 0 && !ayar_.chkSesKontrol)
-        kapi_.sesSeviyeAyarla(bekleyenSeviye_);
-    bekleyenSeviye_ = -1;
     if (calarCaliyor())
         b_.sesAcik = true;
     kapi_.uygula(true);
+    const int seviye = bekleyenSeviye_;
+    bekleyenSeviye_ = -1;
+    if (seviye >= 0)
+        sesSeviyeAyarla(seviye);
 }
 
 // Nothing of the sound output is opened while nothing is wanted: neither before the gate has
@@ -1624,13 +1624,11 @@ void ZilMotoru::sesSeviyeAyarla(int seviye)
         return;
     }
     if (seviye > 0 && kapiKapaliTutulur()) {
-        if (ayar_.chkSesKontrol)
-            return; // the master volume is the closed gate: the level is taken at its opening
-        // The wave-out level is the gate: it closes again what the master volume may have
-        // opened (on some PCs the two are one control).
-        kapi_.sesSeviyeAyarla(seviye);
-        kapi_.uygula(true);
-        return;
+        // The master volume is the closed gate: the level is taken at its next opening. On a
+        // PC whose only control is the master volume, it is the closed wave-out level: the
+        // gate's opening gives it the saved levels.
+        if (ayar_.chkSesKontrol || !kapi_.anaSesAyri())
+            return;
     }
     kapi_.sesSeviyeAyarla(seviye);
 }

@@ -32,19 +32,22 @@ protected:
 
 // The PC's output as the program found it stays untouched until the gate closes it, in
 // either way of closing it; the bell level reaches the master volume only where the master
-// volume is not the gate.
+// volume is not the gate, nor the wave-out level itself (a PC with one control: the gate
+// tells it once by a single volume step).
 TEST_F(BaslangicSesiTest, OutputIsNeverOpenedWhileNothingPlays)
 {
     struct Durum {
         const char* ne;
         int soundControl; // 1: the master volume is the gate, 0: the wave-out level
-    } durumlar[] = { { "master volume", 1 }, { "wave-out level", 0 } };
+        bool tekDenetim = false;
+    } durumlar[] = { { "master volume", 1 }, { "wave-out level", 0 }, { "wave-out level, one control", 0, true } };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ne);
         TearDown();
         regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"SoundControl"_s, d.soundControl);
         ses.dalga = 0x60006000u;
         ses.ana = 40; // where the PC's volume stood before the program
+        ses.tekDenetim = d.tekDenetim;
         ses.gecmis.clear();
         ses.artirSayisi = 0;
         baslat();
@@ -53,6 +56,8 @@ TEST_F(BaslangicSesiTest, OutputIsNeverOpenedWhileNothingPlays)
         for (const auto& [dalga, ana] : ses.gecmis) {
             if (d.soundControl) {
                 EXPECT_LE(ana, 40) << "the master volume was raised while nothing played";
+            } else if (d.tekDenetim) {
+                EXPECT_LE(ana, 2) << "the output was opened beyond one volume step while nothing played";
             } else {
                 EXPECT_TRUE(dalga == 0u || dalga == 0x60006000u)
                     << Qt::hex << dalga << ": the wave-out level was opened while nothing played";
@@ -61,6 +66,8 @@ TEST_F(BaslangicSesiTest, OutputIsNeverOpenedWhileNothingPlays)
         if (d.soundControl) {
             EXPECT_EQ(ses.artirSayisi, 0);
             EXPECT_EQ(ses.ana, 0);
+        } else if (d.tekDenetim) {
+            EXPECT_EQ(ses.dalga, 0u);
         } else {
             EXPECT_EQ(ses.dalga, 0u);
             EXPECT_EQ(ses.ana, uyg->baglam().ayar.slider1) << "the bell level reaches the master volume";

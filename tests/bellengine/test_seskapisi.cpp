@@ -11,6 +11,7 @@ using SesKapisiTesti = MotorTesti;
 TEST_F(SesKapisiTesti, SesSeviyeAyarlaTablosu)
 {
     motor->sesKapisiniBaslat(); // the wave-out level is the gate: the master volume follows every call
+    motor->sesSeviyeAyarla(2); // the first call tells that the master volume is a control of its own
     struct Durum {
         int seviye, azalt, artir;
         bool acik;

@@ -18,6 +18,9 @@ public:
     int artirSayisi = 0;
     int azaltSayisi = 0;
     int dalgaYazmaSayisi = 0;
+    // One control for both (a PC where the master volume is the only control): the master
+    // volume and the wave-out level move together.
+    bool tekDenetim = false;
     // Every state the output went through: (wave-out level, master volume) after each call.
     QList<QPair<quint32, int>> gecmis;
 
@@ -30,19 +33,32 @@ public:
             return;
         dalga = v;
         ++dalgaYazmaSayisi;
+        if (tekDenetim)
+            ana = static_cast<int>((v & 0xFFFFu) * 100 / 0xFFFFu);
         gecmis.append({ dalga, ana });
     }
     void volumeKeyUp() override
     {
         ++artirSayisi;
         ana = std::min(100, ana + 2);
+        anaDalgaya();
         gecmis.append({ dalga, ana });
     }
     void volumeKeyDown() override
     {
         ++azaltSayisi;
         ana = std::max(0, ana - 2);
+        anaDalgaya();
         gecmis.append({ dalga, ana });
+    }
+
+private:
+    void anaDalgaya()
+    {
+        if (tekDenetim) {
+            const auto k = static_cast<quint32>(ana * 0xFFFF / 100);
+            dalga = (k << 16) | k;
+        }
     }
 };
 
