@@ -471,6 +471,8 @@ void FrmMain::Form_Load()
     if (yuklemeBasladi_)
         return;
     yuklemeBasladi_ = true;
+    // Copies of the settings file left by saves that were cut short would pile up.
+    Registry().artiklariTemizle();
 
     // The database first: without it nothing of the program can work. A file this user
     // can only read still rings its bells; that is said once the window stands.
@@ -641,13 +643,6 @@ void FrmMain::ilkAcilisAyarlari()
     ayarKutusu(u"chkStart"_s, true);
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s, 1);
     regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"FirstStart"_s, 1);
-}
-
-void FrmMain::baskaKullaniciCalisiyor(const QString& kullanici)
-{
-    s_.prompts.message(u"Program bu bilgisayarda başka bir kullanıcı ("_s + kullanici + u") için zaten çalışıyor."_s
-            + satirSonu() + u"Zilleri o kullanıcının programı çalar. Bu kopya kapatılacak."_s,
-        Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
 }
 
 void FrmMain::digerKopyaGosterIstedi()
@@ -1070,7 +1065,10 @@ bool FrmMain::kaydedilmemisleriSor()
             u"Vantoro Dorvale"_s, 8 | 4 | 1);
     };
     if (s_.cizelge.degisiklikVar()) {
-        const int cevap = sor(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s);
+        // What was typed and not yet entered is named, so nobody saves or drops it unseen.
+        const QString ayrinti = s_.cizelge.degisiklikMetni();
+        const int cevap = sor(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s
+            + (ayrinti.isEmpty() ? QString() : satirSonu() + ayrinti));
         if (cevap == 8) {
             s_.cizelge.cmdDersKaydet_Click(0);
             // A save that did not land (a refused time, a cancelled name, a failed write)

@@ -93,8 +93,8 @@ public:
     bool baslangicTamam() const { return baslangicTamam_; }
     // A second start asked for the window: it comes up at once.
     void digerKopyaGosterIstedi();
-    // A copy of another user runs on this program folder: says so (this copy then ends).
-    void baskaKullaniciCalisiyor(const QString& kullanici);
+    // The start comes from the notification area (a copy that waited there takes over).
+    void tepsideBasla() { gizli_ = true; }
 
     // ---- window shell
     void trayeGonder();

@@ -7,8 +7,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +61,9 @@ FrmMsg::FrmMsg(const Clock& saat, QWidget* parent)
         auto* b = new QPushButton(yazi, this);
         b->setObjectName(ad);
         b->setAutoDefault(false);
+        // The letter answers through the box's own key handling (a plain key only); the
+        // button's Alt shortcut would take a held key's repeat too.
+        b->setShortcut(QKeySequence());
         connect(b, &QPushButton::clicked, this, [this, bit] { tikla(bit); });
         return b;
     };
@@ -244,8 +249,27 @@ void FrmMsg::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+void FrmMsg::showEvent(QShowEvent* e)
+{
+    eskiTuslar_.clear();
+    QDialog::showEvent(e);
+}
+
+void FrmMsg::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat())
+        eskiTuslar_.remove(e->key());
+    QDialog::keyReleaseEvent(e);
+}
+
 void FrmMsg::keyPressEvent(QKeyEvent* e)
 {
+    // A repeat is a key held down: from before the box opened when its own press was not
+    // seen here (the E of Ctrl+E that asked this question).
+    if (e->isAutoRepeat())
+        eskiTuslar_.insert(e->key());
+    const bool duz = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool yeni = !e->isAutoRepeat() && !eskiTuslar_.contains(e->key());
     QPushButton* b = nullptr;
     switch (e->key()) {
     case Qt::Key_E:
@@ -267,7 +291,7 @@ void FrmMsg::keyPressEvent(QKeyEvent* e)
         break;
     }
     if (b) {
-        if (b->isVisibleTo(this))
+        if (duz && yeni && b->isVisibleTo(this))
             b->click();
         e->accept();
         return;

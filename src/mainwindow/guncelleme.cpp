@@ -8,12 +8,14 @@
 #include "shell.hpp"
 #include "shellfolders.hpp"
 #include "surum.hpp"
+#include "varsayilanadresler.hpp"
 
 #include <QDir>
 #include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,25 @@ void geciciTemizle()
         ::unlinkat(klasor, e->d_name, 0); // a file that cannot be deleted stays
     }
     ::closedir(d);
+}
+
+QString guncellemeYapilamazMetni()
+{
+    const QString klasor = programKlasoru();
+    if (::access(QFile::encodeName(klasor).constData(), W_OK) == 0)
+        return {};
+    QString sahip;
+    struct stat st { };
+    if (::stat(QFile::encodeName(klasor).constData(), &st) == 0) {
+        if (const passwd* p = ::getpwuid(st.st_uid))
+            sahip = QString::fromLocal8Bit(p->pw_name);
+        else
+            sahip = QString::number(st.st_uid);
+    }
+    return u"Programın yeni sürümü mevcut."_s + satirSonu() + u"Bu kullanıcının program klasörüne ("_s
+        + QDir::toNativeSeparators(klasor) + u") yazma izni olmadığı için güncelleme bu kullanıcıyla yapılamaz."_s
+        + satirSonu() + u"Güncellemeyi program klasörünün sahibi ("_s + sahip
+        + u") ya da bilgisayarın yöneticisi yapabilir. Ziller bu sürümle çalmaya devam eder."_s;
 }
 
 void guncelleyiciBaslat(Shell& shell)
@@ -93,6 +114,14 @@ void GuncellemeKontrolu::baslangicKontrolu(std::function<void()> bitti)
                 bitti();
             return;
         }
+        // An account that cannot write the program folder could not install it: "Evet" would
+        // only end its bells. It is told who can.
+        if (const QString yapilamaz = guncellemeYapilamazMetni(); !yapilamaz.isEmpty()) {
+            prompts_.ownMessage(yapilamaz, u"info"_s, u"Vantoro Dorvale"_s, 2);
+            if (bitti)
+                bitti();
+            return;
+        }
         okuyucu_.UrlOku(adres(u"hatamesaji.txt"_s), [this, bitti](const QString& yanit, bool) {
             const QString q = yanit.trimmed();
             const QString soru = (q.isEmpty() || q == u"no"_s)
@@ -116,6 +145,12 @@ void GuncellemeKontrolu::elleKontrol(std::function<void()> bitti)
             if (bitti)
                 bitti();
         };
+        if (t.isEmpty() && okuyucu_.girisGonderilmedi()) {
+            prompts_.message(
+                sifresizGirisMetni(), Prompts::Icon::Information, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
+            son();
+            return;
+        }
         if (t.isEmpty()) {
             prompts_.message(u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s,
                 Prompts::Icon::Information, Prompts::Buttons::Ok, u"Güncelleme Hatası"_s);
@@ -133,6 +168,11 @@ void GuncellemeKontrolu::elleKontrol(std::function<void()> bitti)
         if (!dahaYeniSurum(t)) {
             prompts_.message(u"Program zaten Güncel Durumda."_s, Prompts::Icon::Information, Prompts::Buttons::Ok,
                 u"Vantoro Dorvale"_s);
+            son();
+            return;
+        }
+        if (const QString yapilamaz = guncellemeYapilamazMetni(); !yapilamaz.isEmpty()) {
+            prompts_.message(yapilamaz, Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
             son();
             return;
         }

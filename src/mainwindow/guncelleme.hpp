@@ -15,6 +15,9 @@ class Shell;
 // or "zil", any letter case): plain files directly in the user's own temporary folder
 // (ShellFolders::temp), never through a link; nothing else.
 void geciciTemizle();
+// Where this account cannot write the program folder (the updater could not install there):
+// the text that says an update exists and who can install it; empty where it can.
+QString guncellemeYapilamazMetni();
 // Starts the updater Tivrel from the program folder; a failure is ignored.
 void guncelleyiciBaslat(Shell& shell);
 

@@ -12,6 +12,7 @@
 #include "prompts.hpp"
 #include "qtmediaplayer.hpp"
 #include "simgeler.hpp"
+#include "tekkopya.hpp"
 #include "uygulama.hpp"
 #include "widgetprompts.hpp"
 
@@ -47,7 +48,6 @@ int main(int argc, char* argv[])
     programiHazirla(app);
 
     InstanceGuard guard;
-    const InstanceGuard::Durum kopya = guard.durum();
 
     SystemClock saat;
     WidgetPrompts prompts(saat);
@@ -91,11 +91,6 @@ int main(int argc, char* argv[])
     QSize ekran(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         ekran = s->size();
-    // One copy rings per program folder: a copy of another user says so and ends.
-    if (kopya == InstanceGuard::Durum::BaskaKullanici) {
-        frm.baskaKullaniciCalisiyor(guard.baskaKullanici());
-        return 0;
-    }
     // A copy of this user runs: it is asked to show its window. Where it cannot be reached
     // (it runs in another session of this user), this copy says so before it ends.
     const auto digerineGoster = [&guard, &prompts] {
@@ -105,16 +100,16 @@ int main(int argc, char* argv[])
                 + u"Zilleri o oturumdaki program çalar. Bu kopya kapatılacak."_s,
             Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
     };
-    if (!frm.Form_Initialize(ekran, kopya == InstanceGuard::Durum::Ilk, digerineGoster))
+    // One copy rings per program folder; a copy of another user's waits in the notification
+    // area and takes over when that copy ends.
+    TekKopya tek({ guard, frm, prompts, ekran, [&prompts] { prompts.mesajKutusuKapat(); }, digerineGoster });
+    if (!tek.baslat())
         return 0;
     if (sonlaniyor) {
         guard.birak();
         app.setHataGosterici({});
         return 0;
     }
-    QObject::connect(&guard, &InstanceGuard::gosterIstendi, &frm, &FrmMain::digerKopyaGosterIstedi);
-
-    QTimer::singleShot(0, &frm, &FrmMain::Form_Load);
     const int sonuc = app.exec();
     // The next start may come at once: the single-copy locks and socket go before the
     // windows are taken down.

@@ -56,13 +56,16 @@ void UrlOkuyucu::UrlOku(const QString& url, Sonuc sonuc)
         yanit->deleteLater();
         --calisan_;
     });
-    connect(yanit, &QNetworkReply::finished, this, [this, yanit, sonuc = std::move(sonuc)] {
+    connect(yanit, &QNetworkReply::finished, this, [this, yanit, url, sonuc = std::move(sonuc)] {
         yanit->deleteLater();
         disconnect(this, nullptr, yanit, nullptr);
         --calisan_;
         if (yanit->error() != QNetworkReply::NoError) {
+            girisGonderilmedi_
+                = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401 && girisDusurulur(url);
             if (sonuc)
                 sonuc(QString(), false);
+            girisGonderilmedi_ = false;
             return;
         }
         QString metin = sunucuMetniCoz(yanit->readAll());

@@ -29,6 +29,9 @@ public:
     // Drops every running fetch; their callbacks do not run.
     void iptal();
     int calisanSayisi() const { return calisan_; }
+    // Inside a callback: whether its server asked for a login that the address holds and
+    // that was not sent (plain http).
+    bool girisGonderilmedi() const { return girisGonderilmedi_; }
 
 signals:
     void iptalEdildi();
@@ -37,6 +40,7 @@ private:
     QNetworkAccessManager* nam_;
     int zamanAsimi_;
     int calisan_ = 0;
+    bool girisGonderilmedi_ = false;
 };
 
 } // namespace dorvale

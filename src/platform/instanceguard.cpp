@@ -1,12 +1,13 @@
 #include "instanceguard.hpp"
 
 #include "programfolder.hpp"
+#include "shellfolders.hpp"
 
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,18 +25,6 @@ namespace dorvale {
 namespace {
 
 constexpr QByteArrayView kGoster = "goster\n";
-
-// The user's runtime folder: per user, so the lock and the socket are too.
-QString calismaKlasoru()
-{
-    QString k = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (k.isEmpty() || !QFileInfo(k).isDir())
-        k = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (k.isEmpty())
-        k = QDir::tempPath();
-    QDir().mkpath(k);
-    return k;
-}
 
 QString kullaniciAdi(uint uid)
 {
@@ -57,8 +46,13 @@ int klasorAc(const QString& yol)
     return ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The owner of the process holding a flock on the file of `fd`, from the kernel's lock list.
-std::optional<uint> kilitSahibi(int fd)
+struct Sahip {
+    int pid = 0;
+    uint uid = 0;
+};
+
+// The process holding a flock on the file of `fd`, from the kernel's lock list.
+std::optional<Sahip> kilitSahibi(int fd)
 {
     struct stat st { };
     if (::fstat(fd, &st) != 0)
@@ -80,9 +74,41 @@ std::optional<uint> kilitSahibi(int fd)
             continue;
         struct stat ps { };
         if (::stat(QByteArray("/proc/" + QByteArray::number(pid)).constData(), &ps) == 0)
-            return ps.st_uid;
+            return Sahip { pid, ps.st_uid };
     }
     return std::nullopt;
+}
+
+QByteArray islemAdi(const QByteArray& pid)
+{
+    QFile f(QString::fromLatin1("/proc/" + pid + "/comm"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// Whether the process is a copy of this program: the same program file where it can be
+// seen (a process of this user), else the same process name (the kernel shows that for
+// every process).
+bool buProgramMi(int pid)
+{
+    if (pid == ::getpid())
+        return true;
+    const QByteArray kim = QByteArray::number(pid);
+    struct stat biz {
+    }, o {};
+    if (::stat("/proc/self/exe", &biz) == 0 && ::stat(QByteArray("/proc/" + kim + "/exe").constData(), &o) == 0
+        && biz.st_dev == o.st_dev && biz.st_ino == o.st_ino)
+        return true;
+    const QByteArray ad = islemAdi(kim);
+    return !ad.isEmpty() && ad == islemAdi("self");
+}
+
+QString islemTanimi(const Sahip& s)
+{
+    QString ad = QString::fromLocal8Bit(islemAdi(QByteArray::number(s.pid)));
+    if (ad.isEmpty())
+        ad = u"adı okunamayan bir işlem"_s;
+    return u"\""_s + ad + u"\" (kullanıcı: "_s + kullaniciAdi(s.uid) + u", işlem no: "_s + QString::number(s.pid)
+        + u")"_s;
 }
 
 } // namespace
@@ -91,11 +117,20 @@ InstanceGuard::InstanceGuard(const QString& name, const QString& veriKlasoru, QO
     : QObject(parent)
     , name_(name)
     , veriKlasoru_(veriKlasoru.isEmpty() ? programKlasoru() + u"/data"_s : veriKlasoru)
-{ }
+    , yeniden_(new QTimer(this))
+{
+    yeniden_->setInterval(500);
+    connect(yeniden_, &QTimer::timeout, this, &InstanceGuard::yeniden);
+}
 
 InstanceGuard::~InstanceGuard()
 {
     birak();
+}
+
+void InstanceGuard::setDenemeAraligi(int ms)
+{
+    yeniden_->setInterval(ms);
 }
 
 void InstanceGuard::birak()
@@ -103,79 +138,194 @@ void InstanceGuard::birak()
     // The socket file goes with the copy that made it; the locks go with their descriptors
     // (the lock file in the runtime folder stays: deleting a file others may hold open
     // would let two copies lock two different files).
+    yeniden_->stop();
     if (server_) {
         server_->close();
         delete server_;
         server_ = nullptr;
     }
-    kapat(klasorKilidi_);
+    for (Kilit& k : klasorKilitleri_) {
+        kapat(k.fd);
+        k.tutuluyor = false;
+    }
     kapat(kilit_);
 }
 
 QString InstanceGuard::klasorKilidiYolu() const
 {
-    if (!kilitliKlasor_.isEmpty())
-        return kilitliKlasor_;
+    for (const Kilit& k : klasorKilitleri_) {
+        if (k.tutuluyor)
+            return k.yol;
+    }
+    if (!klasorKilitleri_.isEmpty())
+        return klasorKilitleri_.first().yol;
     return QFileInfo(veriKlasoru_).isSymLink() ? QFileInfo(veriKlasoru_).absolutePath() : veriKlasoru_;
 }
 
 QString InstanceGuard::kilitYolu() const
 {
-    return calismaKlasoru() + u'/' + name_ + u".lock"_s;
+    const QString k = ShellFolders::runtime();
+    return k.isEmpty() ? QString() : k + u'/' + name_ + u".lock"_s;
 }
 
 QString InstanceGuard::soketYolu() const
 {
-    return calismaKlasoru() + u'/' + name_ + u".socket"_s;
+    const QString k = ShellFolders::runtime();
+    return k.isEmpty() ? QString() : k + u'/' + name_ + u".socket"_s;
+}
+
+bool InstanceGuard::kullaniciKilidiAl()
+{
+    // A file of the user's own runtime folder, never a link, and the user's own file: a lock
+    // file another account could place or hold is never taken for a copy of this user.
+    const QString yol = kilitYolu();
+    if (const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        !xdg.isEmpty() && !ShellFolders::kendiKlasorum(xdg) && !yol.isEmpty())
+        kullaniciSorunu_ = u"Oturumun çalışma klasörü (XDG_RUNTIME_DIR) bu kullanıcının kendi klasörü değil: "_s + xdg
+            + u"\r\nBaşka bir kullanıcıya ait, başkalarına açık ya da bir bağlantı olabilir. Program bu kopyanın "_s
+            + u"kilidini orada değil, kullanıcının kendi klasöründe tutar: "_s + QFileInfo(yol).absolutePath();
+    if (yol.isEmpty()) {
+        kullaniciSorunu_ = u"Bu kullanıcının kendine ait bir çalışma klasörü bulunamadı (XDG_RUNTIME_DIR: \""_s
+            + qEnvironmentVariable("XDG_RUNTIME_DIR")
+            + u"\"). Klasör başka bir kullanıcıya ait, başkalarına açık ya da bir bağlantı olabilir."_s;
+        return true;
+    }
+    kilit_ = ::open(QFile::encodeName(yol).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat st { };
+    if (kilit_ < 0 || ::fstat(kilit_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        kapat(kilit_);
+        kullaniciSorunu_ = u"Kilit dosyası bu kullanıcıya ait değil ya da gerçek bir dosya değil: "_s + yol
+            + u"\r\nDosya kullanılmadı ve değiştirilmedi."_s;
+        return true;
+    }
+    if (::flock(kilit_, LOCK_EX | LOCK_NB) != 0) {
+        kapat(kilit_);
+        return false;
+    }
+    return true;
+}
+
+InstanceGuard::Durum InstanceGuard::klasorKilitleriniDene()
+{
+    QStringList yabancilar;
+    auto sonuc = [this, &yabancilar](Durum d) {
+        yabanciKilit_ = yabancilar.join(u", "_s);
+        return d;
+    };
+    // Whether a copy of this program holds the lock: then this copy waits.
+    auto buProgramTutuyor = [this](const Kilit& k, Durum& d) {
+        const std::optional<Sahip> sahip = kilitSahibi(k.fd);
+        if (!sahip || !buProgramMi(sahip->pid))
+            return false;
+        baskaKullanici_ = kullaniciAdi(sahip->uid);
+        d = sahip->uid == ::getuid() ? Durum::AyniKullanici : Durum::BaskaKullanici;
+        return true;
+    };
+    for (qsizetype i = 0; i < klasorKilitleri_.size(); ++i) {
+        Kilit& k = klasorKilitleri_[i];
+        if (k.tutuluyor)
+            return sonuc(Durum::Ilk);
+        if (k.fd < 0)
+            k.fd = klasorAc(k.yol);
+        if (k.fd < 0)
+            continue;
+        Durum d = Durum::Ilk;
+        if (::flock(k.fd, LOCK_EX | LOCK_NB) == 0) {
+            k.tutuluyor = true;
+            // A lock the other process has just let go of: a copy that rings past it
+            // holds one of the later locks, and goes on ringing.
+            for (qsizetype j = i + 1; j < klasorKilitleri_.size(); ++j) {
+                Kilit& sonraki = klasorKilitleri_[j];
+                if (sonraki.tutuluyor)
+                    continue;
+                if (sonraki.fd < 0)
+                    sonraki.fd = klasorAc(sonraki.yol);
+                if (sonraki.fd < 0)
+                    continue;
+                if (::flock(sonraki.fd, LOCK_EX | LOCK_NB) == 0) {
+                    sonraki.tutuluyor = true;
+                    continue;
+                }
+                if (buProgramTutuyor(sonraki, d)) {
+                    ::flock(k.fd, LOCK_UN);
+                    k.tutuluyor = false;
+                    return sonuc(d);
+                }
+            }
+            return sonuc(Durum::Ilk);
+        }
+        if (buProgramTutuyor(k, d))
+            return sonuc(d);
+        const std::optional<Sahip> sahip = kilitSahibi(k.fd);
+        yabancilar << (sahip ? islemTanimi(*sahip) : u"bilinmeyen bir işlem"_s);
+    }
+    // Every lock is held by something that is not this program: the bells must still ring.
+    return sonuc(Durum::Ilk);
 }
 
 InstanceGuard::Durum InstanceGuard::durum()
 {
-    if (klasorKilidi_ >= 0 || kilit_ >= 0)
-        return Durum::Ilk;
+    if (karar_)
+        return durum_;
     baskaKullanici_.clear();
+    kullaniciSorunu_.clear();
 
-    // This user's lock: a file of the user's private runtime folder, never a link.
-    kilit_ = ::open(QFile::encodeName(kilitYolu()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (kilit_ >= 0 && ::flock(kilit_, LOCK_EX | LOCK_NB) != 0) {
-        kapat(kilit_);
-        return Durum::AyniKullanici;
+    if (!kullaniciKilidiAl()) {
+        karar_ = true;
+        durum_ = Durum::AyniKullanici;
+        return durum_;
     }
 
-    // The program folder's lock: the data folder, read-only, so an account that cannot
-    // write data/ takes it as well; where data/ is a link or missing, the program folder.
+    // The program folder's locks: the data folder, read-only, so an account that cannot
+    // write data/ takes it as well (where data/ is a link or cannot be opened, the program
+    // folder alone); then the program folder, which decides when the first is held by
+    // another process.
     if (!QFileInfo::exists(veriKlasoru_) && !QFileInfo(veriKlasoru_).isSymLink())
         QDir().mkpath(veriKlasoru_);
-    kilitliKlasor_ = veriKlasoru_;
-    klasorKilidi_ = klasorAc(veriKlasoru_);
-    if (klasorKilidi_ < 0) {
-        kilitliKlasor_ = QFileInfo(veriKlasoru_).absolutePath();
-        klasorKilidi_ = klasorAc(kilitliKlasor_);
+    const QString programKlasoru = QFileInfo(veriKlasoru_).absolutePath();
+    klasorKilitleri_.clear();
+    if (!QFileInfo(veriKlasoru_).isSymLink()) {
+        const int fd = klasorAc(veriKlasoru_);
+        if (fd >= 0)
+            klasorKilitleri_.append({ veriKlasoru_, fd, false });
     }
-    if (klasorKilidi_ < 0) {
-        // A folder this account cannot even read: it cannot read the bells either; the
-        // start-up names the folder.
-        kilitliKlasor_.clear();
-        dinle();
-        return Durum::Ilk;
-    }
-    if (::flock(klasorKilidi_, LOCK_EX | LOCK_NB) != 0) {
-        const std::optional<uint> sahip = kilitSahibi(klasorKilidi_);
-        kapat(klasorKilidi_);
-        kapat(kilit_);
-        if (sahip && *sahip == ::getuid())
-            return Durum::AyniKullanici; // this user, from another session
-        baskaKullanici_ = sahip ? kullaniciAdi(*sahip) : u"bilinmeyen kullanıcı"_s;
-        return Durum::BaskaKullanici;
-    }
+    klasorKilitleri_.append({ programKlasoru, -1, false });
 
+    durum_ = klasorKilitleriniDene();
+    if (durum_ == Durum::AyniKullanici) {
+        // this user, from another session
+        birak();
+        karar_ = true;
+        return durum_;
+    }
+    karar_ = true;
     dinle();
-    return Durum::Ilk;
+    // A copy that does not hold the first lock tries again: a waiting copy takes over, and a
+    // copy that rings past another process's lock takes it as soon as it is free.
+    if (klasorKilitleri_.isEmpty() || !klasorKilitleri_.first().tutuluyor)
+        yeniden_->start();
+    return durum_;
+}
+
+void InstanceGuard::yeniden()
+{
+    const Durum d = klasorKilitleriniDene();
+    if (durum_ == Durum::BaskaKullanici) {
+        if (d != Durum::Ilk)
+            return;
+        durum_ = Durum::Ilk;
+        baskaKullanici_.clear();
+        emit devralindi();
+    }
+    if (klasorKilitleri_.first().tutuluyor)
+        yeniden_->stop();
 }
 
 void InstanceGuard::dinle()
 {
     const QString soket = soketYolu();
+    if (soket.isEmpty())
+        return;
     QLocalServer::removeServer(soket); // a socket left behind by a crashed copy
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -204,6 +354,8 @@ void InstanceGuard::dinle()
 
 bool InstanceGuard::digerineGoster()
 {
+    if (soketYolu().isEmpty())
+        return false;
     QLocalSocket s;
     s.connectToServer(soketYolu());
     if (!s.waitForConnected(2000))

@@ -1,25 +1,33 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QLocalServer;
+class QTimer;
 
 namespace dorvale {
 
-// One running copy per program folder, whoever runs it. The first copy holds two kernel
-// locks (flock): one on a file in the user's runtime folder (with a socket beside it, so that
-// a later start of the same user can ask it to show its window), and one on the program's
-// data folder, opened read-only without following a link, which every account able to read
-// the folder can take. The kernel drops both when the copy ends in any way (a crash, a kill,
-// a power cut), so no lock is ever left behind, and no file of the folder is written or
-// given other rights for them.
+// One ringing copy per program folder, whoever runs it. A copy holds kernel locks (flock):
+// one on a file in the user's own runtime folder (with a socket beside it, so that a later
+// start of the same user can ask it to show its window), and one on the program's data
+// folder, opened read-only without following a link, which every account able to read the
+// folder can take. The kernel drops them when the copy ends in any way (a crash, a kill, a
+// power cut), so no lock is ever left behind, and no file of the folder is written or given
+// other rights for them.
+//
+// Any account that can read the folder can also take its lock, so who holds it is read from
+// the kernel: only a copy of this program keeps this copy from ringing. A lock held by any
+// other process is named and passed over to the program folder itself, whose lock then
+// decides between the copies; where that is held by another process too, this copy rings.
+// A copy that waits for another account's copy keeps trying and takes over when it ends.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
     enum class Durum {
-        Ilk, // this is the only running copy; it listens for show requests
+        Ilk, // this copy rings; it listens for show requests
         AyniKullanici, // a copy of this user runs already
-        BaskaKullanici // a copy of another user runs on this program folder
+        BaskaKullanici // a copy of another user rings on this program folder: this copy waits
     };
 
     // `name` distinguishes programs (and tests); `veriKlasoru` is the folder of the program's
@@ -28,15 +36,24 @@ public:
         const QString& name = QStringLiteral("Dorvale"), const QString& veriKlasoru = {}, QObject* parent = nullptr);
     ~InstanceGuard() override;
 
-    // Takes the locks when no other copy holds them.
+    // Decided at the first call: takes the locks when no other copy holds them. A waiting
+    // copy (BaskaKullanici) turns Ilk when it has taken over (`devralindi`).
     Durum durum();
     bool ilkKopya() { return durum() == Durum::Ilk; }
-    // The user whose copy runs (after BaskaKullanici).
+    // The user whose copy rings (while BaskaKullanici).
     const QString& baskaKullanici() const { return baskaKullanici_; }
-    // The copy is ending: the socket and both locks go (also done when the guard goes).
+    // What holds a lock of the program folder that is not this program (empty when nothing):
+    // the process's name, its user and its number.
+    const QString& yabanciKilit() const { return yabanciKilit_; }
+    // What was wrong with this user's own lock (a runtime folder or a lock file that is not
+    // the user's); empty when nothing. The copy runs without that lock.
+    const QString& kullaniciKilidiSorunu() const { return kullaniciSorunu_; }
+    // The copy is ending: the socket and the locks go (also done when the guard goes).
     void birak();
     // From a later copy: asks the first copy to show its window. True when delivered.
     bool digerineGoster();
+    // How often a copy that does not hold the data folder's lock tries it again.
+    void setDenemeAraligi(int ms);
 
     QString kilitYolu() const;
     QString soketYolu() const;
@@ -46,17 +63,31 @@ public:
 
 signals:
     void gosterIstendi();
+    // The copy this one waited for has ended: this copy rings from now on.
+    void devralindi();
 
 private:
+    struct Kilit {
+        QString yol;
+        int fd = -1;
+        bool tutuluyor = false;
+    };
+    bool kullaniciKilidiAl();
+    Durum klasorKilitleriniDene();
+    void yeniden();
     void dinle();
 
     QString name_;
     QString veriKlasoru_;
     int kilit_ = -1; // the user's lock in the runtime folder
-    int klasorKilidi_ = -1; // the program folder's lock
-    QString kilitliKlasor_;
+    QList<Kilit> klasorKilitleri_; // in the order they decide
+    bool karar_ = false;
+    Durum durum_ = Durum::Ilk;
+    QTimer* yeniden_ = nullptr;
     QLocalServer* server_ = nullptr;
     QString baskaKullanici_;
+    QString yabanciKilit_;
+    QString kullaniciSorunu_;
 };
 
 } // namespace dorvale

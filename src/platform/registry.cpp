@@ -1,8 +1,16 @@
 #include "registry.hpp"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +165,36 @@ QString Registry::okumaSorunu() const
         return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol
             + u"\r\nSeçenekler başlangıç değerleriyle kullanılıyor. Dosyayı düzeltiniz ya da silip seçenekleri yeniden ayarlayınız."_s;
     return {};
+}
+
+void Registry::artiklariTemizle(int enAzSaniye) const
+{
+    const QFileInfo fi(file_);
+    // The save writes a copy named after the file with six letters or digits added, then
+    // renames it over the file.
+    const QRegularExpression kalip(u"^"_s + QRegularExpression::escape(fi.fileName()) + u"\\.[A-Za-z0-9]{6}$"_s);
+    // The folder is opened once, without following a link; names are checked and deleted
+    // relative to it, so nothing outside it can be reached.
+    const int klasor
+        = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (klasor < 0)
+        return;
+    DIR* d = ::fdopendir(klasor);
+    if (!d) {
+        ::close(klasor);
+        return;
+    }
+    const qint64 sinir = QDateTime::currentSecsSinceEpoch() - enAzSaniye;
+    while (const dirent* e = ::readdir(d)) {
+        if (!kalip.match(QFile::decodeName(e->d_name)).hasMatch())
+            continue;
+        struct stat st { };
+        if (::fstatat(klasor, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::getuid() || st.st_mtime > sinir)
+            continue;
+        ::unlinkat(klasor, e->d_name, 0); // a copy that cannot be deleted stays
+    }
+    ::closedir(d);
 }
 
 void Registry::setYazmaHatasiBildirimi(std::function<void(const QString&)> bildirim)

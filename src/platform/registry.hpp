@@ -42,6 +42,10 @@ public:
     // Whether the file can be read as settings: empty text when it is missing or fine,
     // otherwise why not (Turkish, naming the file).
     QString okumaSorunu() const;
+    // Removes the temporary copies of the file that a write ended between its write and its
+    // rename left behind ("<file>.XXXXXX"): only plain files of this user's, beside the
+    // file, older than `enAzSaniye` (a copy of a write that is running now stays).
+    void artiklariTemizle(int enAzSaniye = 60) const;
     // Called with the file for every write or delete that did not reach the file (a
     // read-only file or folder, a full disk); the writers themselves report nothing.
     static void setYazmaHatasiBildirimi(std::function<void(const QString& dosya)> bildirim);

@@ -305,9 +305,13 @@ Hazirlik veritabaniniHazirla()
         q.finish();
         return ok;
     };
-    QString kip = u"ro"_s;
+    // Even a read-only connection makes the -wal and -shm files of a database in WAL mode
+    // where the folder allows it. Where neither a -wal nor a -journal file exists, nothing is
+    // being written into the file: it is read as it stands, and the folder stays as it was.
+    const bool gunlukVar = QFileInfo::exists(path + u"-wal"_s) || QFileInfo::exists(path + u"-journal"_s);
+    QString kip = gunlukVar ? u"ro"_s : u"ro&immutable=1"_s;
     bool ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
-    if (!ok && !yazar) {
+    if (!ok && !yazar && gunlukVar) {
         // The folder does not take the journal's shared-memory file: read the file as it stands.
         kip = u"ro&immutable=1"_s;
         ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
@@ -320,6 +324,8 @@ Hazirlik veritabaniniHazirla()
             + u"ya da yedeğinizi bu dosyanın yerine koyunuz; dosyayı kaldırırsanız program yeni bir veritabanı oluşturur."_s);
     if (yazar)
         kip = u"rw"_s;
+    else if (kip != u"ro"_s && ayriBaglantiyla(u"dorvale-check"_s, path, u"ro"_s, okunuyor))
+        kip = u"ro"_s; // this program's file: read so that the writes of a copy that can write show
     // A database without a single table (a first start that ended before its schema was
     // written) holds nothing to lose: it gets the schema like a missing file.
     if (tablosuz && yazar) {

@@ -98,6 +98,9 @@ public:
     virtual bool tus(int key, Qt::KeyboardModifiers mods) { Q_UNUSED(key); Q_UNUSED(mods); return false; }
     // The page has changes not yet saved.
     virtual bool degisiklikVar() const { return false; }
+    // The unsaved inputs named for a question (a start time or a cell typed and not yet
+    // entered), one a line; empty when there are none to name.
+    virtual QString degisiklikMetni() const { return {}; }
     // The toolbar's "iptal" (discard changes) is enabled: Ctrl+D asks only then.
     virtual bool iptalEtkin() const { return false; }
     // The closed hours of a stored timetable (weekday 1..7, lesson 1..20): its lesson

@@ -32,12 +32,23 @@ QString sondakiEgikCizgisiz(QString adres)
     return adres;
 }
 
+bool girisDusurulur(const QString& adres)
+{
+    const QUrl url(adres.trimmed());
+    return url.scheme().compare(u"https"_s, Qt::CaseInsensitive) != 0 && !url.userInfo().isEmpty();
+}
+
 QUrl istekAdresi(const QString& adres)
 {
     QUrl url(adres.trimmed());
-    if (url.scheme().compare(u"https"_s, Qt::CaseInsensitive) != 0 && !url.userInfo().isEmpty())
+    if (girisDusurulur(adres))
         url.setUserInfo(QString());
     return url;
+}
+
+QString sifresizGirisMetni()
+{
+    return u"Sitenin kullanıcı adı ve şifresi gönderilmedi: bu bilgiler yalnızca https ile başlayan adreslere gönderilir."_s;
 }
 
 } // namespace dorvale

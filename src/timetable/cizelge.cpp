@@ -5,8 +5,8 @@
 #include "cizelgesayfasi.hpp"
 #include "clock.hpp"
 #include "dagitim.hpp"
-#include "derszilplani.hpp"
 #include "database.hpp"
+#include "derszilplani.hpp"
 #include "editorhareketi.hpp"
 #include "erkenzilplani.hpp"
 #include "hucreblogu.hpp"
@@ -16,6 +16,7 @@
 #include "yardimci.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -68,6 +69,7 @@ Cizelge::Cizelge(Baglam& baglam, Prompts& prompts, ZilServisi& zil, Clock& saat,
 {
     for (auto& satir : hucreler_)
         satir.fill(QString());
+    kayitliBaslangic_.fill(SaatMetni::bosSaat());
     timerLbl_.setInterval(1000);
     connect(&timerLbl_, &QTimer::timeout, this, &Cizelge::timerLbl_Timer);
     baglantilariKur();
@@ -112,8 +114,15 @@ void Cizelge::baglantilariKur()
     s->liste->installEventFilter(this);
     s->liste->viewport()->installEventFilter(this);
     s->txtSaat->installEventFilter(this);
-    for (QLineEdit* m : s->mskBasla)
-        m->installEventFilter(this);
+    for (int i = 0; i < 7; ++i) {
+        s->mskBasla[i]->installEventFilter(this);
+        connect(s->mskBasla[i], &QLineEdit::textChanged, this, [this, i] { baslangicDuzenlendi(i); });
+    }
+    // A time typed into the editor is an unsaved change before it is entered.
+    connect(s->txtSaat, &QLineEdit::textEdited, this, [this] {
+        if (editorBekliyor())
+            degisiklikGoster();
+    });
     connect(s->lstSaat, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* it) { lstSaatTiklandi(sayfa_->lstSaat->row(it)); });
     connect(s->btnTumuneUygula, &QAction::triggered, this, &Cizelge::tbarDagit_ButtonClick);
@@ -325,9 +334,66 @@ void Cizelge::baslangicTamamlandi()
     }
 }
 
+void Cizelge::degisiklikGoster()
+{
+    gostergeAc();
+    sayfa_->lblUyari->setVisible(true);
+    sayfa_->dugme(u"iptal"_s)->setEnabled(true);
+}
+
+bool Cizelge::editorBekliyor() const
+{
+    return dersHucresi(hucreSatir_, hucreSutun_)
+        && sayfa_->txtSaat->displayText() != hucreler_[hucreSatir_][hucreSutun_];
+}
+
+bool Cizelge::baslangicDegisti(int gun) const
+{
+    return sayfa_->mskBasla[gun]->displayText() != kayitliBaslangic_[gun];
+}
+
+void Cizelge::baslangicDuzenlendi(int gun)
+{
+    if (!baslangicYukleniyor_ && baslangicDegisti(gun))
+        degisiklikGoster();
+}
+
 bool Cizelge::degisiklikVar() const
 {
-    return gostergeAcik();
+    if (!sayfa_)
+        return false;
+    // The indicator still blinking after a full reload stands for nothing: the grid holds
+    // what is stored until the next change, which clears yeniYuklendi_.
+    if (gostergeAcik() && !yeniYuklendi_)
+        return true;
+    if (editorBekliyor())
+        return true;
+    for (int i = 0; i < 7; ++i)
+        if (baslangicDegisti(i))
+            return true;
+    return false;
+}
+
+QString Cizelge::degisiklikMetni() const
+{
+    if (!sayfa_)
+        return {};
+    const QStringList gunler = CizelgeSayfasi::gunAdlari();
+    QStringList satirlar;
+    for (int i = 0; i < 7; ++i)
+        if (baslangicDegisti(i))
+            satirlar << gunler.value(i) + u" başlangıç saati: "_s + sayfa_->mskBasla[i]->displayText();
+    if (editorBekliyor())
+        satirlar << gunler.value(hucreSutun_ - 1) + u" "_s + QString::number(hucreSatir_) + u". Ders: "_s
+                + sayfa_->txtSaat->displayText();
+    // The box has room for a few lines.
+    constexpr int kEnFazla = 3;
+    if (satirlar.size() > kEnFazla) {
+        const auto fazla = satirlar.size() - (kEnFazla - 1);
+        satirlar = satirlar.mid(0, kEnFazla - 1);
+        satirlar << u"ve %1 değişiklik daha"_s.arg(fazla);
+    }
+    return satirlar.join(satirSonu());
 }
 
 bool Cizelge::iptalEtkin() const
@@ -414,6 +480,9 @@ void Cizelge::yuklemeTamamlandi()
     for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
         for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
             geceKapali_[c][r] = gece[c][r] && !b_.acikSaatler[c][r];
+    kayitliGece_ = geceKapali_;
+    // The page now shows what is stored: start boxes typed from here on are changes.
+    kayitliBaslangic_ = baslangicKutulari();
 }
 
 void Cizelge::hucreTiklandi(int satir, int sutun)
@@ -733,8 +802,10 @@ void Cizelge::secilenleriAyarla(int mod)
     const HucreBlogu boyanan = mod == HucreBlogu::TumunuTemizle ? HucreBlogu::tumu() : blok;
     for (int c = boyanan.ilkSutun; c <= boyanan.sonSutun; ++c) {
         for (int r = boyanan.ilkSatir; r <= boyanan.sonSatir; ++r) {
-            // Closed or opened by the user now: no longer the midnight rule's.
+            // Closed or opened by the user now: no longer the midnight rule's; a save that
+            // closes it again for midnight says so.
             geceKapali_[c][r] = false;
+            kayitliGece_[c][r] = false;
             hucreBoya(b_.acikSaatler[c][r], r, c, 0);
             if (mod >= HucreBlogu::Temizle)
                 hucreYaz(r, c, SaatMetni::bosHucre());
@@ -788,7 +859,7 @@ QString Cizelge::geceKapaliMetni() const
     for (int c = 1; c <= SaatMetni::kGunSayisi; ++c) {
         QStringList dersler;
         for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
-            if (geceKapali_[c][r] && !b_.acikSaatler[c][r])
+            if (geceKapali_[c][r] && !b_.acikSaatler[c][r] && !kayitliGece_[c][r])
                 dersler << QString::number(r);
         if (!dersler.isEmpty())
             satirlar << gunler.value(c - 1) + u": "_s + dersler.join(u", "_s) + u". Ders"_s;
@@ -894,8 +965,12 @@ void Cizelge::cizelgeYukle()
     if (b_.dersListeId == 0)
         return;
     const CizelgeDeposu::Yuk y = CizelgeDeposu::yukle(b_.dersListeId);
-    for (int d = 0; d < 7; ++d)
-        sayfa_->mskBasla[d]->setText(y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat());
+    baslangicYukleniyor_ = true;
+    for (int d = 0; d < 7; ++d) {
+        kayitliBaslangic_[d] = y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat();
+        sayfa_->mskBasla[d]->setText(kayitliBaslangic_[d]);
+    }
+    baslangicYukleniyor_ = false;
     // Every cell is cleared first: a timetable with fewer stored rows never shows the
     // texts of the one loaded before it.
     for (int r = 1; r <= SaatMetni::kDersSayisi; ++r) {
@@ -910,17 +985,35 @@ void Cizelge::cizelgeYukle()
             hucreYaz(satir, d + 1, metinler[d]);
 }
 
-void Cizelge::ders_baslangic()
+ErkenZilPlani::Girdi Cizelge::erkenGirdisi(const BaslangicKutulari& kutular, const HucreTablosu& hucreler) const
 {
-    if (b_.dersListeId == 0)
-        return;
     ErkenZilPlani::Girdi g;
     g.acik = b_.ayar.chkOnce;
     g.dakika = { sayiOku(b_.ayar.txtOnce[0]), sayiOku(b_.ayar.txtOnce[1]) };
     g.ikili = !b_.ayar.tekliOgretim;
     g.sabahDersi = sabahSayisi();
-    g.baslangic = baslangicKutulari();
-    g.hucreler = &hucreler_;
+    g.baslangic = kutular;
+    g.hucreler = &hucreler;
+    return g;
+}
+
+void Cizelge::ders_baslangic()
+{
+    if (b_.dersListeId == 0)
+        return;
+    // From the stored timetable: a start time or a cell changed on the page and not saved
+    // (or discarded) moves no bell.
+    const CizelgeDeposu::Yuk y = CizelgeDeposu::yukle(b_.dersListeId);
+    BaslangicKutulari kutular;
+    for (int d = 0; d < 7; ++d)
+        kutular[d] = y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat();
+    HucreTablosu hucreler;
+    for (auto& satir : hucreler)
+        satir.fill(SaatMetni::bosHucre());
+    for (const auto& [satir, metinler] : y.tablo)
+        for (int d = 0; d < 7; ++d)
+            hucreler[satir][d + 1] = metinler[d];
+    const ErkenZilPlani::Girdi g = erkenGirdisi(kutular, hucreler);
     const auto ziller = ErkenZilPlani::hesapla(g);
     const bool herhangi = g.acik[0] || g.acik[1];
     if (Database::islemVar()) {
@@ -1014,13 +1107,7 @@ void Cizelge::cmdDersKaydet_Click(int index)
     istek.baslangic = baslangicKutulari();
     istek.hucreler = &hucreler_;
     istek.acikSaatler = &b_.acikSaatler;
-    ErkenZilPlani::Girdi eg;
-    eg.acik = b_.ayar.chkOnce;
-    eg.dakika = { sayiOku(b_.ayar.txtOnce[0]), sayiOku(b_.ayar.txtOnce[1]) };
-    eg.ikili = !b_.ayar.tekliOgretim;
-    eg.sabahDersi = sabahSayisi();
-    eg.baslangic = istek.baslangic;
-    eg.hucreler = &hucreler_;
+    const ErkenZilPlani::Girdi eg = erkenGirdisi(istek.baslangic, hucreler_);
     istek.erkenZiller = ErkenZilPlani::hesapla(eg);
     istek.erkenHerhangiAcik = eg.acik[0] || eg.acik[1];
 
@@ -1039,6 +1126,7 @@ void Cizelge::cmdDersKaydet_Click(int index)
             + QString::fromStdString(e.what()));
         return;
     }
+    kayitliBaslangic_ = istek.baslangic;
     if (sonuc.aktifDegisti || b_.dersListeAdi != sonuc.ad) {
         b_.dersListeId = sonuc.id;
         b_.dersListeAdi = sonuc.ad;
@@ -1051,6 +1139,9 @@ void Cizelge::cmdDersKaydet_Click(int index)
     }
     gostergeKapat();
     const QString gece = geceKapaliMetni();
+    for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
+        for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
+            kayitliGece_[c][r] = geceKapali_[c][r] && !b_.acikSaatler[c][r];
     if (!gece.isEmpty())
         prompts_.message(u"Gece yarısını geçen dersler kapalı olarak kaydedildi; zilleri çalmayacak:"_s + satirSonu()
                 + gece + satirSonu() + satirSonu()
@@ -1180,9 +1271,15 @@ bool Cizelge::tus(int key, Qt::KeyboardModifiers mods)
     CizelgeSayfasi* s = sayfa_;
     if (mods & Qt::ControlModifier) {
         switch (key) {
-        case Qt::Key_A:
+        case Qt::Key_A: {
+            // In a text box (a start box, a length) Ctrl+A selects the box's text; the
+            // grid's command needs the grid or its cell editor to have the focus.
+            const QWidget* odak = QApplication::focusWidget();
+            if (odak != s->liste && odak != s->txtSaat)
+                return false;
             secilenleriAyarla(2);
             return true;
+        }
         case Qt::Key_L:
             if (!s->Frame13->isHidden())
                 btnUygula_Click();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cizelgepencereleri.hpp"
+#include "erkenzilplani.hpp"
 #include "saatmetni.hpp"
 #include "servisler.hpp"
 
@@ -49,6 +50,7 @@ public:
     void raporla() override;
     bool tus(int key, Qt::KeyboardModifiers mods) override;
     bool degisiklikVar() const override;
+    QString degisiklikMetni() const override;
     bool iptalEtkin() const override;
     std::vector<std::pair<int, int>> kapaliSaatler(qint32 listeId) const override;
     void baslangicTamamlandi() override;
@@ -117,8 +119,8 @@ private:
     // closed for that reason; a lesson noted so whose times no longer pass midnight is
     // opened again. An hour the user closed stays as it is.
     void geceyiGecenleriKapat();
-    // The lessons noted as closed for passing midnight, named for a box ("Pazartesi 4, 5.
-    // Ders"); empty when there are none.
+    // The lessons noted as closed for passing midnight that were not stored so already,
+    // named for a box ("Pazartesi: 4, 5. Ders"); empty when there are none.
     QString geceKapaliMetni() const;
     // The save's check of the grid: the first cell whose end lies before its start (less
     // than 12 hours: a typing error, not midnight), as (lesson, weekday).
@@ -130,6 +132,16 @@ private:
     void dersSaatDegisti(int deger);
     void ortakUzunluk(int indeksDers, int deger);
     std::optional<QPair<int, int>> gecerliHucre() const;
+    // The early bells' input from start times and cells (the switches, leads, shift and
+    // morning count come from the settings).
+    ErkenZilPlani::Girdi erkenGirdisi(const BaslangicKutulari& kutular, const HucreTablosu& hucreler) const;
+    // A time typed into the cell editor and not yet entered into its cell.
+    bool editorBekliyor() const;
+    // A start box whose text is not what the active timetable stores.
+    bool baslangicDegisti(int gun) const;
+    void baslangicDuzenlendi(int gun);
+    // An unsaved change typed on the page: the indicator, its warning and "iptal" at once.
+    void degisiklikGoster();
 
     Baglam& b_;
     Prompts& prompts_;
@@ -147,6 +159,12 @@ private:
     // [weekday][lesson]: closed by the save or the distribution because it passes midnight
     // (not by the user); opened again once its times no longer pass it.
     AcikTablosu geceKapali_ {};
+    // The hours stored closed for passing midnight by the last load or save: a save names
+    // only the ones it closes itself.
+    AcikTablosu kayitliGece_ {};
+    // The start times as the active timetable stores them ("__:__" for none).
+    BaslangicKutulari kayitliBaslangic_;
+    bool baslangicYukleniyor_ = false;
     QString isaretliSayi_; // the morning count whose next row is painted light green
     int odakGun_ = 0;
     QTimer timerLbl_;

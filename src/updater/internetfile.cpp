@@ -35,8 +35,6 @@ const QString kBulunamadi = u"Could not find Url"_s;
 const QString kOkunamadi = u"Could not read Url"_s;
 const QString kKonumHatasi = u"Error, while setting position"_s;
 const QString kYazilamadi = u"İndirilen dosya bilgisayara yazılamadı."_s;
-const QString kSifresizGiris
-    = u"Sitenin kullanıcı adı ve şifresi gönderilmedi: bu bilgiler yalnızca https ile başlayan adreslere gönderilir."_s;
 
 // Copies the first `boy` bytes of the regular file `yol` (never through a link) to `hedef`.
 bool basiniKopyala(const QByteArray& yol, qint64 boy, int hedef)
@@ -114,13 +112,17 @@ bool InternetFile::OpenInternet()
     else
         nam_->setProxy(vekil);
     connect(nam_, &QNetworkAccessManager::authenticationRequired, this, [this](QNetworkReply* y, QAuthenticator* a) {
-        if (y != head_ || siteUser_.isEmpty())
+        if (y != head_ && y != get_)
             return;
-        // The password never crosses the network in clear: a login over plain http is refused.
+        // The password never crosses the network in clear: a login over plain http, given
+        // in the settings or written into the address, is refused, and said so.
         if (y->url().scheme().compare(u"https"_s, Qt::CaseInsensitive) != 0) {
-            girisReddedildi_ = true;
+            if (!siteUser_.isEmpty() || girisDusurulur(url_))
+                girisReddedildi_ = true;
             return;
         }
+        if (y != head_ || siteUser_.isEmpty())
+            return;
         a->setUser(siteUser_);
         a->setPassword(sitePassword_);
     });
@@ -209,7 +211,7 @@ void InternetFile::basBilgiIsle(QNetworkReply* yanit)
         bilgiBekleniyor_ = false;
         emit bilgiAlindi();
         if (calisiyor_ && girisReddedildi_) {
-            hata(kSifresizGiris);
+            hata(sifresizGirisMetni());
             return;
         }
         if (calisiyor_ && !get_)
@@ -296,6 +298,10 @@ bool InternetFile::durumDenetle()
         return false;
     }
     const int durum = d.toInt();
+    if (durum == 401 && girisReddedildi_) {
+        hata(sifresizGirisMetni());
+        return false;
+    }
     if (devamKonumu_ > 0) {
         if (durum == 206) {
             // "bytes <first>-<last>/<length>": the part must begin where the local file ends.

@@ -85,8 +85,16 @@ void SunucuMetni::UrlOku(const QString& url, UrlSonucu sonuc)
 
 void SunucuMetni::urlOkuDene(const QString& url, int deneme, UrlSonucu sonuc)
 {
-    metinAl(url, [this, url, deneme, sonuc = std::move(sonuc)](bool basarili, const QString& alinan) mutable {
-        if (!basarili) {
+    veriAl(bosluklariAt(url), kEnBuyukMetin, [this, url, deneme, sonuc = std::move(sonuc)](const Yanit& y) mutable {
+        if (!y.basarili && y.durum == 401 && girisDusurulur(url)) {
+            // The server asks for the login the address holds, which plain http never sends.
+            prompts_.message(
+                sifresizGirisMetni(), Prompts::Icon::Information, Prompts::Buttons::Ok, u"Bağlantı Hatası"_s);
+            if (sonuc)
+                sonuc(QString(), false);
+            return;
+        }
+        if (!y.basarili) {
             if (deneme == 1) {
                 urlOkuDene(url, 2, std::move(sonuc));
                 return;
@@ -98,7 +106,7 @@ void SunucuMetni::urlOkuDene(const QString& url, int deneme, UrlSonucu sonuc)
                 sonuc(QString(), false);
             return;
         }
-        QString metin = alinan;
+        QString metin = sunucuMetniCoz(y.veri);
         bool browserokundu = false;
         if (metin.contains(u"html"_s)) {
             // The server handed the text wrapped in a web page: take its body's text.

@@ -13,10 +13,14 @@
 #include "fakeshell.hpp"
 #include "fakesystemvolume.hpp"
 #include "frmmain.hpp"
+#include "ikincihesap.hpp"
+#include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
 #include "programfolder.hpp"
+#include "registry.hpp"
 #include "surum.hpp"
+#include "tekkopya.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
@@ -27,14 +31,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -189,31 +199,67 @@ QByteArray dosyaIcerigi(const QString& yol)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Another program's SQLite file where the program keeps its data: named, refused, and
-// left byte for byte as it was (no journal switched, no table added).
-TEST_F(IlkGunTest, AForeignDatabaseIsCheckedReadOnlyNamedAndKept)
+// Another program's SQLite file where the program keeps its data, or the program's own file
+// cut short: named, refused, and the folder left as it was, byte for byte (no journal
+// switched, no table added, no -wal or -shm file beside it), as the box says.
+TEST_F(IlkGunTest, AForeignOrCutDatabaseIsCheckedReadOnlyNamedAndKept)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"yabanci"_s);
-        db.setDatabaseName(Database::dosyaYolu());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(u"CREATE TABLE musteriler (id INTEGER PRIMARY KEY, ad TEXT)"_s));
-        ASSERT_TRUE(q.exec(u"INSERT INTO musteriler (ad) VALUES ('Ayşe')"_s));
-        q.finish();
-        db.close();
+    struct Durum {
+        const char* ad;
+        const char* gunluk; // the journal mode the file was left in
+        bool kendi; // the program's own database, cut short
+        const char* metinde;
+    };
+    const Durum durumlar[] = {
+        { "foreign, rollback journal", "DELETE", false, "bu programın veritabanı değil" },
+        { "foreign, WAL", "WAL", false, "bu programın veritabanı değil" },
+        { "own, WAL, cut short", "WAL", true, "Dosya değiştirilmedi" },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QDir().mkpath(programKlasoru() + u"/data"_s);
+        if (d.kendi) {
+            test::TestOrtami kaynak; // a program database of its own, as the program leaves it
+            Database::kapat();
+            QFile::remove(ortam.programKlasoru() + u"/data/zil.db"_s);
+            ASSERT_TRUE(QFile::copy(Database::dosyaYolu(), ortam.programKlasoru() + u"/data/zil.db"_s));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"yabanci"_s);
+            db.setDatabaseName(Database::dosyaYolu());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(u"PRAGMA journal_mode="_s + QString::fromLatin1(d.gunluk)));
+            if (!d.kendi) {
+                ASSERT_TRUE(q.exec(u"CREATE TABLE musteriler (id INTEGER PRIMARY KEY, ad TEXT)"_s));
+                ASSERT_TRUE(q.exec(u"INSERT INTO musteriler (ad) VALUES ('Ayşe')"_s));
+            }
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"yabanci"_s);
+        if (d.kendi) {
+            QFile f(Database::dosyaYolu());
+            ASSERT_TRUE(f.resize(1000));
+        }
+        const QByteArray once = dosyaIcerigi(Database::dosyaYolu());
+        const QStringList klasorOnce
+            = QDir(programKlasoru() + u"/data"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ASSERT_EQ(klasorOnce, QStringList { u"zil.db"_s });
+        cikislar.clear();
+        prompts.kayitlar.clear();
+        baslat();
+        EXPECT_EQ(cikislar, QList<int> { 1 });
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        const QString metin = prompts.kayitlar.first().metin;
+        EXPECT_TRUE(metin.contains(QDir::toNativeSeparators(Database::dosyaYolu()))) << metin.toStdString();
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(d.metinde))) << metin.toStdString();
+        uyg.reset();
+        Database::kapat();
+        EXPECT_EQ(dosyaIcerigi(Database::dosyaYolu()), once);
+        EXPECT_EQ(QDir(programKlasoru() + u"/data"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), klasorOnce);
+        QFile::remove(Database::dosyaYolu());
     }
-    QSqlDatabase::removeDatabase(u"yabanci"_s);
-    const QByteArray once = dosyaIcerigi(Database::dosyaYolu());
-    baslat();
-    EXPECT_EQ(cikislar, QList<int> { 1 });
-    ASSERT_EQ(prompts.kayitlar.size(), 1);
-    const QString metin = prompts.kayitlar.first().metin;
-    EXPECT_TRUE(metin.contains(QDir::toNativeSeparators(Database::dosyaYolu()))) << metin.toStdString();
-    EXPECT_TRUE(metin.contains(u"bu programın veritabanı değil"_s)) << metin.toStdString();
-    Database::kapat();
-    EXPECT_EQ(dosyaIcerigi(Database::dosyaYolu()), once);
-    EXPECT_FALSE(QFile::exists(Database::dosyaYolu() + u"-wal"_s));
 }
 
 // data/zil.db as a link: the program neither creates a database where it points nor opens
@@ -477,6 +523,191 @@ TEST(ProgramKimligiTest, TitleLanguageAndDetailsOfABox)
     EXPECT_EQ(metin, u"Veritabanı dosyası bozuk"_s);
     EXPECT_TRUE(dugmeler.join(u'|').contains(u"Ayrıntı"_s)) << dugmeler.join(u'|').toStdString();
     QCoreApplication::setApplicationName(eskiAd);
+}
+
+// A save killed between writing its temporary copy of the settings file and renaming it
+// leaves that copy; the next start removes this user's old ones and nothing else.
+TEST_F(IlkGunTest, LeftoverCopiesOfTheSettingsFileAreRemovedAtStart)
+{
+    baslat();
+    uyg.reset();
+    const QString klasor = QFileInfo(Registry::defaultFile()).absolutePath();
+    const QDateTime eski = QDateTime::currentDateTime().addSecs(-120);
+    auto yaz = [&](const QString& ad, bool eskiMi) {
+        QFile f(klasor + u'/' + ad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[kopya]\n");
+        f.flush();
+        if (eskiMi) {
+            EXPECT_TRUE(f.setFileTime(eski, QFileDevice::FileModificationTime));
+        }
+    };
+    yaz(u"Dorvale.ini.AbC123"_s, true);
+    yaz(u"Dorvale.ini.x9Y8z7"_s, true);
+    yaz(u"Dorvale.ini.Yeni01"_s, false); // a save running now
+    yaz(u"Dorvale.ini.bak"_s, true);
+    yaz(u"Dorvale.ini.AbC1234"_s, true);
+    yaz(u"Baska.ini.AbC123"_s, true);
+    const QString hedef = ortam.kok() + u"/hedef.txt"_s;
+    yaz(u"../../hedef.txt"_s, true);
+    ASSERT_TRUE(QFile::link(hedef, klasor + u"/Dorvale.ini.Bag000"_s));
+    bool yabanciVar = false;
+    if (::getuid() == 0) {
+        yaz(u"Dorvale.ini.Yab000"_s, true);
+        yabanciVar = ::chown(QFile::encodeName(klasor + u"/Dorvale.ini.Yab000"_s).constData(), 65534, 65534) == 0;
+    }
+
+    baslat();
+    ASSERT_TRUE(uyg->pencere().baslangicTamam());
+    QStringList kalan = QDir(klasor).entryList(QDir::Files | QDir::System, QDir::Name);
+    kalan.removeAll(u"Dorvale.ini"_s);
+    kalan.removeAll(u"Dorvale.ini.lock"_s);
+    QStringList beklenen { u"Baska.ini.AbC123"_s, u"Dorvale.ini.AbC1234"_s, u"Dorvale.ini.Bag000"_s,
+        u"Dorvale.ini.Yeni01"_s, u"Dorvale.ini.bak"_s };
+    if (yabanciVar)
+        beklenen << u"Dorvale.ini.Yab000"_s;
+    beklenen.sort();
+    EXPECT_EQ(kalan, beklenen);
+    EXPECT_TRUE(QFileInfo::exists(hedef));
+}
+
+// ---- one ringing copy per program folder, started as the program starts it
+
+TEST(KopyaCocugu, HoldsTheGuard)
+{
+    test::kilitCocugu();
+}
+
+// Runs the event loop until `kosul` holds or `ms` have passed; whether it holds.
+bool olanaKadar(const std::function<bool()>& kosul, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!kosul()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class TekKopyaTest : public IlkGunTest {
+protected:
+    // The first start: Monday's lessons from 08:30; then the program ends.
+    void SetUp() override
+    {
+        baslat();
+        Cizelge& cz = uyg->cizelge();
+        cz.sayfa()->mskBasla[0]->setText(u"08:30"_s);
+        cz.btnDagit_Click();
+        cz.cmdDersKaydet_Click(0);
+        ASSERT_GT(uyg->zil().gununZilleri().zilSayisi(), 0);
+        uyg.reset();
+        prompts.kayitlar.clear();
+    }
+    void TearDown() override
+    {
+        tek.reset();
+        uyg.reset();
+        guard.reset();
+    }
+
+    // The next start as the program makes it: the single-copy guard decides.
+    void kopyaBaslat()
+    {
+        const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
+        uyg = std::make_unique<Uygulama>(
+            UygulamaParcalari { saat, kutular, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
+        guard = std::make_unique<InstanceGuard>(u"DorvaleTest"_s);
+        guard->setDenemeAraligi(20);
+        tek = std::make_unique<TekKopya>(
+            TekKopya::Parcalar { *guard, uyg->pencere(), kutular, { 1920, 1080 }, {}, {}, false });
+        ASSERT_TRUE(tek->baslat());
+    }
+
+    // The entry bell at 08:30, ticked as the bell timer ticks.
+    bool girisCaldi()
+    {
+        saat.set(QTime(8, 29, 59, 600));
+        uyg->zil().timerUyari_Timer();
+        saat.set(QTime(8, 30, 0, 100));
+        uyg->zil().timerUyari_Timer();
+        return zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/giris.mp3"_s);
+    }
+
+    std::unique_ptr<InstanceGuard> guard;
+    std::unique_ptr<TekKopya> tek;
+};
+
+// Anything that can read the program folder can lock data/ (`flock -n data sleep 25` by a
+// pupil's account): that never silences the bells. The copy rings and names the holder.
+TEST_F(TekKopyaTest, ALockHeldByAnotherProcessNeverKeepsTheBellsFromRinging)
+{
+    QProcess tutucu;
+    tutucu.start(u"flock"_s, { u"-n"_s, u"-o"_s, ortam.programKlasoru() + u"/data"_s, u"sleep"_s, u"30"_s });
+    ASSERT_TRUE(tutucu.waitForStarted());
+    ASSERT_TRUE(olanaKadar(
+        [&] {
+            QFile f(u"/proc/locks"_s);
+            return f.open(QIODevice::ReadOnly)
+                && f.readAll().contains(" " + QByteArray::number(tutucu.processId()) + " ");
+        },
+        5000));
+
+    kopyaBaslat();
+    EXPECT_FALSE(tek->bekliyor());
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    EXPECT_TRUE(cikislar.isEmpty());
+    EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(olanaKadar([&] { return say(u"\"flock\""_s) == 1; }, 5000))
+        << prompts.metinler().join(u'|').toStdString();
+    EXPECT_EQ(say(u"zaten çalışıyor"_s), 0) << prompts.metinler().join(u'|').toStdString();
+    tutucu.kill();
+    tutucu.waitForFinished();
+}
+
+// Another account's copy rings: this copy waits in the notification area without loading
+// or ringing, and when that copy ends (here: kill -9) it loads today's bells, rings the next
+// one, and says so once.
+TEST_F(TekKopyaTest, ARefusedCopyWaitsAndTakesOverWhenTheOtherAccountsCopyEnds)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+
+    kopyaBaslat();
+    EXPECT_TRUE(tek->bekliyor());
+    olanaKadar([] { return false; }, 200);
+    EXPECT_TRUE(tek->bekliyor());
+    EXPECT_FALSE(uyg->pencere().baslangicTamam());
+    EXPECT_TRUE(cikislar.isEmpty());
+    EXPECT_EQ(say(u"başka bir kullanıcı ("_s + test::IkinciHesap::kAd + u") için zaten çalışıyor"_s), 1)
+        << prompts.metinler().join(u'|').toStdString();
+    EXPECT_TRUE(tek->beklemeMetni().contains(u"bekler"_s));
+    EXPECT_FALSE(girisCaldi()); // the other account's copy rings this one
+    EXPECT_TRUE(zilCalar.log.isEmpty()) << zilCalar.log.join(u' ').toStdString();
+
+    saat.set(QTime(8, 40));
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    EXPECT_FALSE(tek->bekliyor());
+    EXPECT_GT(uyg->zil().gununZilleri().zilSayisi(), 0);
+    EXPECT_TRUE(uyg->pencere().tepsideMi() || !uyg->pencere().isVisible());
+    // The next bell (the end of the first lesson at 09:10) rings from this copy.
+    saat.set(QTime(9, 9, 50));
+    uyg->zil().uyari();
+    saat.set(QTime(9, 9, 59, 600));
+    uyg->zil().timerUyari_Timer();
+    saat.set(QTime(9, 10, 0, 100));
+    uyg->zil().timerUyari_Timer();
+    EXPECT_TRUE(zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/cikis.mp3"_s))
+        << zilCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(olanaKadar([&] { return say(u"Zilleri artık bu kopya çalıyor"_s) == 1; }, 5000));
+    olanaKadar([] { return false; }, 100);
+    EXPECT_EQ(say(u"Zilleri artık bu kopya çalıyor"_s), 1);
+    EXPECT_TRUE(cikislar.isEmpty());
 }
 
 } // namespace

@@ -4,17 +4,27 @@
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "database.hpp"
+#include "frmara.hpp"
+#include "frmmsg.hpp"
 #include "kayit.hpp"
 #include "muzikcalar.hpp"
 #include "programfolder.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
+#include "widgetprompts.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -178,6 +188,412 @@ TEST_F(CikisSorulari, AChangedPlayQueueIsSavedOnEvet)
     EXPECT_TRUE(cikisTusu());
     EXPECT_FALSE(uyg->baglam().calmaListesiDegisti);
     EXPECT_EQ(cikislar, QList<int> { 0 });
+}
+
+// Typed work on the timetable page and every way that would leave it: the exit (Ctrl+E, the
+// tray's "Çıkış") asks with the program's own box, the finder (Ctrl+G, the toolbar, choosing
+// another timetable) with the discard question. Checked in the stored rows: Monday's start,
+// its first lesson bell and its early bell ("Sabah Ders Başlangıcından 10 dk önce").
+enum class Duzenleme { Kutu, KutuVeDagitim, Hucre };
+enum class Yol { CtrlE, TepsiCikis, CtrlG, Bulucu, BaskaCizelge };
+enum class Cevap { Evet, Hayir, Iptal };
+
+struct Saklanan {
+    QString baslangic, ders1, erken;
+    bool operator==(const Saklanan&) const = default;
+    friend std::ostream& operator<<(std::ostream& o, const Saklanan& s)
+    {
+        return o << s.baslangic.toStdString() << " " << s.ders1.toStdString() << " " << s.erken.toStdString();
+    }
+};
+
+class SayfadanCikis : public CikisSorulari {
+protected:
+    void SetUp() override
+    {
+        CikisSorulari::SetUp();
+        dorvale::FrmMain& w = uyg->pencere();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QWidget* ayar = w.ayarSayfasi();
+        ayar->findChild<QCheckBox*>(u"chkOtoKayit"_s)->setChecked(true);
+        ayar->findChild<QCheckBox*>(u"chkOnce0"_s)->setChecked(true);
+        ayar->findChild<QLineEdit*>(u"txtOnce0"_s)->setText(u"10"_s);
+        w.tabMenu()->setCurrentIndex(1);
+        dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"CzlgDlg"_s, u"True"_s);
+        s().mskBasla[0]->setText(u"08:30"_s);
+        uyg->cizelge().btnDagit_Click();
+        tus(Qt::Key_F2);
+        guz = uyg->baglam().dersListeId;
+        guzAdi = uyg->baglam().dersListeAdi;
+        ASSERT_NE(guz, 0);
+        ASSERT_EQ(saklanan(guz), (Saklanan { u"08:30"_s, u"08:30"_s, u"08:20"_s }));
+        ASSERT_TRUE(dorvale::sqlCalistir(
+            u"INSERT INTO listeler (listeAdi, aciklama, listeTipi, silindi) VALUES ('Bahar', '', 1, 0)"_s));
+        prompts.kayitlar.clear();
+    }
+
+    dorvale::CizelgeSayfasi& s() { return *uyg->cizelge().sayfa(); }
+
+    // A key as the keyboard gives it: to the widget with the focus, through the window's
+    // keys, each press with a time of its own (the window tells a new key from one passed
+    // on to the parents by it).
+    void tus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* odak = QApplication::focusWidget();
+        QWidget* hedef = odak ? odak : &uyg->pencere();
+        QKeyEvent bas(QEvent::KeyPress, key, mods);
+        bas.setTimestamp(++tusZamani);
+        QApplication::sendEvent(hedef, &bas);
+        QKeyEvent birak(QEvent::KeyRelease, key, mods);
+        birak.setTimestamp(++tusZamani);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : hedef, &birak);
+    }
+    quint64 tusZamani = 1000;
+    void yaz(QLineEdit* kutu, const QString& rakamlar)
+    {
+        kutu->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), kutu);
+        kutu->setCursorPosition(0);
+        QTest::keyClicks(kutu, rakamlar);
+    }
+    void hucreyeYaz(int satir, int sutun, const QString& rakamlar)
+    {
+        s().liste->setCurrentCell(satir, sutun);
+        emit s().liste->cellDoubleClicked(satir, sutun);
+        yaz(s().txtSaat, rakamlar);
+    }
+
+    static QString tek(const QString& sql, const QVariantList& p)
+    {
+        dorvale::Recordset r;
+        dorvale::adoBagla(r, sql, p);
+        return r.recordCount() ? r.field(0, u"v"_s).toString() : QString();
+    }
+    static Saklanan saklanan(qint16 id)
+    {
+        return { tek(u"SELECT pzt AS v FROM DersBsl WHERE listeId=?"_s, { id }),
+            tek(u"SELECT saat AS v FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=1 AND ziltip=1 AND acik=1"_s,
+                { id }),
+            tek(u"SELECT group_concat(saat) AS v FROM DersCzlg WHERE listeId=? AND gunkod=1 AND ziltip=7 AND acik=1"_s,
+                { id }) };
+    }
+
+    // The finder open (modal): the row of `ad` chosen with its OK button; a finder that
+    // stays open after it (the change was kept) is closed.
+    void bulucudaSec(const QString& ad)
+    {
+        QTimer::singleShot(0, [this, ad] {
+            auto* ara = qobject_cast<dorvale::FrmAra*>(QApplication::activeModalWidget());
+            ASSERT_NE(ara, nullptr);
+            bulucuAcildi = true;
+            for (int r = 0; r < ara->gridListe->rowCount(); ++r)
+                for (int c = 0; c < ara->gridListe->columnCount(); ++c)
+                    if (auto* it = ara->gridListe->item(r, c); it && it->text() == ad)
+                        ara->gridListe->setCurrentCell(r, c);
+            ara->btnTamam_Click();
+            if (ara->isVisible())
+                ara->reject();
+        });
+    }
+
+    qint16 guz = 0;
+    QString guzAdi;
+    bool bulucuAcildi = false;
+};
+
+class SayfadanCikisYollari : public SayfadanCikis,
+                             public ::testing::WithParamInterface<std::tuple<Duzenleme, Yol, Cevap>> { };
+
+TEST_P(SayfadanCikisYollari, TypedWorkIsAskedAboutAndADiscardedChangeMovesNoBell)
+{
+    const auto [duzenleme, yol, cevap] = GetParam();
+    const Saklanan once { u"08:30"_s, u"08:30"_s, u"08:20"_s };
+
+    // Typed and not entered: no Return, no leaving the box.
+    QString yazilan;
+    QLineEdit* yazilanKutu = nullptr;
+    switch (duzenleme) {
+    case Duzenleme::Kutu:
+    case Duzenleme::KutuVeDagitim:
+        yaz(s().mskBasla[0], u"0900"_s);
+        yazilanKutu = s().mskBasla[0];
+        yazilan = u"09:00"_s;
+        if (duzenleme == Duzenleme::KutuVeDagitim)
+            tus(Qt::Key_F12);
+        break;
+    case Duzenleme::Hucre:
+        hucreyeYaz(1, 1, u"09000940"_s);
+        yazilanKutu = s().txtSaat;
+        yazilan = u"09:00-09:40"_s;
+        break;
+    }
+    ASSERT_EQ(yazilanKutu->displayText(), yazilan);
+    EXPECT_TRUE(uyg->cizelge().degisiklikVar());
+    EXPECT_FALSE(s().lblUyari->isHidden()); // the red warning
+    EXPECT_EQ(saklanan(guz), once);
+
+    const bool cikis = yol == Yol::CtrlE || yol == Yol::TepsiCikis;
+    if (cikis) {
+        prompts.ownAnswers = { cevap == Cevap::Evet ? 8 : cevap == Cevap::Hayir ? 4 : 1 };
+        prompts.messageAnswers = { dorvale::Prompts::Yes }; // "Programı Kapatmanız Halinde..."
+        if (yol == Yol::CtrlE) {
+            tus(Qt::Key_E, Qt::ControlModifier);
+        } else {
+            for (QAction* a : uyg->pencere().mnuMenu()->actions())
+                if (a->text() == u"Çıkış"_s)
+                    a->trigger();
+        }
+        ASSERT_EQ(sahipKutulari().size(), 1) << prompts.metinler().join(u'|').toStdString();
+        const QString soru = sahipKutulari()[0];
+        EXPECT_TRUE(soru.startsWith(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s));
+        EXPECT_TRUE(soru.contains(duzenleme == Duzenleme::Hucre ? u"Pazartesi 1. Ders: 09:00-09:40"_s
+                                                                : u"Pazartesi başlangıç saati: 09:00"_s))
+            << soru.toStdString();
+    } else {
+        // The discard question: Yes drops the typed work, No (or no answer) keeps it.
+        prompts.messageAnswers = { cevap == Cevap::Evet ? dorvale::Prompts::Yes
+                : cevap == Cevap::Hayir                 ? dorvale::Prompts::No
+                                                        : dorvale::Prompts::Closed };
+        bulucudaSec(yol == Yol::BaskaCizelge ? u"Bahar"_s : guzAdi);
+        if (yol == Yol::Bulucu)
+            s().dugme(u"AyarAc"_s)->trigger();
+        else
+            tus(Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(bulucuAcildi);
+        EXPECT_EQ(prompts.metinler().filter(u"Yaptığınız değişiklikler iptal edilerek"_s).size(), 1)
+            << prompts.metinler().join(u'|').toStdString();
+    }
+
+    const bool kaydedildi = cikis && cevap == Cevap::Evet;
+    const bool birakildi = cikis ? cevap == Cevap::Hayir : cevap == Cevap::Evet;
+    if (kaydedildi) {
+        const bool kutu = duzenleme != Duzenleme::Hucre;
+        const bool hucre = duzenleme != Duzenleme::Kutu;
+        EXPECT_EQ(saklanan(guz),
+            (Saklanan {
+                kutu ? u"09:00"_s : u"08:30"_s, hucre ? u"09:00"_s : u"08:30"_s, kutu ? u"08:50"_s : u"08:20"_s }));
+        EXPECT_EQ(cikislar, QList<int> { 0 });
+    } else if (birakildi) {
+        EXPECT_EQ(saklanan(guz), once);
+        if (cikis) {
+            EXPECT_EQ(cikislar, QList<int> { 0 });
+        } else {
+            // The page shows what is stored; leaving now asks nothing of the timetable and
+            // the exit's settings save keeps every bell.
+            EXPECT_EQ(uyg->baglam().dersListeId == guz, yol != Yol::BaskaCizelge);
+            EXPECT_FALSE(uyg->cizelge().degisiklikVar());
+            EXPECT_EQ(s().mskBasla[0]->displayText(), yol == Yol::BaskaCizelge ? u"__:__"_s : u"08:30"_s);
+            prompts.kayitlar.clear();
+            prompts.messageAnswers = { dorvale::Prompts::Yes };
+            tus(Qt::Key_E, Qt::ControlModifier);
+            EXPECT_TRUE(sahipKutulari().isEmpty()) << sahipKutulari().join(u'|').toStdString();
+            EXPECT_EQ(cikislar, QList<int> { 0 });
+            EXPECT_EQ(saklanan(guz), once);
+        }
+    } else {
+        // Kept: nothing stored, the typed text still there, the program on.
+        EXPECT_EQ(saklanan(guz), once);
+        EXPECT_TRUE(cikislar.isEmpty());
+        EXPECT_EQ(uyg->baglam().dersListeId, guz);
+        EXPECT_EQ(yazilanKutu->displayText(), yazilan);
+        EXPECT_TRUE(uyg->cizelge().degisiklikVar());
+    }
+}
+
+std::string yolAdi(const ::testing::TestParamInfo<std::tuple<Duzenleme, Yol, Cevap>>& i)
+{
+    static const char* const duzenlemeler[] = { "Kutu", "KutuVeDagitim", "Hucre" };
+    static const char* const yollar[] = { "CtrlE", "TepsiCikis", "CtrlG", "Bulucu", "BaskaCizelge" };
+    static const char* const cevaplar[] = { "Evet", "Hayir", "Iptal" };
+    return std::string(duzenlemeler[int(std::get<0>(i.param))]) + "_" + yollar[int(std::get<1>(i.param))] + "_"
+        + cevaplar[int(std::get<2>(i.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(HerYol, SayfadanCikisYollari,
+    ::testing::Combine(::testing::Values(Duzenleme::Kutu, Duzenleme::KutuVeDagitim, Duzenleme::Hucre),
+        ::testing::Values(Yol::CtrlE, Yol::TepsiCikis, Yol::CtrlG, Yol::Bulucu, Yol::BaskaCizelge),
+        ::testing::Values(Cevap::Evet, Cevap::Hayir, Cevap::Iptal)),
+    yolAdi);
+
+// Half typed ("08:_5" in a start box, "25:00" in a cell), then the exit: the question names
+// it; Evet refuses it with the leave check's message and the program stays; Hayır leaves
+// the stored timetable and its bells as they were.
+TEST_F(SayfadanCikis, HalfTypedTimesAreNamedRefusedOnEvetAndLeftOnHayir)
+{
+    const Saklanan once { u"08:30"_s, u"08:30"_s, u"08:20"_s };
+    const struct {
+        bool kutu;
+        QString rakamlar, gorunen, adi;
+    } tablo[] = {
+        { true, u"08|5"_s, u"08:_5"_s, u"Pazartesi başlangıç saati: 08:_5"_s },
+        { true, u"2500"_s, u"25:00"_s, u"Pazartesi başlangıç saati: 25:00"_s },
+        { false, u"2500"_s, u"25:00-09:10"_s, u"Pazartesi 1. Ders: 25:00-09:10"_s },
+    };
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.gorunen.toStdString());
+        QLineEdit* kutu = d.kutu ? s().mskBasla[0] : s().txtSaat;
+        if (d.kutu) {
+            kutu->setFocus();
+            QCoreApplication::processEvents();
+            kutu->selectAll();
+            QTest::keyClick(kutu, Qt::Key_Delete);
+            // "|": the caret jumps over the tens of the minutes.
+            const QStringList parcalar = d.rakamlar.split(u'|');
+            yaz(kutu, parcalar[0]);
+            if (parcalar.size() > 1) {
+                kutu->setCursorPosition(4);
+                QTest::keyClicks(kutu, parcalar[1]);
+            }
+        } else {
+            hucreyeYaz(1, 1, d.rakamlar);
+        }
+        ASSERT_EQ(kutu->displayText(), d.gorunen);
+
+        prompts.kayitlar.clear();
+        prompts.ownAnswers = { 8 };
+        prompts.messageAnswers = { dorvale::Prompts::Ok, dorvale::Prompts::Yes };
+        tus(Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(sahipKutulari().size(), 1);
+        EXPECT_TRUE(sahipKutulari()[0].contains(d.adi)) << sahipKutulari()[0].toStdString();
+        EXPECT_TRUE(prompts.metinler().contains(u"Lütfen Geçerli Bir Saat Giriniz"_s))
+            << prompts.metinler().join(u'|').toStdString();
+        EXPECT_TRUE(cikislar.isEmpty());
+        EXPECT_EQ(saklanan(guz), once);
+        EXPECT_EQ(kutu->displayText(), d.gorunen); // kept to be corrected
+
+        prompts.ownAnswers = { 4 };
+        prompts.messageAnswers = { dorvale::Prompts::Yes };
+        tus(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(cikislar, QList<int> { 0 });
+        EXPECT_EQ(saklanan(guz), once);
+        cikislar.clear();
+
+        // Back to the stored text for the next case.
+        prompts.messageAnswers = { dorvale::Prompts::Yes };
+        uyg->cizelge().tbarDersBtn_ButtonClick(u"iptal"_s);
+        ASSERT_FALSE(uyg->cizelge().degisiklikVar());
+    }
+}
+
+// Ctrl+A in a start box selects the box's text and leaves the grid alone; in the grid it
+// empties the selected cells.
+TEST_F(SayfadanCikis, CtrlAInAStartBoxSelectsItsText)
+{
+    s().liste->setCurrentCell(7, 1);
+    const QString ders7 = uyg->cizelge().hucreMetni(7, 1);
+    ASSERT_NE(ders7, u"__:__-__:__"_s);
+    s().mskBasla[0]->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), s().mskBasla[0]);
+    tus(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(s().mskBasla[0]->selectedText(), u"08:30"_s);
+    EXPECT_EQ(uyg->cizelge().hucreMetni(7, 1), ders7);
+    EXPECT_FALSE(uyg->cizelge().degisiklikVar());
+
+    s().liste->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), s().liste);
+    tus(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(uyg->cizelge().hucreMetni(7, 1), u"__:__-__:__"_s);
+    EXPECT_TRUE(uyg->cizelge().degisiklikVar());
+}
+
+// A standard 20-lesson day from 08:30 passes midnight with lessons 19 and 20: the save that
+// closes them says so once; later saves (F2, the exit's Evet) that keep them closed say
+// nothing, and the box comes again only for an hour a save closes anew.
+TEST_F(SayfadanCikis, TheMidnightBoxComesOnlyWithTheSaveThatClosesTheHours)
+{
+    const QString gece = u"Gece yarısını geçen dersler"_s;
+    // The first save (in SetUp) closed them; the stored rows say so.
+    EXPECT_EQ(tek(u"SELECT count(*) AS v FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod IN (19,20) "
+                  u"AND ziltip IN (1,2) AND acik=0"_s,
+                  { guz }),
+        u"4"_s);
+
+    tus(Qt::Key_F2);
+    EXPECT_TRUE(prompts.metinler().filter(gece).isEmpty()) << prompts.metinler().join(u'|').toStdString();
+
+    hucreyeYaz(2, 1, u"09200955"_s);
+    tus(Qt::Key_Return);
+    tus(Qt::Key_F2);
+    EXPECT_TRUE(prompts.metinler().filter(gece).isEmpty()) << prompts.metinler().join(u'|').toStdString();
+
+    // Lesson 19 opened by hand: the save closes it again, and names it.
+    s().liste->setCurrentCell(19, 1);
+    uyg->cizelge().secilenleriAyarla(1);
+    tus(Qt::Key_F2);
+    ASSERT_EQ(prompts.metinler().filter(gece).size(), 1)
+        << prompts.metinler().join(u'|').toStdString() << " " << uyg->cizelge().hucreMetni(19, 1).toStdString() << " "
+        << uyg->baglam().acikSaatler[1][19];
+    EXPECT_TRUE(prompts.metinler().filter(gece)[0].contains(u"Pazartesi: 19. Ders"_s))
+        << prompts.metinler().filter(gece)[0].toStdString();
+
+    // The exit's save of a changed cell.
+    prompts.kayitlar.clear();
+    hucreyeYaz(3, 1, u"10101045"_s);
+    prompts.ownAnswers = { 8 };
+    prompts.messageAnswers = { dorvale::Prompts::Yes };
+    tus(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(cikislar, QList<int> { 0 });
+    EXPECT_TRUE(prompts.metinler().filter(gece).isEmpty()) << prompts.metinler().join(u'|').toStdString();
+}
+
+// Ctrl+E held down on the real program with the program's own box: the box the key opens
+// stands through the key's repeats, with and without Ctrl, and the release; only a fresh
+// plain letter answers it.
+TEST(ProgramCikisKutusu, AHeldCtrlEDoesNotAnswerTheBoxItOpened)
+{
+    dorvale::test::GercekKutuluProgram g;
+    auto& uyg = g.uyg;
+    dorvale::WidgetPrompts* p = g.prompts.get();
+    ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
+    uyg->pencere().Form_Load();
+    dorvale::FrmMain& w = uyg->pencere();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.tabMenu()->setCurrentIndex(1);
+    dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"CzlgDlg"_s, u"True"_s);
+    QLineEdit* kutu = uyg->cizelge().sayfa()->mskBasla[0];
+    kutu->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), kutu);
+    kutu->setCursorPosition(0);
+    QTest::keyClicks(kutu, u"0830"_s);
+    ASSERT_EQ(kutu->displayText(), u"08:30"_s);
+    ASSERT_TRUE(uyg->cizelge().degisiklikVar());
+
+    dorvale::FrmMsg& msg = p->msgKutusu();
+    QStringList durum;
+    QTimer::singleShot(0, [&] {
+        const auto bak = [&](const char* ne) {
+            if (!msg.isVisible())
+                durum << QString::fromLatin1(ne);
+        };
+        for (int i = 0; i < 3; ++i)
+            QTest::simulateEvent(&msg, true, Qt::Key_E, Qt::ControlModifier, u"\x05"_s, true);
+        bak("Ctrl+E repeated");
+        QTest::simulateEvent(&msg, false, Qt::Key_Control, Qt::ControlModifier, QString(), false);
+        for (int i = 0; i < 3; ++i)
+            QTest::simulateEvent(&msg, true, Qt::Key_E, Qt::NoModifier, u"e"_s, true);
+        bak("E repeated after Ctrl");
+        QTest::simulateEvent(&msg, false, Qt::Key_E, Qt::NoModifier, u"e"_s, false);
+        bak("E released");
+        QTest::keyClick(&msg, Qt::Key_P); // İ&ptal
+    });
+    QTest::simulateEvent(kutu, true, Qt::Key_E, Qt::ControlModifier, u"\x05"_s, false);
+    EXPECT_TRUE(durum.isEmpty()) << durum.join(u'|').toStdString();
+    EXPECT_TRUE(msg.lblMsg()->text().startsWith(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s));
+    EXPECT_EQ(msg.donenMsg, 1);
+    EXPECT_TRUE(g.cikislar.isEmpty());
+    EXPECT_TRUE(uyg->cizelge().degisiklikVar());
+    EXPECT_EQ(kutu->displayText(), u"08:30"_s);
+    dorvale::Recordset r;
+    dorvale::adoBagla(r, u"SELECT count(*) AS n FROM DersBsl WHERE pzt IS NOT NULL"_s);
+    EXPECT_EQ(r.field(0, u"n"_s).toInt(), 0); // nothing saved
+    g.bekci.stop();
+    EXPECT_TRUE(g.beklenmeyen.isEmpty()) << g.beklenmeyen.join(u'|').toStdString();
 }
 
 } // namespace

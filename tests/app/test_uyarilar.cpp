@@ -152,31 +152,9 @@ TEST_F(UyarilarTest, TheBellFramesToolbarOpensItsTwoDialogs)
 // without a double delete of the own message box (the sanitizers watch).
 TEST(ProgramSonu, TheExitCommandAfterARungBellEndsCleanly)
 {
-    test::TestOrtami ortam;
-    ortam.sesleriKopyala();
-    test::FakeClock saat { QDateTime(QDate(2026, 12, 14), QTime(8, 0)) };
-    test::FakeShell shell;
-    test::FakeSystemVolume ses;
-    test::FakeMediaPlayer zilCalar, muzikCalar, onizleme;
-    QList<int> cikislar;
-    QStringList beklenmeyen;
-    // Any box nobody expected is closed and noted, so the test never hangs on one.
-    QTimer bekci;
-    bekci.setInterval(200);
-    QObject::connect(&bekci, &QTimer::timeout, [&beklenmeyen] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            beklenmeyen << w->windowTitle();
-            w->close();
-        }
-    });
-    bekci.start();
-
-    auto prompts = std::make_unique<WidgetPrompts>(saat);
-    const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
-    WidgetPrompts* p = prompts.get();
-    auto uyg = std::make_unique<Uygulama>(UygulamaParcalari {
-        saat, *prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, [p] { p->mesajKutusuKapat(); }, false });
-    prompts->setSahip(&uyg->pencere());
+    test::GercekKutuluProgram g;
+    auto& uyg = g.uyg;
+    WidgetPrompts* p = g.prompts.get();
 
     // A small screen: the notice is the own box's first use; it is answered with "Tamam".
     QTimer::singleShot(0, [p] { p->msgKutusu().btnTamam()->click(); });
@@ -188,11 +166,11 @@ TEST(ProgramSonu, TheExitCommandAfterARungBellEndsCleanly)
         u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (?, 1, 1, '08:30', 2, 1)"_s,
         { uyg->baglam().dersListeId }));
     uyg->zil().uyari();
-    saat.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30, 0, 100)));
+    g.saat.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30, 0, 100)));
     uyg->zil().timerUyari_Timer();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/cikis.mp3"_s))
-        << zilCalar.log.join(u' ').toStdString();
+    ASSERT_TRUE(g.zilCalar.log.contains(u"setUrl:"_s + g.ortam.programKlasoru() + u"/zil/cikis.mp3"_s))
+        << g.zilCalar.log.join(u' ').toStdString();
 
     // Ctrl+E, "Evet".
     QString soru;
@@ -207,13 +185,12 @@ TEST(ProgramSonu, TheExitCommandAfterARungBellEndsCleanly)
     });
     EXPECT_TRUE(uyg->pencere().Form_KeyDown(Qt::Key_E, Qt::ControlModifier));
     EXPECT_TRUE(soru.contains(u"Çıkmak İstediğinize Emin Misiniz?"_s)) << soru.toStdString();
-    EXPECT_EQ(cikislar, QList<int> { 0 });
-    bekci.stop();
-    EXPECT_TRUE(beklenmeyen.isEmpty()) << beklenmeyen.join(u'|').toStdString();
+    EXPECT_EQ(g.cikislar, QList<int> { 0 });
+    g.bekci.stop();
+    EXPECT_TRUE(g.beklenmeyen.isEmpty()) << g.beklenmeyen.join(u'|').toStdString();
 
     // main()'s end: the window and everything it owns first, then the prompts.
-    uyg.reset();
-    prompts.reset();
+    g.bitir();
 }
 
 } // namespace

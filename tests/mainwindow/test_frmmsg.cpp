@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -124,6 +125,52 @@ TEST_F(FrmMsgTest, ModalShowReturnsTheButtonOrItsLetterKey)
         QTest::keyClick(&kutu, Qt::Key_T, Qt::ShiftModifier);
     });
     EXPECT_EQ(kutu.goster(u"Bilgi"_s, u"info"_s, QString(), 2), 2);
+}
+
+// Only a plain letter pressed while the box stands answers it: the E of Ctrl+E (the key
+// that asked the question), Alt with a letter, a held key's repeat and a key held down from
+// before the box opened do nothing; once released, a fresh press answers.
+TEST_F(FrmMsgTest, OnlyAPlainFreshLetterAnswers)
+{
+    const struct {
+        const char* ad;
+        std::function<void(QWidget*)> tuslar;
+    } tablo[] = {
+        { "Ctrl+E",
+            [](QWidget* k) { QTest::simulateEvent(k, true, Qt::Key_E, Qt::ControlModifier, u"\x05"_s, false); } },
+        { "Ctrl+E repeated",
+            [](QWidget* k) { QTest::simulateEvent(k, true, Qt::Key_E, Qt::ControlModifier, u"\x05"_s, true); } },
+        { "Alt+E", [](QWidget* k) { QTest::keyClick(k, Qt::Key_E, Qt::AltModifier); } },
+        { "Alt+H", [](QWidget* k) { QTest::keyClick(k, Qt::Key_H, Qt::AltModifier); } },
+        { "E repeated", [](QWidget* k) { QTest::simulateEvent(k, true, Qt::Key_E, Qt::NoModifier, u"e"_s, true); } },
+        { "E repeated with its release",
+            [](QWidget* k) {
+                QTest::simulateEvent(k, true, Qt::Key_E, Qt::NoModifier, u"e"_s, true);
+                QTest::simulateEvent(k, false, Qt::Key_E, Qt::NoModifier, u"e"_s, true);
+                QTest::simulateEvent(k, true, Qt::Key_E, Qt::NoModifier, u"e"_s, true);
+            } },
+    };
+    for (const auto& d : tablo) {
+        bool acik = false;
+        QTimer::singleShot(0, [&] {
+            d.tuslar(&kutu);
+            acik = kutu.isVisible();
+            kutu.btnCancel()->click();
+        });
+        EXPECT_EQ(kutu.goster(u"Kaydedilsin mi?"_s, u"soru"_s, QString(), 13), 1) << d.ad;
+        EXPECT_TRUE(acik) << d.ad;
+    }
+
+    // E held from before the box: its repeats do nothing; released and pressed again, it answers.
+    QTimer::singleShot(0, [this] {
+        QTest::simulateEvent(&kutu, true, Qt::Key_E, Qt::NoModifier, u"e"_s, true);
+        QTest::simulateEvent(&kutu, true, Qt::Key_E, Qt::NoModifier, u"e"_s, true);
+        EXPECT_TRUE(kutu.isVisible());
+        QTest::simulateEvent(&kutu, false, Qt::Key_E, Qt::NoModifier, u"e"_s, false);
+        EXPECT_TRUE(kutu.isVisible());
+        QTest::keyClick(&kutu, Qt::Key_E);
+    });
+    EXPECT_EQ(kutu.goster(u"Kaydedilsin mi?"_s, u"soru"_s, QString(), 13), 8);
 }
 
 // Only a button or the self-close answers: the end-of-day question takes 0 (the box closed

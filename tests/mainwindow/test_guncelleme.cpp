@@ -3,12 +3,14 @@
 #include "fakeprompts.hpp"
 #include "fakeshell.hpp"
 #include "guncelleme.hpp"
+#include "ikincihesap.hpp"
 #include "kayit.hpp"
 #include "metincozucu.hpp"
 #include "shellfolders.hpp"
 #include "surum.hpp"
 #include "testortami.hpp"
 #include "urlokuyucu.hpp"
+#include "varsayilanadresler.hpp"
 #include "yerelsunucu.hpp"
 
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -278,6 +282,62 @@ TEST_F(GuncellemeTest, AboutBoxUpdatesANewerVersionOnYesOnly)
     EXPECT_EQ(cikis, 1);
 }
 
+// Run as the second account by the test below: the start-up check against a server that
+// has a newer version, the answer "Evet" to any question; prints what it was told and did.
+TEST(GuncellemeCocugu, StartUpCheck)
+{
+    if (qgetenv("DORVALE_IKINCI_HESAP").isEmpty())
+        GTEST_SKIP() << "run by a test of two accounts only";
+    test::YerelSunucu sunucu;
+    sunucu.yanitlar["/dorvale/surumZil2.txt"] = { 200, bizdenYeni().toUtf8(), "text/plain" };
+    sunucu.yanitlar["/dorvale/hatamesaji.txt"] = { 200, "no", "text/plain" };
+    Baglam baglam;
+    baglam.ayar.guncellemeAdresi = sunucu.adres();
+    test::FakePrompts prompts;
+    prompts.ownAnswers = { 8 };
+    test::FakeShell shell;
+    int cikis = 0;
+    GuncellemeKontrolu k(baglam, prompts, shell, 5000, [&cikis] { ++cikis; });
+    bool bitti = false;
+    k.baslangicKontrolu([&] { bitti = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bitti || cikis > 0; }, 10000));
+    for (const auto& kayit : prompts.kayitlar)
+        std::printf("KUTU:%s:%d:%s\n", kayit.tur.toUtf8().constData(), kayit.mask,
+            QString(kayit.metin).replace(u'\n', u' ').replace(u'\r', u' ').toUtf8().constData());
+    std::printf("BASLATILAN:%d\nCIKIS:%d\n", static_cast<int>(shell.baslatilanlar.size()), cikis);
+    std::fflush(stdout);
+}
+
+// An account that cannot write the program folder (a pupil's or a teacher's on a school PC)
+// is never offered the update, whose "Evet" would only end its bells: it is told once that a
+// new version exists and who can install it.
+TEST_F(GuncellemeTest, AnAccountThatCannotWriteTheProgramFolderIsToldWhoCanUpdate)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    const QString cikti = QString::fromUtf8(ikinci.calistir(u"GuncellemeCocugu.StartUpCheck"_s));
+    QStringList kutular;
+    for (const QString& satir : cikti.split(u'\n'))
+        if (satir.startsWith(u"KUTU:"_s))
+            kutular << satir;
+    ASSERT_EQ(kutular.size(), 1) << cikti.toStdString();
+    EXPECT_TRUE(kutular.first().startsWith(u"KUTU:own:2:Programın yeni sürümü mevcut."_s))
+        << kutular.first().toStdString();
+    EXPECT_TRUE(kutular.first().contains(QDir::toNativeSeparators(ortam.programKlasoru())));
+    EXPECT_TRUE(kutular.first().contains(u"sahibi (root)"_s)) << kutular.first().toStdString();
+    EXPECT_FALSE(kutular.first().contains(yerlesik));
+    EXPECT_TRUE(cikti.contains(u"BASLATILAN:0\nCIKIS:0"_s)) << cikti.toStdString();
+
+    // The owner of the folder is offered it as before.
+    surum(bizdenYeni().toUtf8());
+    soru("no");
+    prompts.ownAnswers = { 8 };
+    baslangic();
+    EXPECT_EQ(sorular(), QStringList { yerlesik });
+    EXPECT_TRUE(tivrelBasladi());
+}
+
 // A user and password written into a plain http address never cross the network: the
 // start-up check asks the server without them, even when the server asks for a login.
 TEST_F(GuncellemeTest, NoLoginGoesOutOverPlainHttp)
@@ -293,6 +353,18 @@ TEST_F(GuncellemeTest, NoLoginGoesOutOverPlainHttp)
     }
     EXPECT_TRUE(sorular().isEmpty());
     EXPECT_EQ(cikis, 0);
+
+    // The about box's check says why the server's answer did not come.
+    prompts.kayitlar.clear();
+    elle();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar.first().metin, sifresizGirisMetni());
+    // Without a login in the address the same refusal is a plain failure.
+    prompts.kayitlar.clear();
+    baglam.ayar.guncellemeAdresi = sunucu.adres();
+    elle();
+    ASSERT_EQ(prompts.kayitlar.size(), 1);
+    EXPECT_EQ(prompts.kayitlar.first().metin, u"Lütfen internet bağlantınızı kontrol ederek yeniden deneyiniz."_s);
 }
 
 TEST_F(GuncellemeTest, TempCleanUpDeletesOnlyPlainFilesOfTheUsersOwnFolder)

@@ -1,10 +1,13 @@
 // One running copy per user, and the hand-over of a second start.
+#include "ikincihesap.hpp"
 #include "instanceguard.hpp"
 #include "testortami.hpp"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,7 +15,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,105 +161,141 @@ TEST_F(KopyaTest, OneCopyPerProgramFolderWhoeverRunsIt)
     qputenv("XDG_RUNTIME_DIR", run.toUtf8());
 }
 
+// ---- this user's own lock
+
+// Without a runtime folder of the user's own (su, runuser, some automatic log-ins) the lock
+// never goes to the shared /tmp, where another account could place it first and hold it:
+// the copy starts, takes its lock in a folder of its own, and says what it found.
+TEST_F(KopyaTest, TheUsersLockNeverLivesInAFolderOthersCanPlaceItIn)
+{
+    const QString ortak = ortam.kok() + u"/ortak-tmp"_s; // stands in for /tmp
+    QDir().mkpath(ortak);
+    ::chmod(QFile::encodeName(ortak).constData(), 01777);
+    const QString kendi = ortam.kok() + u"/kendi-run"_s;
+    QDir().mkpath(kendi);
+    ::chmod(QFile::encodeName(kendi).constData(), 0700);
+    const QString bag = ortam.kok() + u"/run-bag"_s;
+    ASSERT_TRUE(QFile::link(kendi, bag));
+    const QString acik = ortam.kok() + u"/run-acik"_s;
+    QDir().mkpath(acik);
+    ::chmod(QFile::encodeName(acik).constData(), 0755);
+
+    // Another account's lock, held, in every place an earlier version may have looked.
+    QList<int> tutulanlar;
+    for (const QString& k : { ortak, kendi, acik }) {
+        const int fd = ::open(QFile::encodeName(k + u"/DorvaleTest.lock"_s).constData(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        tutulanlar << fd;
+    }
+    const QByteArray eskiTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(ortak));
+    const struct {
+        const char* ad;
+        std::optional<QString> calisma; // nullopt: XDG_RUNTIME_DIR unset
+        bool soylenir;
+    } durumlar[] = {
+        { "unset", std::nullopt, false },
+        { "a link to a private folder", bag, true },
+        { "open to others", acik, true },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        if (d.calisma)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*d.calisma));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        InstanceGuard guard(u"DorvaleTest"_s, ortam.kok() + u"/app-"_s + QString::fromLatin1(d.ad) + u"/data"_s);
+        EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
+        const QString yol = guard.kilitYolu();
+        EXPECT_FALSE(yol.isEmpty());
+        for (const QString& k : { ortak, kendi, acik, QDir::tempPath() })
+            EXPECT_FALSE(yol.startsWith(k + u'/')) << yol.toStdString();
+        EXPECT_TRUE(yol.startsWith(ortam.kok() + u"/cache/"_s)) << yol.toStdString();
+        EXPECT_EQ(guard.kullaniciKilidiSorunu().contains(u"XDG_RUNTIME_DIR"_s), d.soylenir)
+            << guard.kullaniciKilidiSorunu().toStdString();
+        if (d.calisma) {
+            EXPECT_TRUE(guard.kullaniciKilidiSorunu().contains(*d.calisma));
+        }
+        // a later start of the same user still finds this copy
+        InstanceGuard ikinci(u"DorvaleTest"_s, ortam.kok() + u"/app-"_s + QString::fromLatin1(d.ad) + u"/data"_s);
+        EXPECT_EQ(ikinci.durum(), InstanceGuard::Durum::AyniKullanici);
+    }
+    for (int fd : tutulanlar)
+        ::close(fd);
+    if (eskiTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", eskiTmp);
+}
+
+// A lock file in the user's runtime folder that belongs to another account (only root can
+// place one there) is not taken, not changed, and named.
+TEST_F(KopyaTest, ALockFileOfAnotherOwnerIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another account";
+    const QString yol = qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/DorvaleTest.lock"_s;
+    const int fd = ::open(QFile::encodeName(yol).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchown(fd, 65534, 65534), 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    InstanceGuard guard(u"DorvaleTest"_s);
+    EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_TRUE(guard.kullaniciKilidiSorunu().contains(yol)) << guard.kullaniciKilidiSorunu().toStdString();
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(yol).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_size, 0);
+    ::close(fd);
+}
+
+// ---- a process that is not this program holds the folder's lock
+
+bool kilitTutuyor(qint64 pid)
+{
+    QFile f(u"/proc/locks"_s);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(" " + QByteArray::number(pid) + " ");
+}
+
+// `flock <program folder>/data sleep`, by any account that can read the folder, never keeps
+// the bells from ringing; the holder is named, and the program folder's own lock still
+// keeps a second copy from ringing beside the first.
+TEST_F(KopyaTest, AForeignHolderOfTheFoldersLockIsNamedAndPassedOver)
+{
+    QProcess tutucu;
+    tutucu.start(u"flock"_s, { u"-n"_s, u"-o"_s, ortam.programKlasoru() + u"/data"_s, u"sleep"_s, u"30"_s });
+    ASSERT_TRUE(tutucu.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(kilitTutuyor(tutucu.processId()), 5000);
+    InstanceGuard guard(u"DorvaleTest"_s);
+    EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_TRUE(guard.yabanciKilit().contains(u"\"flock\""_s)) << guard.yabanciKilit().toStdString();
+    EXPECT_TRUE(guard.yabanciKilit().contains(QString::number(tutucu.processId())))
+        << guard.yabanciKilit().toStdString();
+    EXPECT_EQ(guard.klasorKilidiYolu(), ortam.programKlasoru());
+
+    // When the other process lets go, the ringing copy takes the data folder's lock as well.
+    guard.setDenemeAraligi(20);
+    tutucu.kill();
+    tutucu.waitForFinished();
+    QTRY_COMPARE_WITH_TIMEOUT(guard.klasorKilidiYolu(), ortam.programKlasoru() + u"/data"_s, 5000);
+}
+
 // ---- a second account on the same program folder
 
-const char* const kCocukDegiskeni = "DORVALE_KILIT_COCUGU";
-const QString kIkinciHesap = u"dorvaletest"_s;
-
-// Run as the second account by the test below: takes the guard of the program folder named
-// in the environment, says what it found and its pid, and holds the lock until killed.
 TEST(KopyaCocugu, HoldsTheGuard)
 {
-    const QByteArray veri = qgetenv(kCocukDegiskeni);
-    if (veri.isEmpty())
-        GTEST_SKIP() << "run by IkiHesap only";
-    InstanceGuard guard(u"DorvaleTest"_s, QString::fromLocal8Bit(veri));
-    const InstanceGuard::Durum d = guard.durum();
-    std::printf("PID:%d\nDURUM:%s\n", static_cast<int>(::getpid()),
-        d == InstanceGuard::Durum::Ilk ? "Ilk"
-            : d == InstanceGuard::Durum::AyniKullanici
-            ? "AyniKullanici"
-            : ("BaskaKullanici:" + guard.baskaKullanici().toStdString()).c_str());
-    std::fflush(stdout);
-    if (d == InstanceGuard::Durum::Ilk)
-        ::pause(); // until the test kills it
+    dorvale::test::kilitCocugu();
 }
 
 class IkiHesap : public dorvale::test::OrtamliTest {
 protected:
     void SetUp() override
     {
-        if (::getuid() != 0)
-            GTEST_SKIP() << "a second account needs root to run programs as it";
-        if (!::getpwnam(kIkinciHesap.toLocal8Bit().constData()))
-            QProcess::execute(u"useradd"_s, { u"-m"_s, kIkinciHesap }); // may race another run: checked below
-        const passwd* p = ::getpwnam(kIkinciHesap.toLocal8Bit().constData());
-        if (!p)
-            GTEST_SKIP() << "no account " << kIkinciHesap.toStdString();
-        uid_ = p->pw_uid;
-        // The folder as on a school PC: readable by everyone, data/ writable by its owner only.
-        for (const QString& k : { ortam.kok(), ortam.programKlasoru(), ortam.programKlasoru() + u"/data"_s })
-            ::chmod(QFile::encodeName(k).constData(), 0755);
-        ::chmod(QFile::encodeName(ortam.programKlasoru() + u"/data/zil.db"_s).constData(), 0644);
-        calisma_ = ortam.kok() + u"/run-ikinci"_s;
-        QDir().mkpath(calisma_);
-        ::chown(QFile::encodeName(calisma_).constData(), p->pw_uid, p->pw_gid);
-        ::chmod(QFile::encodeName(calisma_).constData(), 0700);
-        QProcess dene;
-        dene.start(u"runuser"_s, { u"-u"_s, kIkinciHesap, u"--"_s, u"test"_s, u"-x"_s, programYolu() });
-        if (!dene.waitForFinished(10000) || dene.exitCode() != 0)
-            GTEST_SKIP() << "the account cannot run this test program";
+        if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+            GTEST_SKIP() << neden.toStdString();
     }
-    void TearDown() override
-    {
-        for (QProcess* c : cocuklar_) {
-            if (c->property("pid").toInt() > 0)
-                ::kill(c->property("pid").toInt(), SIGKILL);
-            c->waitForFinished(5000);
-            delete c;
-        }
-    }
-    static QString programYolu() { return QCoreApplication::applicationFilePath(); }
-
-    // Starts the guard as the second account; returns what it found (and keeps it running
-    // while it holds the lock).
-    QString ikinciBaslat()
-    {
-        auto* c = new QProcess;
-        cocuklar_ << c;
-        c->start(u"runuser"_s,
-            { u"-u"_s, kIkinciHesap, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s,
-                u"XDG_RUNTIME_DIR="_s + calisma_, u"HOME="_s + calisma_,
-                u"DORVALE_KILIT_COCUGU="_s + ortam.programKlasoru() + u"/data"_s, programYolu(),
-                u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
-        QString durum;
-        QByteArray cikti;
-        while (durum.isEmpty() && c->waitForReadyRead(20000)) {
-            cikti += c->readAllStandardOutput();
-            for (const QByteArray& satir : cikti.split('\n')) {
-                if (satir.startsWith("PID:"))
-                    c->setProperty("pid", satir.mid(4).toInt());
-                if (satir.startsWith("DURUM:"))
-                    durum = QString::fromUtf8(satir.mid(6));
-            }
-        }
-        return durum;
-    }
-    void ikinciyiOldur()
-    {
-        for (QProcess* c : cocuklar_) {
-            const int pid = c->property("pid").toInt();
-            if (pid > 0 && c->state() != QProcess::NotRunning) {
-                ::kill(pid, SIGKILL);
-                c->setProperty("pid", 0);
-                c->waitForFinished(10000);
-            }
-        }
-    }
-
-    uid_t uid_ = 0;
-    QString calisma_;
-    QList<QProcess*> cocuklar_;
+    dorvale::test::IkinciHesap ikinci { ortam };
 };
 
 // Two accounts, one program folder: the one that starts first rings, also when it is the
@@ -262,20 +304,64 @@ protected:
 TEST_F(IkiHesap, OneCopyPerProgramFolderWhicheverAccountStartsFirstAfterAKill)
 {
     const QString veri = ortam.programKlasoru() + u"/data"_s;
-    ASSERT_EQ(ikinciBaslat(), u"Ilk"_s); // the account that cannot write data/ starts first
+    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s); // the account that cannot write data/ starts first
     {
         InstanceGuard sahip(u"DorvaleTest"_s);
         EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
-        EXPECT_EQ(sahip.baskaKullanici(), kIkinciHesap);
+        EXPECT_EQ(sahip.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
     }
-    ikinciyiOldur(); // kill -9: no clean end
+    ikinci.oldur(); // kill -9: no clean end
     InstanceGuard sahip(u"DorvaleTest"_s);
     ASSERT_EQ(sahip.durum(), InstanceGuard::Durum::Ilk);
-    EXPECT_EQ(ikinciBaslat(), u"BaskaKullanici:root"_s);
+    EXPECT_EQ(ikinci.guardBaslat(), u"BaskaKullanici:root"_s);
     sahip.birak();
-    EXPECT_EQ(ikinciBaslat(), u"Ilk"_s);
+    EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
     // the data folder holds what it held: the database, no lock file
     EXPECT_EQ(QDir(veri).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { u"zil.db"_s });
+}
+
+// A copy refused because another account's copy rings keeps trying and takes over as soon
+// as that copy ends, however it ends.
+TEST_F(IkiHesap, TheWaitingCopyTakesOverWhenTheOtherAccountsCopyEnds)
+{
+    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+    InstanceGuard bekleyen(u"DorvaleTest"_s);
+    bekleyen.setDenemeAraligi(20);
+    ASSERT_EQ(bekleyen.durum(), InstanceGuard::Durum::BaskaKullanici);
+    QSignalSpy devir(&bekleyen, &InstanceGuard::devralindi);
+    EXPECT_FALSE(devir.wait(300));
+    ikinci.oldur();
+    ASSERT_TRUE(devir.wait(5000));
+    EXPECT_EQ(devir.count(), 1);
+    EXPECT_EQ(bekleyen.durum(), InstanceGuard::Durum::Ilk);
+    // now the other account's next start is the one that waits
+    EXPECT_EQ(ikinci.guardBaslat(), u"BaskaKullanici:root"_s);
+}
+
+// A plain `flock` by the second account on data/ while a copy of this program of that
+// account rings: the next copy of the other account finds the program folder's lock held by
+// that copy, and waits, so one copy rings.
+TEST_F(IkiHesap, APlainLockOnDataLeavesOneCopyRinging)
+{
+    QProcess tutucu;
+    tutucu.start(u"runuser"_s,
+        { u"-u"_s, dorvale::test::IkinciHesap::kAd, u"--"_s, u"flock"_s, u"-n"_s, ortam.programKlasoru() + u"/data"_s,
+            u"sleep"_s, u"3"_s });
+    ASSERT_TRUE(tutucu.waitForStarted());
+    QThread::msleep(500);
+    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+    InstanceGuard sahip(u"DorvaleTest"_s);
+    sahip.setDenemeAraligi(20);
+    EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_EQ(sahip.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
+    // When the plain lock ends, data/ is free while the other account's copy still rings:
+    // the waiting copy goes on waiting.
+    QSignalSpy devir(&sahip, &InstanceGuard::devralindi);
+    ASSERT_TRUE(tutucu.waitForFinished(10000));
+    EXPECT_FALSE(devir.wait(500));
+    EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
+    ikinci.oldur();
+    EXPECT_TRUE(devir.wait(5000));
 }
 
 } // namespace

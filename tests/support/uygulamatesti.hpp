@@ -8,6 +8,10 @@
 #include "frmmain.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
+#include "widgetprompts.hpp"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,6 +55,50 @@ protected:
     FakeMediaPlayer zilCalar, muzikCalar, onizleme;
     std::unique_ptr<Uygulama> uyg;
     QList<int> cikislar;
+};
+
+// The whole program on the real message boxes (the own box and the system boxes, owned by
+// the main window), on fake platform parts, not started yet. A box nobody expected is
+// closed and its title noted in `beklenmeyen`, so a test never hangs on one. `bitir` ends
+// it as main() does: the window and everything it owns first, then the boxes.
+class GercekKutuluProgram {
+public:
+    GercekKutuluProgram()
+    {
+        ortam.sesleriKopyala();
+        bekci.setInterval(200);
+        QObject::connect(&bekci, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                beklenmeyen << w->windowTitle();
+                w->close();
+            }
+        });
+        bekci.start();
+        prompts = std::make_unique<WidgetPrompts>(saat);
+        WidgetPrompts* p = prompts.get();
+        uyg = std::make_unique<Uygulama>(UygulamaParcalari { saat, *prompts, shell, ses, zilCalar, muzikCalar, onizleme,
+            testPencereAyarlari(cikislar), [p] { p->mesajKutusuKapat(); }, false });
+        prompts->setSahip(&uyg->pencere());
+    }
+    ~GercekKutuluProgram() { bitir(); }
+
+    void bitir()
+    {
+        bekci.stop();
+        uyg.reset();
+        prompts.reset();
+    }
+
+    TestOrtami ortam;
+    FakeClock saat { QDateTime(QDate(2026, 12, 14), QTime(8, 0)) }; // a Monday
+    FakeShell shell;
+    FakeSystemVolume ses;
+    FakeMediaPlayer zilCalar, muzikCalar, onizleme;
+    QList<int> cikislar;
+    QStringList beklenmeyen;
+    QTimer bekci;
+    std::unique_ptr<WidgetPrompts> prompts;
+    std::unique_ptr<Uygulama> uyg;
 };
 
 } // namespace dorvale::test

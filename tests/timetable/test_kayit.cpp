@@ -173,8 +173,7 @@ TEST_P(SatirYenidenKullanim, KeepsIdsMarksSurplusAndLeavesOtherKinds)
         satirlar(u"SELECT * FROM DersCzlg WHERE NOT (listeId=? AND ziltip IN (1,2)) ORDER BY ID"_s, { id }), digerleri);
     // Surplus cell rows stay in the file, marked removed; the 20 in use are the first by ID.
     EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=? AND silindi=0"_s, { id }).toInt(), 20);
-    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=? AND silindi=1"_s, { id }).toInt(),
-        mevcut ? 5 : 0);
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersTablo WHERE listeId=? AND silindi=1"_s, { id }).toInt(), mevcut ? 5 : 0);
     EXPECT_EQ(deger(u"SELECT max(ID) FROM DersTablo WHERE listeId=? AND silindi=0"_s, { id }).toInt(),
         deger(u"SELECT min(ID) FROM DersTablo WHERE listeId=?"_s, { id }).toInt() + 19);
 }
@@ -290,11 +289,43 @@ TEST_F(GeceKurali, AnOverlapIsStoredAsTypedAndTheDayStaysOpen)
     EXPECT_EQ(saat(4, 1), u"11:00"_s);
     EXPECT_TRUE(baglam->acikSaatler[1][4]);
     EXPECT_EQ(s().liste->item(4, 1)->background().color(), QColor(255, 255, 255));
-    // Only the lessons that pass midnight are named.
+    // Lessons 19 and 20 stay closed for midnight as the first save stored them: this save
+    // closes nothing new and says nothing.
+    EXPECT_EQ(p.at(19), std::make_pair(0, 0));
+    EXPECT_TRUE(prompts.kayitlar.isEmpty()) << prompts.metinler().join(u'|').toStdString();
+}
+
+// The save that closes lessons for midnight names them, a later one that keeps them closed
+// does not; an hour the user opens and the save closes again is named anew.
+TEST_F(GeceKurali, OnlyTheSaveThatClosesAnHourForMidnightNamesIt)
+{
+    // The first save (SetUp) named them.
+    yeniCizelge();
+    baglam->dersListeId = zaman_tablosu_ekle(u"Yeni"_s);
+    baglam->dersListeAdi = u"Yeni"_s;
+    haftaIciDagit();
+    cizelge->cmdDersKaydet_Click(0);
     ASSERT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
     EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Gece yarısını geçen dersler"_s));
     EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Pazartesi: 19, 20. Ders"_s))
         << prompts.kayitlar[0].metin.toStdString();
+
+    // Again, and after a reload: nothing to say.
+    prompts.kayitlar.clear();
+    cizelge->cmdDersKaydet_Click(0);
+    yenidenYukle(baglam->dersListeId);
+    cizelge->yuklemeTamamlandi();
+    cizelge->cmdDersKaydet_Click(0);
+    EXPECT_TRUE(prompts.kayitlar.isEmpty()) << prompts.metinler().join(u'|').toStdString();
+
+    // Monday's lesson 19 opened by hand: the save closes it again and names only it.
+    s().liste->setCurrentCell(19, 1);
+    cizelge->secilenleriAyarla(1);
+    cizelge->cmdDersKaydet_Click(0);
+    ASSERT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
+    EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"Pazartesi: 19. Ders"_s))
+        << prompts.kayitlar[0].metin.toStdString();
+    EXPECT_FALSE(prompts.kayitlar[0].metin.contains(u"Salı"_s));
 }
 
 TEST_F(GeceKurali, AnEndBeforeItsStartIsRefusedAndNothingIsSaved)
@@ -344,8 +375,12 @@ TEST_F(GeceKurali, HoursClosedForMidnightOpenAgainTheUsersStayClosed)
     EXPECT_EQ(p.at(2), std::make_pair(0, 0)); // closed by the user
     EXPECT_EQ(s().liste->item(19, 1)->background().color(), QColor(255, 255, 255));
     EXPECT_TRUE(prompts.metinler().filter(u"Pazartesi"_s).isEmpty()) << prompts.metinler().join(u'|').toStdString();
-    // Tuesday still passes midnight and is still named.
-    EXPECT_TRUE(prompts.metinler().join(u'|').contains(u"Salı: 19, 20. Ders"_s));
+    // Tuesday still passes midnight and stays closed as stored: nothing new to name.
+    EXPECT_EQ(deger(u"SELECT count(*) FROM DersCzlg WHERE listeId=? AND gunkod=2 AND derskod IN (19, 20) AND acik=0"_s,
+                  { id })
+                  .toInt(),
+        4);
+    EXPECT_TRUE(prompts.metinler().filter(u"Gece yarısını"_s).isEmpty()) << prompts.metinler().join(u'|').toStdString();
 }
 
 TEST_F(KayitTesti, LoadingASecondTimetableClearsCellsItDoesNotStore)

@@ -212,7 +212,8 @@ TEST_F(SayfaTesti, DistributionRefusesBadInputAndChangesNothing)
     cizelge->btnDagit_Click();
     EXPECT_EQ(prompts.kayitlar.last().metin, u"Tenefüs süresi en fazla 255 dakika olabilir."_s);
     EXPECT_EQ(cizelge->hucreMetni(1, 1), u"__:__-__:__"_s);
-    EXPECT_FALSE(cizelge->degisiklikVar());
+    // The start time typed is the one unsaved change; the refused distribution made none.
+    EXPECT_EQ(cizelge->degisiklikMetni(), u"Pazartesi başlangıç saati: 08:30"_s);
 
     // "Tümüne Uygula [F3]" copies a valid focused start only.
     baglam->ayar.txtDefSure[0] = u"10"_s;

@@ -6,6 +6,7 @@
 #include "internetfile.hpp"
 #include "testanahtari.hpp"
 #include "testortami.hpp"
+#include "varsayilanadresler.hpp"
 #include "yerelsunucu.hpp"
 
 #include <QDir>
@@ -305,6 +306,30 @@ TEST_F(GuncelleyiciTest, NoServerShowsTheConnectionBoxesAndStaysReady)
     dugmelerHazir();
     kurulumDokunulmadi();
     EXPECT_TRUE(QFile::exists(onbellek + u"/Dorvale"_s));
+}
+
+// A login written into a plain http server address is not sent; when the server asks for it,
+// the school is told that, not that the connection failed.
+TEST_F(GuncelleyiciTest, AServerAskingForALoginNotSentOverHttpIsNamed)
+{
+    sunucu.kaynaklar["/dorvale/surumZil2.txt"].kullanici = "okul:gizli";
+    sunucu.kaynaklar["/dorvale/surumZil2.txt"].getDeGiris = true;
+    dorvale::GuncelleyiciAyarlari a;
+    a.sunucuAdresi = sunucu.adres().replace(u"http://"_s, u"http://okul:gizli@"_s) + u"/"_s;
+    a.imzaAnahtari = anahtar.acikAnahtar();
+    g_ = std::make_unique<Guncelleyici>(prompts, *shell, a, klasor);
+    g_->setZamanAsimi(3000);
+    yukselt();
+
+    ASSERT_FALSE(prompts.kayitlar.isEmpty());
+    EXPECT_EQ(prompts.kayitlar[0].metin, dorvale::sifresizGirisMetni());
+    EXPECT_EQ(prompts.kayitlar[0].baslik, u"Bağlantı Hatası"_s);
+    for (const auto& k : prompts.kayitlar)
+        EXPECT_FALSE(k.metin.startsWith(u"İletişim Kurulamadı"_s)) << k.metin.toStdString();
+    for (const auto& i : sunucu.istekler)
+        EXPECT_FALSE(i.basliklar.contains("authorization"));
+    EXPECT_EQ(g().asama(), Asama::Hazir);
+    kurulumDokunulmadi();
 }
 
 TEST_F(GuncelleyiciTest, TheVersionTextIsFetchedTwiceBeforeGivingUp)

@@ -1,5 +1,6 @@
 // The download component against a local HTTP server.
 #include "internetfile.hpp"
+#include "varsayilanadresler.hpp"
 #include "yerelsunucu.hpp"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 using namespace Qt::StringLiterals;
 using dorvale::InternetFile;
+using dorvale::sifresizGirisMetni;
 using dorvale::test::bekle;
 using dorvale::test::YerelSunucu;
 
@@ -299,20 +301,39 @@ TEST_F(InternetFileTest, ConnectTypes)
 
 // A user and password written into a plain http address are dropped before any request,
 // also when the server asks for a login.
-TEST_F(InternetFileTest, ALoginWrittenIntoAPlainHttpAddressIsNeverSent)
+// A login written into a plain http address never crosses the network; when the server then
+// asks for it, the transfer ends saying so (not "Could not find Url"), whether the facts were
+// asked for with the download or before it.
+TEST_F(InternetFileTest, ALoginWrittenIntoAPlainHttpAddressIsNeverSentAndItIsSaid)
 {
     sunucu.kaynaklar["/dorvale/Dorvale"].kullanici = "okul:gizli";
-    InternetFile duz;
-    duz.setUrl(dosya.Url().replace(u"http://"_s, u"http://okul:gizli@"_s));
-    duz.setLocalFile(hedef());
-    bool bitti = false;
-    QObject::connect(&duz, &InternetFile::DownloadError, [&](const QString&) { bitti = true; });
-    QObject::connect(&duz, &InternetFile::DownloadComplete, [&] { bitti = true; });
-    duz.StartDownload();
-    ASSERT_TRUE(bekle([&] { return bitti && !duz.calisiyor(); }));
-    ASSERT_FALSE(sunucu.istekler.isEmpty());
-    for (const auto& i : sunucu.istekler)
-        EXPECT_FALSE(i.basliklar.contains("authorization")) << i.yontem.constData();
+    sunucu.kaynaklar["/dorvale/Dorvale"].getDeGiris = true;
+    for (const bool onceBilgi : { false, true }) {
+        SCOPED_TRACE(onceBilgi ? "facts first" : "download alone");
+        sunucu.istekler.clear();
+        InternetFile duz;
+        duz.setUrl(dosya.Url().replace(u"http://"_s, u"http://okul:gizli@"_s));
+        duz.setLocalFile(hedef());
+        if (onceBilgi) {
+            bool sorgulandi = false;
+            QObject::connect(&duz, &InternetFile::bilgiAlindi, [&] { sorgulandi = true; });
+            duz.RequestInformation();
+            ASSERT_TRUE(bekle([&] { return sorgulandi; }));
+        }
+        QStringList hatalar;
+        bool bitti = false;
+        QObject::connect(&duz, &InternetFile::DownloadError, [&](const QString& h) {
+            hatalar << h;
+            bitti = true;
+        });
+        QObject::connect(&duz, &InternetFile::DownloadComplete, [&] { bitti = true; });
+        duz.StartDownload();
+        ASSERT_TRUE(bekle([&] { return bitti && !duz.calisiyor(); }));
+        EXPECT_EQ(hatalar, QStringList { sifresizGirisMetni() });
+        ASSERT_FALSE(sunucu.istekler.isEmpty());
+        for (const auto& i : sunucu.istekler)
+            EXPECT_FALSE(i.basliklar.contains("authorization")) << i.yontem.constData();
+    }
 }
 
 TEST_F(InternetFileTest, SiteCredentialsAreSentOnlyWithAUserAndOnlyOverHttps)

@@ -183,7 +183,8 @@ void YerelSunucu::yanitla(QTcpSocket* soket, const Istek& istek)
     if (head)
         basliklar += k.headBasliklari;
 
-    if (head && !k.kullanici.isEmpty() && istek.basliklar.value("authorization") != "Basic " + k.kullanici.toBase64()) {
+    if ((head || k.getDeGiris) && !k.kullanici.isEmpty()
+        && istek.basliklar.value("authorization") != "Basic " + k.kullanici.toBase64()) {
         soket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"dorvale\"\r\n"
                      "Connection: close\r\nContent-Length: 0\r\n\r\n");
         soket->disconnectFromHost();

@@ -45,6 +45,7 @@ public:
         int bozukYanit = 0; // this many next GETs get their connection closed without an answer
         int gecici503 = 0; // this many next GETs are answered "503 Service Unavailable"
         QByteArray kullanici; // "user:password" that HEAD requires (Basic), empty = none
+        bool getDeGiris = false; // GET requires that login as well
     };
     struct Istek {
         QByteArray yontem;

@@ -1,0 +1,122 @@
+#include "tekkopya.hpp"
+
+#include "frmmain.hpp"
+#include "instanceguard.hpp"
+#include "kayit.hpp"
+#include "prompts.hpp"
+#include "simgeler.hpp"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+TekKopya::TekKopya(Parcalar p, QObject* parent)
+    : QObject(parent)
+    , p_(std::move(p))
+{ }
+
+bool TekKopya::baslat()
+{
+    const InstanceGuard::Durum d = p_.guard.durum();
+    if (d == InstanceGuard::Durum::BaskaKullanici) {
+        // The start's own checks (the small-screen notice among them) come now, so that the
+        // take-over later only loads.
+        if (!p_.pencere.Form_Initialize(p_.ekran, true))
+            return false;
+        bekle();
+        return true;
+    }
+    if (!p_.pencere.Form_Initialize(p_.ekran, d == InstanceGuard::Durum::Ilk, p_.digerineGoster))
+        return false;
+    yukle(false);
+    return true;
+}
+
+QString TekKopya::beklemeMetni() const
+{
+    return u"Program bu bilgisayarda başka bir kullanıcı ("_s + p_.guard.baskaKullanici() + u") için zaten çalışıyor."_s
+        + satirSonu() + u"Zilleri o kullanıcının programı çalar. Bu kopya bildirim alanında bekler ve o program "_s
+        + u"kapanınca zilleri kendisi çalmaya başlar."_s;
+}
+
+void TekKopya::bekle()
+{
+    bekliyor_ = true;
+    connect(&p_.guard, &InstanceGuard::devralindi, this, &TekKopya::devral);
+    connect(&p_.guard, &InstanceGuard::gosterIstendi, this, &TekKopya::beklemeyiSoyle);
+    if (p_.tepsi) {
+        tepsi_ = new QSystemTrayIcon(programSimgesi(), this);
+        tepsi_->setToolTip(u"Vantoro Dorvale (bekliyor)"_s + satirSonu() + beklemeMetni());
+        auto* menu = new QMenu;
+        connect(tepsi_, &QObject::destroyed, menu, &QObject::deleteLater);
+        menu->addAction(u"Bilgi"_s, this, &TekKopya::beklemeyiSoyle);
+        menu->addAction(u"Çıkış"_s, qApp, [] { QCoreApplication::exit(0); });
+        tepsi_->setContextMenu(menu);
+        connect(tepsi_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason neden) {
+            if (neden == QSystemTrayIcon::DoubleClick)
+                beklemeyiSoyle();
+        });
+        tepsi_->show();
+    }
+    // Said from the event loop: the lock is tried meanwhile, also while the box stands.
+    QTimer::singleShot(0, this, &TekKopya::beklemeyiSoyle);
+}
+
+void TekKopya::beklemeyiSoyle()
+{
+    if (!bekliyor_ || beklemeKutusuAcik_)
+        return;
+    beklemeKutusuAcik_ = true;
+    // The program's own box, which closes itself: nobody may be there to answer it.
+    p_.prompts.ownMessage(beklemeMetni(), u"info"_s, u"Vantoro Dorvale"_s, 2);
+    beklemeKutusuAcik_ = false;
+}
+
+void TekKopya::devral()
+{
+    if (!bekliyor_)
+        return;
+    bekliyor_ = false;
+    disconnect(&p_.guard, &InstanceGuard::gosterIstendi, this, &TekKopya::beklemeyiSoyle);
+    delete tepsi_;
+    tepsi_ = nullptr;
+    // The notice of waiting is no longer true.
+    if (beklemeKutusuAcik_ && p_.mesajKutusuKapat)
+        p_.mesajKutusuKapat();
+    // It was waiting in the notification area: it rings from there.
+    p_.pencere.tepsideBasla();
+    yukle(true);
+}
+
+void TekKopya::yukle(bool devralindi)
+{
+    connect(&p_.guard, &InstanceGuard::gosterIstendi, &p_.pencere, &FrmMain::digerKopyaGosterIstedi);
+    // Said once today's bells are up (the bell tick runs while a box stands).
+    QStringList notlar;
+    if (devralindi)
+        notlar << u"Zilleri çalan diğer kullanıcının programı kapandı. Zilleri artık bu kopya çalıyor."_s;
+    if (!p_.guard.yabanciKilit().isEmpty())
+        notlar << u"Program klasörünün kilidini bu program olmayan bir işlem tutuyor: "_s + p_.guard.yabanciKilit()
+                + satirSonu() + u"Bu işlem zillerin çalmasını engellemez; zilleri bu kopya çalıyor."_s;
+    if (!p_.guard.kullaniciKilidiSorunu().isEmpty())
+        notlar << p_.guard.kullaniciKilidiSorunu();
+    if (!notlar.isEmpty()) {
+        connect(
+            &p_.pencere, &FrmMain::baslangicBitti, this,
+            [this, notlar] {
+                QTimer::singleShot(0, this, [this, notlar] {
+                    for (const QString& n : notlar)
+                        p_.prompts.message(n, Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+    QTimer::singleShot(0, &p_.pencere, &FrmMain::Form_Load);
+}
+
+} // namespace dorvale

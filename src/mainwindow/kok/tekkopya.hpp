@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <functional>
+
+class QSystemTrayIcon;
+
+namespace dorvale {
+
+class FrmMain;
+class InstanceGuard;
+class Prompts;
+
+// The start of one copy under the single-copy rule. The copy that holds the program
+// folder's lock loads and rings. A copy refused because another account's copy rings stays
+// in the notification area without loading or ringing and takes over when that copy ends:
+// it then loads today's bells and rings, and says so once. A lock held by a process that is
+// not this program is named and never keeps this copy from ringing.
+class TekKopya : public QObject {
+    Q_OBJECT
+public:
+    struct Parcalar {
+        InstanceGuard& guard;
+        FrmMain& pencere;
+        Prompts& prompts;
+        QSize ekran;
+        // Closes the program's own message box if it is open.
+        std::function<void()> mesajKutusuKapat;
+        // Asks the running copy of this user to show its window (or says it cannot).
+        std::function<void()> digerineGoster;
+        // Whether the waiting copy shows its own icon in the notification area.
+        bool tepsi = true;
+    };
+    explicit TekKopya(Parcalar p, QObject* parent = nullptr);
+
+    // False when this copy ends at once (a copy of this user runs already).
+    bool baslat();
+    bool bekliyor() const { return bekliyor_; }
+    // What the waiting copy says (its notice and its icon's tip).
+    QString beklemeMetni() const;
+
+private:
+    void bekle();
+    void beklemeyiSoyle();
+    void devral();
+    void yukle(bool devralindi);
+
+    Parcalar p_;
+    bool bekliyor_ = false;
+    bool beklemeKutusuAcik_ = false;
+    QSystemTrayIcon* tepsi_ = nullptr;
+};
+
+} // namespace dorvale
