@@ -44,6 +44,11 @@ struct GununZilleri {
 // second, the teacher bell, play lengths and announcements, ringing and previewing by hand,
 // the hand-over to break music, and the sound gate with the PC's volume. No widgets: the
 // pop-up, the pages and the clocks follow its signals and call its handlers.
+// Its work is kept in one file per job: gununzilleri.cpp (today's list and the tick),
+// hazirlik.cpp (preparing and starting a sound, the default file, the play-error box),
+// sesinsonu.cpp (the teacher bell, the end step, announcements and the hand-over),
+// ellecalma.cpp (rings by hand and previews) and zilmotoru.cpp (the frame, the pop-up's keys
+// and the sound gate).
 class ZilMotoru : public QObject, public ZilServisi {
     Q_OBJECT
 public:
