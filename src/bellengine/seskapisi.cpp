@@ -33,6 +33,27 @@ void SesKapisi::uygula(bool herSaniye)
     }
 }
 
+bool SesKapisi::anaSesAyri()
+{
+    if (anaSesAyri_ < 0) {
+        if (ses_.deviceCount() <= 0)
+            return true;
+        const quint32 once = ses_.waveVolume();
+        const bool tavan = once == 0xFFFFFFFFu; // a step up would change nothing
+        if (tavan)
+            ses_.volumeKeyDown();
+        else
+            ses_.volumeKeyUp();
+        const bool ayri = ses_.waveVolume() == once;
+        if (tavan)
+            ses_.volumeKeyUp();
+        else
+            ses_.volumeKeyDown();
+        anaSesAyri_ = ayri ? 1 : 0;
+    }
+    return anaSesAyri_ == 1;
+}
+
 void SesKapisi::sesAl()
 {
     const kr::SolSag d = kr::sesDuzeyleri(ses_.waveVolume());

@@ -31,6 +31,10 @@ public:
     void sesSeviyeAyarla(int seviye);
     // The master volume was last set above 0.
     bool donanimSesAcik() const { return donanimSesAcik_; }
+    // Whether the master volume is a control of its own, not the wave-out level itself (on a
+    // PC whose only control is the master volume, moving it moves the wave-out level too).
+    // Told once, with the wave-out level closed, by one volume key step up and back.
+    bool anaSesAyri();
 
 private:
     Baglam& b_;
@@ -38,6 +42,7 @@ private:
     std::function<bool()> muzikCaliyor_;
     bool donanimSesAcik_ = false;
     int uygulanan_ = -1; // the wish last put on the output
+    int anaSesAyri_ = -1; // -1 not told yet
 };
 
 } // namespace dorvale

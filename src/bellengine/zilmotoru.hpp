@@ -44,6 +44,11 @@ struct GununZilleri {
 // second, the teacher bell, play lengths and announcements, ringing and previewing by hand,
 // the hand-over to break music, and the sound gate with the PC's volume. No widgets: the
 // pop-up, the pages and the clocks follow its signals and call its handlers.
+// Its work is kept in one file per job: gununzilleri.cpp (today's list and the tick),
+// hazirlik.cpp (preparing and starting a sound, the default file, the play-error box),
+// sesinsonu.cpp (the teacher bell, the end step, announcements and the hand-over),
+// ellecalma.cpp (rings by hand and previews) and zilmotoru.cpp (the frame, the pop-up's keys
+// and the sound gate).
 class ZilMotoru : public QObject, public ZilServisi {
     Q_OBJECT
 public:
@@ -116,8 +121,9 @@ public:
     bool muzikDuraklatildi() const { return muzikDuraklatildi_; }
     bool elleCalindi() const { return elleCalindi_; }
     bool donanimSesAcik() const { return kapi_.donanimSesAcik(); }
-    bool kapatmaSoruldu() const { return kapatmaSoruldu_; }
-    void setKapatmaSoruldu(bool v) { kapatmaSoruldu_ = v; }
+    // The end-of-day question was asked today (start-up holds it during its build).
+    bool kapatmaSoruldu() const;
+    void setKapatmaSoruldu(bool v);
     QTimer& timerUyari() { return timerUyari_; }
     QTimer& timerCtrl() { return timerCtrl_; }
     QTimer& timerOgrt() { return timerOgrt_; }
@@ -175,6 +181,8 @@ private:
     void digerSonrakiSaat();
     void uyariAc();
     void duyuruIptal();
+    void elleDurduruldu();
+    void ogretmenDusur();
     bool kendiZiliCaliyor() const;
     bool zilCaliyor() const;
     bool muzikCaliyor() const;
@@ -217,15 +225,14 @@ private:
     QTimer geceOncesi_; // the next day's bells are looked for shortly before midnight
 
     GununZilleri liste_;
-    bool kapatmaSoruldu_ = false;
+    QDate kapatmaGunu_; // the day the end-of-day question was asked on
     bool sonZilGecti_ = false; // the day's last bell has just rung or passed
     bool listeHatali_ = false;
     bool listeHataGosterildi_ = false;
-    // The rows rung, passed or dropped on `islenenGun_`, by ID and by stored time and kind, so a
-    // row whose held time moves after it rang (or that a save wrote again) never rings twice.
-    QSet<int> islenenIdler_;
-    QSet<QString> islenenAnahtarlar_;
+    // The rows rung, passed or dropped on `islenenGun_`, by stored time and kind.
+    QSet<QString> islenenler_;
     QDate islenenGun_;
+    static QString islenenAnahtar(const GunZili& z);
     void islendi(const GunZili& z);
     bool islendiMi(const GunZili& z) const;
     QDate sonKurulumTarihi_; // the day of the last build that could read the rows
@@ -274,6 +281,8 @@ private:
     bool ogretmenOnAcik_ = false;
     bool anonsOnAcik_ = false;
     bool kapiBekliyor_ = false;
+    int bekleyenSeviye_ = -1; // the bell level a load asked for before the gate started
+    bool kapiKapaliTutulur() const;
     QList<MediaPlayer*> calarlar_; // the other players of the program
     QString zamanliDosya_; // the own file of the scheduled ring that may fall back
 };

@@ -1,7 +1,8 @@
-// Every sound plays to its own end and no further: a play-length watch ends with the sound it
-// watches, the gate closes when nothing plays (also with no tick running), the day ends with
-// its question, the break ends at the entry bell's second, and the captions, the error box and
-// the clocks tell the truth.
+// The end of a sound: the teacher bell, the play-length watch and its end step, the
+// announcements and the hand-over to break music. Every sound plays to its own end and no
+// further: a play-length watch ends with the sound it watches, the gate closes when nothing
+// plays (also with no tick running), the day ends with its question, the break ends at the
+// entry bell's second, and the captions, the error box and the clocks tell the truth.
 
 #include "kayit.hpp"
 #include "motorortami.hpp"
@@ -95,8 +96,8 @@ TEST_F(SesinSonu, ElleCalinaniOncekiZilinSuresiKesmez)
     }
 }
 
-// A preview of another kind replaces a scheduled bell: the bell's watch ends with it, and
-// the preview's announcement comes once, at the preview's own length.
+// A preview of another kind replaces a scheduled bell's announcement: the bell's watch has
+// ended with the bell, and the preview's announcement comes once, at the preview's own length.
 TEST_F(SesinSonu, OnizlemeZilinYerineGecinceTekAnons)
 {
     b.ayar.chkSes = true;
@@ -106,15 +107,16 @@ TEST_F(SesinSonu, OnizlemeZilinYerineGecinceTekAnons)
     clock.set(an(10, 39, 50));
     motor->uyari();
     kos(10, 40, 5);
-    zil.bitir();
+    zil.bitir(); // the exit bell ends: its announcement at once
     olaylar();
+    ASSERT_TRUE(oynuyor("/zil/anons/iyitenefusler.mp3"));
     prompts.messageAnswers = { Prompts::Yes };
     motor->chkplay_Click(0, true); // the entry bell's preview, 32 s
     kos(10, 40, 21); // the exit bell's 20 s are over: the preview plays on
     EXPECT_TRUE(oynuyor("/zil/giris.mp3"));
     kos(10, 40, 38);
     EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyiderslerOgrenci.mp3")), 1);
-    EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyitenefusler.mp3")), 0);
+    EXPECT_EQ(calinanlar().count(dosya("/zil/anons/iyitenefusler.mp3")), 1);
 }
 
 // The gate follows every player with no tick running: after the day's last bell, music
@@ -387,10 +389,14 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
         bool girisSesi; // "Giriş Zili" ticked
         bool mesgul; // the bell player is busy with a custom bell at the entry second
         bool fade;
+        int durak = 0; // seconds the event loop stood still over the entry second
     } durumlar[] = {
         { "entry sound unticked", false, false, false },
         { "entry sound unticked, fade-out on", false, false, true },
         { "entry bell dropped, player busy", true, true, false },
+        { "entry sound unticked, dropped, player busy", false, true, false },
+        { "entry sound unticked, dropped after a stall", false, false, false, 5 },
+        { "entry bell dropped after a stall", true, false, false, 5 },
     };
     int h = 9;
     for (const Durum& d : durumlar) {
@@ -410,13 +416,19 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
             muzik.oynatici.play(); // the user started the music again meanwhile
             olaylar();
         }
-        kos(h, 3, 1);
+        if (d.durak) {
+            kos(h, 2, 59);
+            zaman.durakla(d.durak * 1000); // a stall over the entry second
+        }
+        kos(h, 3, d.durak + 1);
         EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
         if (d.mesgul) {
             zil.bitir();
             olaylar();
         }
-        kos(h, 3, 4);
+        kos(h, 3, d.durak + 4);
+        EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_FALSE(b.tenefusYayini);
         EXPECT_FALSE(b.sesAcik);
         EXPECT_FALSE(cikisAcik());
     }
@@ -516,4 +528,516 @@ TEST_F(SesinSonu, BozukDosyaVarsayilanCalarKutuDosyayiAdlandirir)
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
         EXPECT_EQ(motor->ozelZilBasligi(1), u"Şimdi Çal"_s);
     }
+}
+
+// A sound shorter than its play length (every shipped sound is) has its end step when it
+// ends: the announcement at once, the break music after the exit bell (or its announcement)
+// at once, or the output closed at once; nothing waits out the length with the output open.
+TEST_F(SesinSonu, KisaSesinBitisAdimiSesBitinceGelir)
+{
+    struct Durum {
+        const char* ne;
+        int ziltip;
+        bool anons;
+        const char* zilDosyasi;
+        const char* anonsDosyasi; // null: none follows
+        bool yayin; // break music follows
+    } durumlar[] = {
+        { "exit bell, announcement, then music", DersCikis, true, "/zil/cikis.mp3", "/zil/anons/iyitenefusler.mp3",
+            true },
+        { "exit bell without announcement: music at once", DersCikis, false, "/zil/cikis.mp3", nullptr, true },
+        { "entry bell, announcement", DersGiris, true, "/zil/giris.mp3", "/zil/anons/iyiderslerOgrenci.mp3", false },
+        { "entry bell without announcement: output closed", DersGiris, false, "/zil/giris.mp3", nullptr, false },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.oynatici.stop();
+        muzik.yayinSayisi = 0;
+        b.ayar.chkSes = d.anons;
+        b.ayar.chkYayin = true;
+        b.ayar.chkZil[2] = false;
+        muzik.listeler = { { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), d.ziltip);
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), d.ziltip == DersCikis ? DersGiris : DersCikis);
+        clock.set(an(h, 9, 50));
+        motor->uyari();
+        kos(h, 10, 7);
+        ASSERT_TRUE(oynuyor(d.zilDosyasi));
+        zil.bitir(); // the shipped sounds are 4-12 s long, their play lengths 32-52 s
+        olaylar();
+        kos(h, 10, 8);
+        if (d.anonsDosyasi) {
+            EXPECT_TRUE(oynuyor(d.anonsDosyasi)) << zil.url();
+            EXPECT_TRUE(cikisAcik());
+            EXPECT_EQ(muzik.yayinSayisi, 0) << "the music waits for the announcement";
+            zil.bitir();
+            olaylar();
+            kos(h, 10, 12);
+        }
+        EXPECT_EQ(muzik.yayinSayisi, d.yayin ? 1 : 0);
+        EXPECT_FALSE(motor->timer1(1).isActive()) << "the watch ended with the sound";
+        if (d.yayin) {
+            EXPECT_TRUE(cikisAcik()) << "music plays";
+        } else {
+            EXPECT_FALSE(b.sesAcik);
+            EXPECT_FALSE(cikisAcik()) << "the output closes once nothing is left to play";
+        }
+        // Nothing more comes at the end of the play length.
+        const auto yuklenen = calinanlar().size();
+        kos(h, 11, 0);
+        EXPECT_EQ(calinanlar().size(), yuklenen) << calinanlar().join(u", "_s);
+    }
+}
+
+// Every stop by the user ends the stopped bell's watch and its announcement: the output
+// closes at once and nothing follows at the end of the play length.
+TEST_F(SesinSonu, KullaniciDurdurunceIzlemeVeAnonsBiter)
+{
+    struct Durum {
+        const char* ne;
+        std::function<void(ZilMotoru&)> durdur;
+    } durumlar[] = {
+        { "\"Durdur\" on the ring-now page", [](ZilMotoru& m) { m.zilDurdur(); } },
+        { "a custom bell's stop key", [](ZilMotoru& m) { m.barOzelZil_ButtonClick(2, u"stop"_s); } },
+        { "the pop-up's stop key", [](ZilMotoru& m) { m.uyariDurTusu(); } },
+        { "the pop-up's close key", [](ZilMotoru& m) { m.uyariKapatTusu(); } },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.yayinSayisi = 0;
+        b.ayar.chkSes = true;
+        b.ayar.chkYayin = true;
+        muzik.listeler = { { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 20).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 9, 50));
+        motor->uyari();
+        kos(h, 10, 3);
+        ASSERT_TRUE(oynuyor("/zil/cikis.mp3"));
+        d.durdur(*motor);
+        olaylar();
+        kos(h, 10, 5);
+        EXPECT_FALSE(motor->timer1(1).isActive());
+        EXPECT_FALSE(b.sesAcik);
+        EXPECT_FALSE(cikisAcik());
+        kos(h, 11, 0);
+        EXPECT_FALSE(calinanlar().contains(dosya("/zil/anons/iyitenefusler.mp3"))) << calinanlar().join(u", "_s);
+        EXPECT_EQ(muzik.yayinSayisi, 0);
+        EXPECT_FALSE(cikisAcik());
+    }
+}
+
+// A ring by hand is followed by its kind's announcement when "Zillerin Sonuna Anons Ekle" is
+// on, however long after the day's last exit bell (which has none) it comes.
+TEST_F(SesinSonu, ElleCalinaninAnonsuOncekiZileBagliDegil)
+{
+    struct Durum {
+        const char* ne;
+        bool anons;
+        int sonra; // seconds after the day's last exit bell
+    } durumlar[] = {
+        { "10 s after, announcements on", true, 10 },
+        { "60 s after, announcements on", true, 60 },
+        { "10 s after, announcements off", false, 10 },
+    };
+    int h = 9;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        b.ayar.chkSes = d.anons;
+        zil.log.clear();
+        zilEkle(QTime(h, 10).toString(u"HH:mm"_s), DersCikis); // the day's last bell
+        clock.set(an(h, 9, 50));
+        motor->uyari();
+        kos(an(h, 10, 0).addSecs(d.sonra));
+        motor->simdiCal(zilkurallari::GirisZili);
+        ASSERT_TRUE(oynuyor("/zil/giris.mp3"));
+        kos(clock.now().addSecs(34));
+        EXPECT_EQ(calinanlar().contains(dosya("/zil/anons/iyiderslerOgrenci.mp3")), d.anons)
+            << calinanlar().join(u", "_s);
+        zil.stop();
+        olaylar();
+    }
+}
+
+// A row moved later by a timetable save that keeps its ID rings at its new time.
+TEST_F(SesinSonu, KaydedilenSatirYeniSaatindeCalar)
+{
+    zilEkle(u"10:10"_s, DersGiris);
+    zilEkle(u"10:50"_s, DersCikis);
+    clock.set(an(10, 9, 50));
+    motor->uyari();
+    kos(10, 10, 5);
+    ASSERT_EQ(calinanlar().count(dosya("/zil/giris.mp3")), 1);
+    zil.stop();
+    olaylar();
+    kos(10, 15, 0);
+    // The save writes lesson 3 at 10:30 into the same row.
+    ASSERT_TRUE(sqlCalistir(u"update DersCzlg set saat='10:30' where saat='10:10'"_s));
+    motor->uyari();
+    kos(10, 30, 5);
+    EXPECT_EQ(calinanlar().count(dosya("/zil/giris.mp3")), 2) << calinanlar().join(u", "_s);
+    EXPECT_EQ(motor->gununZilleri().ziller.value(motor->gununZilleri().siradakiZil).kayitliSaat, u"10:50"_s);
+}
+
+using ZilCalma = MotorTesti;
+
+// The teacher bell's timeline, with and without "Öğretmen zilini tenefüs süresine dahil et".
+TEST_F(ZilCalma, OgretmenZiliZamanCizelgesi)
+{
+    struct Durum {
+        bool dahil;
+        QTime giris, onAcma, ogretmen;
+    } durumlar[] = {
+        { false, QTime(8, 30), QTime(8, 31, 9), QTime(8, 31, 12) },
+        { true, QTime(8, 28, 48), QTime(8, 29, 57), QTime(8, 30, 0) },
+    };
+    for (const Durum& d : durumlar) {
+        Database::kapat();
+        TestOrtami o;
+        FakeMediaPlayer z;
+        Baglam bg;
+        bg.dersListeId = 1;
+        bg.ayar = b.ayar;
+        bg.ayar.chkDahil = d.dahil;
+        ZilMotoru m(bg, clock, prompts, shell, ses, z, muzik, saat);
+        ASSERT_TRUE(sqlCalistir(
+            u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (1,1,1,'08:30',1,1)"_s));
+        clock.set(an(8, 0, 0));
+        m.uyari();
+        ASSERT_EQ(m.gununZilleri().ziller.value(0).saat.time(), d.giris) << d.dahil;
+
+        QDateTime girisAni, onAcmaAni, ogretmenAni, kesmeAni;
+        z.log.clear();
+        const QDateTime bitis = an(8, 33, 0);
+        while (clock.now() < bitis) {
+            clock.advanceMs(500);
+            const bool tam = clock.now().time().msec() < 500;
+            if (m.timerUyari().isActive())
+                m.timerUyari_Timer();
+            if (m.timerOgrt().isActive())
+                m.timerOgrt_Timer();
+            if (m.timer1(1).isActive() && tam)
+                m.Timer1_Timer(1);
+            if (!girisAni.isValid() && z.log.contains(u"play"_s))
+                girisAni = clock.now();
+            if (girisAni.isValid() && m.timerOgrt().isActive() && bg.sesOnAcik && !onAcmaAni.isValid())
+                onAcmaAni = clock.now();
+            if (!ogretmenAni.isValid() && z.url().endsWith(u"ogretmen.mp3"_s))
+                ogretmenAni = clock.now();
+            if (ogretmenAni.isValid() && !kesmeAni.isValid() && z.playState() == MediaPlayer::Stopped)
+                kesmeAni = clock.now();
+            QCoreApplication::sendPostedEvents();
+        }
+        EXPECT_EQ(girisAni.time().toString(u"HH:mm:ss"_s), d.giris.toString(u"HH:mm:ss"_s)) << d.dahil;
+        EXPECT_EQ(onAcmaAni.time().toString(u"HH:mm:ss"_s), d.onAcma.toString(u"HH:mm:ss"_s)) << d.dahil;
+        EXPECT_EQ(ogretmenAni.time().toString(u"HH:mm:ss"_s), d.ogretmen.toString(u"HH:mm:ss"_s)) << d.dahil;
+        EXPECT_EQ(kesmeAni.time().toString(u"HH:mm:ss"_s), d.ogretmen.addSecs(52).toString(u"HH:mm:ss"_s)) << d.dahil;
+        EXPECT_FALSE(m.timerOgrt().isActive());
+    }
+}
+
+using IkiYollu = IkiYolluMotorTesti;
+INSTANTIATE_TEST_SUITE_P(
+    Teslim, IkiYollu, ::testing::Values(FakeMediaPlayer::Teslim::Icinde, FakeMediaPlayer::Teslim::Sonra));
+
+// Exit bell: cut at its play length, the break announcement, then break music.
+TEST_P(IkiYollu, CikisZiliKesmeAnonsYayin)
+{
+    struct Durum {
+        bool anons;
+    } durumlar[] = { { true }, { false } };
+    int h = 10; // each case at its own hour: a bell once rung never rings again today
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.anons);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        zil.log.clear();
+        muzik.yayinSayisi = 0;
+        muzik.oynatici.stop();
+        b.ayar.chkSes = d.anons;
+        b.ayar.chkYayin = true;
+        b.ayar.yayinListeId = 7;
+        muzik.listeler = { { u"Sabah"_s, 3 }, { u"Öğle"_s, 7 } };
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 39, 50));
+        motor->uyari();
+        kos(h, 40, 44);
+        EXPECT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+        EXPECT_TRUE(b.sesAcik);
+        EXPECT_EQ(muzik.yayinSayisi, 0);
+        kos(h, 40, 46); // cut at 45 s
+        if (d.anons) {
+            EXPECT_EQ(zil.url(), dosya("/zil/anons/iyitenefusler.mp3"));
+            EXPECT_TRUE(motor->anonsCaliyor());
+            EXPECT_EQ(muzik.yayinSayisi, 0);
+            EXPECT_TRUE(b.sesAcik);
+            zil.bitir();
+            olaylar();
+        }
+        EXPECT_EQ(muzik.yayinSayisi, 1);
+        EXPECT_EQ(muzik.yuklenen, 7);
+        EXPECT_TRUE(b.tenefusYayini);
+        EXPECT_FALSE(motor->anonsBekleniyor());
+        kos(h, 41, 0);
+        EXPECT_TRUE(b.sesAcik); // music plays
+    }
+}
+
+TEST_P(IkiYollu, OynatmaSuresiIlkTiktaBirKezBiter)
+{
+    b.ayar.chkSes = true;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    b.ayar.chkZil[2] = false;
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 0, 1);
+    // Timer1 ticks out of phase with the clock's seconds: the end still comes at the first
+    // tick at or after 10:00:32, once.
+    clock.set(an(10, 0, 31, 700));
+    motor->Timer1_Timer(1);
+    EXPECT_EQ(zil.url(), dosya("/zil/giris.mp3"));
+    clock.set(an(10, 0, 33, 900)); // the tick of second 32 was lost
+    motor->Timer1_Timer(1);
+    EXPECT_EQ(zil.url(), dosya("/zil/anons/iyiderslerOgrenci.mp3"));
+    EXPECT_FALSE(motor->timer1(1).isActive());
+    const qsizetype n = zil.log.size();
+    motor->Timer1_Timer(1);
+    EXPECT_EQ(zil.log.size(), n);
+}
+
+TEST_P(IkiYollu, SifirSureSonunaKadarCalarSonraAnons)
+{
+    b.ayar.chkSes = true;
+    b.ayar.chkZil[2] = false;
+    b.ayar.txtSure[0] = u"0"_s;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 2, 0);
+    EXPECT_EQ(zil.url(), dosya("/zil/giris.mp3"));
+    zil.bitir();
+    olaylar();
+    EXPECT_EQ(zil.url(), dosya("/zil/anons/iyiderslerOgrenci.mp3"));
+    zil.bitir();
+    olaylar();
+    EXPECT_FALSE(motor->anonsBekleniyor());
+    kos(10, 2, 2);
+    EXPECT_FALSE(b.sesAcik);
+}
+
+TEST_P(IkiYollu, BozukAnonsSonuSayilir)
+{
+    b.ayar.chkSes = true;
+    b.ayar.chkYayin = true;
+    muzik.listeler = { { u"Liste"_s, 3 } };
+    zil.hataliDosyalar = { dosya("/zil/anons/iyitenefusler.mp3") };
+    zilEkle(u"10:40"_s, DersCikis);
+    zilEkle(u"10:50"_s, DersGiris);
+    clock.set(an(10, 39, 59));
+    motor->uyari();
+    kos(10, 40, 47);
+    EXPECT_FALSE(motor->anonsCaliyor());
+    EXPECT_FALSE(motor->anonsBekleniyor());
+    EXPECT_EQ(muzik.yayinSayisi, 1);
+    EXPECT_TRUE(prompts.kayitlar.isEmpty()); // passes without a message
+}
+
+TEST_P(IkiYollu, GirisZiliMuzigiDuraklatirZilBitinceSurer)
+{
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    b.ayar.chkSes = false;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    muzik.cal();
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 0, 1);
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
+    EXPECT_TRUE(motor->muzikDuraklatildi());
+    muzik.tuslar.clear();
+    kos(10, 0, 33); // cut at 32 s
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(motor->muzikDuraklatildi());
+    // Resumed on the player itself, as it was paused: never through the music page's play
+    // key, which may ask a question inside the bell's stop handling.
+    EXPECT_FALSE(muzik.tuslar.contains(u"play"_s)) << muzik.tuslar.join(u", "_s);
+    kos(10, 1, 13); // the teacher bell stops it for good
+    EXPECT_EQ(zil.url(), dosya("/zil/ogretmen.mp3"));
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+}
+
+// The teacher bell stops the break music for good, also when the entry bell (played to its
+// end here) was still sounding when the teacher bell took over: the end of the teacher bell
+// never resumes the music that the entry bell had paused.
+TEST_P(IkiYollu, OgretmenZiliDuraklatilmisMuzigiSurdurmez)
+{
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    b.ayar.chkSes = false;
+    b.ayar.txtSure[0] = u"0"_s; // the entry bell plays to its end
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    muzik.cal();
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 0, 1);
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
+    kos(10, 0, 41); // the teacher bell at 10:00:40, the entry bell still sounding
+    EXPECT_EQ(zil.url(), dosya("/zil/ogretmen.mp3"));
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+    muzik.tuslar.clear();
+    kos(10, 1, 34); // the teacher bell is cut at 52 s
+    EXPECT_EQ(zil.playState(), MediaPlayer::Stopped);
+    EXPECT_FALSE(muzik.tuslar.contains(u"play"_s));
+    EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(motor->muzikDuraklatildi());
+}
+
+// The pop-up's stop and close keys cancel the announcement: the music paused for the entry
+// bell resumes at once, and nothing is left waiting for an announcement.
+TEST_P(IkiYollu, PopupDurdurunceDuraklatilmisMuzikSurer)
+{
+    int h = 9; // each case at its own hour: a bell once rung never rings again today
+    for (const bool kapat : { false, true }) {
+        SCOPED_TRACE(kapat);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        zil.stop();
+        b.ayar.chkYayin = true;
+        b.ayar.chkDevamEt = true;
+        b.ayar.chkSes = true;
+        zilEkle(QTime(h, 0).toString(u"HH:mm"_s), DersGiris);
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        muzik.cal();
+        clock.set(an(h - 1, 59, 59));
+        motor->uyari();
+        kos(h, 0, 5);
+        ASSERT_TRUE(motor->uyariAcik());
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused);
+        if (kapat)
+            motor->uyariKapatTusu();
+        else
+            motor->uyariDurTusu();
+        olaylar();
+        EXPECT_EQ(zil.playState(), MediaPlayer::Stopped);
+        EXPECT_FALSE(motor->anonsBekleniyor());
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_FALSE(motor->muzikDuraklatildi());
+        kos(h, 0, 40); // the play length runs out: no announcement
+        EXPECT_FALSE(zil.url().contains(u"anons"_s));
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        kos(h, 1, 13); // the teacher bell stops the music for good
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+        zil.stop();
+        motor->timer1(1).stop();
+        kos(h, 2, 0);
+    }
+}
+
+TEST_F(ZilCalma, GununSonCikisZiliAnonsVeYayinYok)
+{
+    b.ayar.chkSes = true;
+    b.ayar.chkYayin = true;
+    muzik.listeler = { { u"Liste"_s, 3 } };
+    zilEkle(u"15:00"_s, DersCikis);
+    clock.set(an(14, 59, 59));
+    motor->uyari();
+    kos(15, 0, 50);
+    EXPECT_EQ(calinanlar(), QStringList { dosya("/zil/cikis.mp3") });
+    EXPECT_EQ(muzik.yayinSayisi, 0);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_EQ(saat.sonraki, u"Kapalı"_s);
+}
+
+TEST_F(ZilCalma, CikisVeOnceZiliArasindaAnonsYok)
+{
+    b.ayar.chkSes = true;
+    b.ayar.chkOnce = { true, true };
+    zilEkle(u"12:00"_s, DersCikis);
+    zilEkle(u"12:50"_s, OnceZili);
+    zilEkle(u"13:00"_s, DersGiris);
+    clock.set(an(11, 59, 59));
+    motor->uyari();
+    kos(12, 1, 0);
+    EXPECT_EQ(calinanlar(), QStringList { dosya("/zil/cikis.mp3") });
+    EXPECT_FALSE(b.anonsvar == false && motor->anonsCaliyor());
+}
+
+TEST_F(ZilCalma, SinavBitisZiliSinaviKapatir)
+{
+    b.ayar.chkSinav = true;
+    sqlCalistir(u"insert into ayarlar (sinav) values (1)"_s);
+    zilEkle(u"11:00"_s, SinavBitis, 4, 9);
+    zilEkle(u"11:30"_s, DersGiris);
+    clock.set(an(10, 59, 59));
+    motor->uyari();
+    kos(11, 0, 1);
+    EXPECT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+    EXPECT_FALSE(b.ayar.chkSinav);
+    Recordset r;
+    adoBagla(r, u"select sinav from ayarlar"_s);
+    EXPECT_EQ(r.field(0, u"sinav"_s).toInt(), 0);
+}
+
+TEST_F(ZilCalma, MarsSonunaKadarCalarSureIzlenmez)
+{
+    zilEkle(u"09:00"_s, MarsSaatiSozsuz, 1, 5);
+    zilEkle(u"09:40"_s, DersCikis);
+    muzik.cal();
+    clock.set(an(8, 59, 59));
+    motor->uyari();
+    kos(9, 0, 1);
+    EXPECT_EQ(zil.url(), dosya("/zil/marssozsuz.wmv"));
+    EXPECT_EQ(motor->calanTur(), 4);
+    EXPECT_FALSE(motor->timer1(1).isActive());
+    EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+    kos(9, 3, 0);
+    EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+}
+
+// The teacher bell whose second comes while a sound rung by hand plays is dropped, as every
+// other bell is: the anthem is never cut. The lesson begins, so the break music ends.
+TEST_F(ZilCalma, OgretmenZiliElleCalinaniKesmez)
+{
+    b.ayar.chkZil[2] = true;
+    b.ayar.chkYayin = true;
+    b.ayar.chkDevamEt = true;
+    zilEkle(u"10:00"_s, DersGiris); // teacher bell at 10:01:12
+    zilEkle(u"10:40"_s, DersCikis);
+    clock.set(an(9, 59, 50));
+    muzik.cal();
+    motor->uyari();
+    kos(10, 0, 1);
+    ASSERT_TRUE(motor->timerOgrt().isActive());
+    ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Paused); // paused for the entry bell
+    zil.bitir(); // the entry bell ends; the music plays on towards the teacher bell
+    olaylar();
+    ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+    kos(10, 1, 0);
+    motor->simdiCal(zilkurallari::SaygiDurusu);
+    muzik.oynatici.play(); // the user let the music go on under the anthem
+    kos(10, 1, 20);
+    EXPECT_EQ(zil.url(), dosya("/zil/saygidurus.mp3"));
+    EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(calinanlar().contains(dosya("/zil/ogretmen.mp3"))) << calinanlar().join(u", "_s);
+    EXPECT_FALSE(motor->timerOgrt().isActive());
+    EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(motor->uyariAcik());
+    zil.bitir();
+    olaylar();
+    kos(10, 1, 25);
+    EXPECT_FALSE(b.sesAcik);
+    EXPECT_FALSE(b.sesOnAcik);
 }

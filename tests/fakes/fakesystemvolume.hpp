@@ -2,6 +2,8 @@
 
 #include "systemvolume.hpp"
 
+#include <QList>
+#include <QPair>
 #include <algorithm>
 
 namespace dorvale::test {
@@ -10,15 +12,20 @@ namespace dorvale::test {
 class FakeSystemVolume final : public SystemVolume {
 public:
     int cihazSayisi = 1;
-    Caps yetenek{2, true, true};
+    Caps yetenek { 2, true, true };
     quint32 dalga = 0xFFFFFFFFu;
     int ana = 50; // master volume 0..100
     int artirSayisi = 0;
     int azaltSayisi = 0;
     int dalgaYazmaSayisi = 0;
+    // One control for both (a PC where the master volume is the only control): the master
+    // volume and the wave-out level move together.
+    bool tekDenetim = false;
+    // Every state the output went through: (wave-out level, master volume) after each call.
+    QList<QPair<quint32, int>> gecmis;
 
     int deviceCount() const override { return cihazSayisi; }
-    Caps caps() const override { return cihazSayisi > 0 ? yetenek : Caps{}; }
+    Caps caps() const override { return cihazSayisi > 0 ? yetenek : Caps {}; }
     quint32 waveVolume() const override { return cihazSayisi > 0 ? dalga : 0; }
     void setWaveVolume(quint32 v) override
     {
@@ -26,16 +33,32 @@ public:
             return;
         dalga = v;
         ++dalgaYazmaSayisi;
+        if (tekDenetim)
+            ana = static_cast<int>((v & 0xFFFFu) * 100 / 0xFFFFu);
+        gecmis.append({ dalga, ana });
     }
     void volumeKeyUp() override
     {
         ++artirSayisi;
         ana = std::min(100, ana + 2);
+        anaDalgaya();
+        gecmis.append({ dalga, ana });
     }
     void volumeKeyDown() override
     {
         ++azaltSayisi;
         ana = std::max(0, ana - 2);
+        anaDalgaya();
+        gecmis.append({ dalga, ana });
+    }
+
+private:
+    void anaDalgaya()
+    {
+        if (tekDenetim) {
+            const auto k = static_cast<quint32>(ana * 0xFFFF / 100);
+            dalga = (k << 16) | k;
+        }
     }
 };
 

@@ -70,6 +70,11 @@ bool SinkKaydi::baslat()
     return QFileInfo(dosya_).size() >= 800;
 }
 
+double SinkKaydi::kaydedilenMs() const
+{
+    return static_cast<double>(QFileInfo(dosya_).size()) / 16.0; // 8 kHz, 16-bit mono
+}
+
 SinkKaydi::Ozet SinkKaydi::ozet() const
 {
     Ozet o;

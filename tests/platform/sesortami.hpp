@@ -38,6 +38,8 @@ public:
         double enUzunSessizlikMs = 0; // the longest silence between them
     };
     Ozet ozet() const;
+    // How many ms of sound are recorded so far (a moment to compare `Ozet::ilkMs` with).
+    double kaydedilenMs() const;
 
 private:
     QProcess surec_;

@@ -649,6 +649,38 @@ TEST_P(GercekOynaticiBicimleri, PlaysToItsEndAndIsHeard)
     EXPECT_GT(o.sonMs - o.ilkMs, 1000);
 }
 
+// The anthem with lyrics (a .wmv) cannot be decoded ahead: it is prepared in the media player
+// a few seconds before its second, loaded and paused, and heard at once when played, as a
+// bell decoded ahead is.
+TEST_F(GercekOynaticiTest, ASoundWithAPictureIsPreparedInTheMediaPlayerAndHeardAtOnce)
+{
+    const QString yol = QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s;
+    ASSERT_TRUE(QFileInfo::exists(yol));
+    dorvale::test::SinkKaydi kayit;
+    if (!kayit.baslat())
+        GTEST_SKIP() << "parec missing";
+    QtMediaPlayer p;
+    p.setAutoStart(false);
+    p.prepare(yol);
+    QTest::qWait(2000); // the bell is prepared a few seconds ahead
+    QSignalSpy hata(&p, &MediaPlayer::mediaError);
+    p.setUrl(yol);
+    const double basla = kayit.kaydedilenMs();
+    p.play();
+    EXPECT_EQ(p.playState(), MediaPlayer::Playing);
+    QTest::qWait(2000);
+    p.stop();
+    QTest::qWait(100);
+    ASSERT_TRUE(hata.isEmpty()) << p.errorText().toStdString();
+    const auto o = kayit.ozet();
+    ASSERT_TRUE(o.duyuldu);
+    // Started cold at its play it is heard 0.8-1 s late here, and merely loaded and paused it
+    // loses its first second; prepared it is heard whole, about 170 ms after play (the sound
+    // server's stream buffer).
+    EXPECT_LT(o.ilkMs - basla, 300) << "heard " << o.ilkMs - basla << " ms after play";
+    EXPECT_GT(o.sonMs - o.ilkMs, 1300) << "the head of the sound was lost";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bicimler, GercekOynaticiBicimleri,
     ::testing::Values(Bicim { "ton.wma", true, false }, Bicim { "ton.wma", false, false },
         Bicim { "video.wmv", false, true }, Bicim { "video.wmv", true, false }, Bicim { "nota.mid", false, false },

@@ -860,14 +860,8 @@ TEST_F(AyarSayfasiTest, ARefusedLevelWriteShowsOneBox)
     EXPECT_EQ(prompts.kayitlar.size() - once, 1) << prompts.metinler().join(u" | "_s).toStdString();
 }
 
-TEST_F(AyarSayfasiTest, FileDialogsOfBellRowsAndCustomBells)
+TEST_F(AyarSayfasiTest, FileDialogsOfBellRows)
 {
-    prompts.fileAnswers.push_back({ u"/okul/sesler/özel zil.mp3"_s });
-    sayfa->btnGozatZil_Click(3);
-    EXPECT_EQ(k<QLabel>(u"lblOzelZil3"_s)->text(), u"/okul/sesler/özel zil.mp3"_s);
-    EXPECT_EQ(regOku(RegKok::CurrentUser, ozelZilAnahtari(), u"RingID-3"_s), u"/okul/sesler/özel zil.mp3"_s);
-    EXPECT_EQ(sz(u"mp3dir"_s), u"/okul/sesler/"_s);
-
     prompts.fileAnswers.push_back({ u"/baska/cikis2.wav"_s });
     sayfa->btnGozat_Click(1);
     EXPECT_EQ(baglam.ayar.lblYol[1], u"/baska/cikis2.wav"_s);
@@ -875,9 +869,7 @@ TEST_F(AyarSayfasiTest, FileDialogsOfBellRowsAndCustomBells)
 
     // Cancel changes nothing.
     sayfa->btnGozat_Click(1);
-    sayfa->btnGozatZil_Click(3);
     EXPECT_EQ(baglam.ayar.lblYol[1], u"/baska/cikis2.wav"_s);
-    EXPECT_EQ(baglam.ayar.lblOzelZil[3], u"/okul/sesler/özel zil.mp3"_s);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -42,7 +42,8 @@ Uygulama::Uygulama(UygulamaParcalari p)
     AnaPencereSayfalari sayfalar;
     sayfalar.cizelge = cizelge_->sayfa();
     sayfalar.muzik = new MuzikSayfasi(*muzik_);
-    sayfalar.simdiCal = new SimdiCalSayfasi(*zil_, baglam_);
+    auto* simdiCal = new SimdiCalSayfasi(*zil_, baglam_);
+    sayfalar.simdiCal = simdiCal;
     sayfalar.saatler = saatPaneli_;
     if (p_.dijitalSaat)
         sayfalar.dijitalSaat = nixoraOlustur(nullptr);
@@ -53,6 +54,9 @@ Uygulama::Uygulama(UygulamaParcalari p)
     FrmSes::baglan(*zil_, baglam_, p_.ses, p_.prompts, frm_.get());
     pencereleriKur();
     baglantilariKur();
+    // Every settings load shows the custom bells' files on the ring-now page.
+    if (AyarSayfasi* ayar = ayarSayfasi())
+        QObject::connect(ayar, &AyarSayfasi::ozelZillerYuklendi, simdiCal, &SimdiCalSayfasi::ozelZilleriGoster);
 }
 
 // The timetable's dialogs: the break-length editor and the list finder, the reading-hour

@@ -422,25 +422,6 @@ void AyarSayfasi::arayuzKur()
     vIstenmeyen->addWidget(chkSesKontrol_);
     vIstenmeyen->addWidget(not_);
 
-    // Custom bells.
-    auto* grpOzel = new QGroupBox(u"Özel Zil Sesleri"_s);
-    auto* gOzel = new QGridLayout(grpOzel);
-    for (int i = 0; i < 5; ++i) {
-        lblOzelZil_[i] = new QLabel(a.lblOzelZil[i]);
-        lblOzelZil_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        lblOzelZil_[i]->setMinimumWidth(200);
-        // A long path must not widen the page: it is cut and shown whole in the tool tip.
-        lblOzelZil_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        lblOzelZil_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        ad(lblOzelZil_[i], u"lblOzelZil"_s + QString::number(i));
-        btnGozatZil_[i] = new QPushButton(u"Gözat..."_s);
-        ad(btnGozatZil_[i], u"btnGozatZil"_s + QString::number(i));
-        gOzel->addWidget(new QLabel(u"Özel Zil Sesi -"_s + QString::number(i + 1)), i, 0);
-        gOzel->addWidget(lblOzelZil_[i], i, 1);
-        gOzel->addWidget(btnGozatZil_[i], i, 2);
-    }
-    gOzel->setColumnStretch(1, 1);
-
     // General options and the institution.
     auto* grpGenel = new QGroupBox(u"Genel"_s);
     auto* gGenel = new QGridLayout(grpGenel);
@@ -488,7 +469,6 @@ void AyarSayfasi::arayuzKur()
     auto* sol = new QVBoxLayout;
     sol->addWidget(grpZil);
     sol->addWidget(grpGenel);
-    sol->addWidget(grpOzel);
     sol->addStretch();
     auto* sag = new QVBoxLayout;
     for (QGroupBox* g : { grpSure, grpOgretim, grpSinav, grpMuzik, grpSes, grpIstenmeyen, grpMars })
@@ -638,8 +618,6 @@ void AyarSayfasi::baglantilariKur()
     connect(chkKapat_, &QCheckBox::toggled, this, [&a](bool v) { a.chkKapat = v; });
     connect(chkSesKontrol_, &QCheckBox::toggled, this, [this] { chkSesKontrol_Click(); });
 
-    for (int i = 0; i < 5; ++i)
-        connect(btnGozatZil_[i], &QPushButton::clicked, this, [this, i] { btnGozatZil_Click(i); });
     connect(txtKurumAdi_, &QLineEdit::textChanged, this, [&a](const QString& t) { a.kurumAdi = t; });
     connect(cmdKaydet_, &QPushButton::clicked, this, [this] { cmdKaydet_Click(); });
     connect(cmdVarsayilan_, &QPushButton::clicked, this, [this] { cmdVarsayilan_Click(); });
@@ -830,23 +808,6 @@ void AyarSayfasi::btnGozat_Click(int index)
     regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, klasorOf(yol));
 }
 
-void AyarSayfasi::btnGozatZil_Click(int index)
-{
-    if (index < 0 || index > 4)
-        return;
-    QString klasor = regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s);
-    if (klasor.isEmpty())
-        klasor = programKlasoru() + u"/zil"_s;
-    const QString yol = prompts_.openFile(u"Özel Zil Sesi -"_s + QString::number(index + 1), klasor, dosyaSuzgeci());
-    if (yol.isEmpty())
-        return;
-    lblOzelZil_[index]->setText(yol);
-    lblOzelZil_[index]->setToolTip(QFileInfo(yol).fileName());
-    baglam_.ayar.lblOzelZil[index] = yol;
-    regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, klasorOf(yol));
-    regYaz(RegKok::CurrentUser, ozelZilAnahtari(), u"RingID-"_s + QString::number(index), yol);
-}
-
 void AyarSayfasi::barokuma_ButtonClick(const QString& key)
 {
     if (key == u"okuma"_s)
@@ -931,6 +892,7 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
         varsayilanAyarlar();
         try {
             secenekleriYukle(true);
+            ozelZilleriYukle();
         } catch (const std::exception&) {
             // the options keep the page's values
         }
@@ -1002,20 +964,21 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
         if (s.mute)
             muzik_.sesKapaliGoster();
 
-        // Custom bells.
-        for (int i = 0; i < 5; ++i) {
-            const QString yol
-                = regOku(RegKok::CurrentUser, ozelZilAnahtari(), u"RingID-"_s + QString::number(i)).trimmed();
-            lblOzelZil_[i]->setText(yol);
-            lblOzelZil_[i]->setToolTip(QFileInfo(yol).fileName());
-            baglam_.ayar.lblOzelZil[i] = yol;
-        }
+        ozelZilleriYukle();
     } catch (const std::exception&) {
         // Nothing of the volumes and options may end the load.
     }
 }
 
-// The per-user options of the settings file onto the page.
+// The custom bells' files of the settings file (they are shown and chosen on the ring-now page).
+void AyarSayfasi::ozelZilleriYukle()
+{
+    for (int i = 0; i < 5; ++i)
+        baglam_.ayar.lblOzelZil[i]
+            = regOku(RegKok::CurrentUser, ozelZilAnahtari(), u"RingID-"_s + QString::number(i)).trimmed();
+    emit ozelZillerYuklendi();
+}
+
 // The per-user options of the settings file onto the page; with `yalnizKayitli` only the
 // values the file holds (a new settings table keeps the page's initial values for the rest).
 void AyarSayfasi::secenekleriYukle(bool yalnizKayitli)

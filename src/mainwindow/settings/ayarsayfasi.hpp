@@ -84,9 +84,8 @@ public:
     void chkYineleAyarla(bool acik);
     void chkSarkiAyarla(bool acik);
 
-    // The file dialogs of the bell rows ("Değiştir...") and of the custom bells ("Gözat...").
+    // The file dialog of the bell rows ("Değiştir...").
     void btnGozat_Click(int index);
-    void btnGozatZil_Click(int index);
     // The "Zil" frame's toolbar by key: "okuma" the reading-hour editor, "ses" the
     // left/right volume dialog; any other key does nothing.
     void barokuma_ButtonClick(const QString& key);
@@ -111,6 +110,8 @@ signals:
     void ikizDegisti();
     // A save has been written (the caption may show a new institution name).
     void kaydedildi();
+    // The load has read the custom bells' files (shown on the ring-now page).
+    void ozelZillerYuklendi();
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
@@ -124,6 +125,7 @@ private:
     // defaults that the save does not write, so that the next start shows the same.
     void varsayilanlariSakla();
     void secenekleriYukle(bool yalnizKayitli = false);
+    void ozelZilleriYukle();
     void uyariYenile();
     bool otoKayit() const;
 
@@ -201,8 +203,6 @@ private:
     QCheckBox* chkCtrl_ = nullptr;
     QCheckBox* chkkapaKontrol_ = nullptr;
     QCheckBox* chkKapat_ = nullptr;
-    std::array<QLabel*, 5> lblOzelZil_ {};
-    std::array<QPushButton*, 5> btnGozatZil_ {};
     QLineEdit* txtKurumAdi_ = nullptr;
     QPushButton* cmdKaydet_ = nullptr;
     QPushButton* cmdVarsayilan_ = nullptr;

@@ -35,6 +35,9 @@ constexpr int kCozumSuresiMs = 20000;
 // At most this many prepared sounds, and this many bytes of them, are held.
 constexpr int kEnCokHazirlik = 8;
 constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
+// A sound with a picture prepared in the media player and not played within this long is let
+// go (its bell passed silently), so an idle pipeline does not stay open all day.
+constexpr int kOnOynaticiSuresiMs = 60000;
 
 QString tamYol(const QString& path)
 {
@@ -45,6 +48,13 @@ bool okunur(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.isFile() && fi.isReadable();
+}
+
+// The file's first bytes say it may hold a picture (see videoOlabilir).
+bool resimliOlabilir(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && videoOlabilir(f.read(64 * 1024));
 }
 
 QAudioFormat cozumFormati()
@@ -83,6 +93,8 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
         if (motor_ == Motor::Pcm && (state_ == Playing || state_ == Paused))
             oynaticiyaGec(konum);
     });
+    onSure_.setSingleShot(true);
+    connect(&onSure_, &QTimer::timeout, this, &QtMediaPlayer::onOynaticiBirak);
     cozumZamani_.setSingleShot(true);
     connect(&cozumZamani_, &QTimer::timeout, this, [this] {
         // A decoder that stopped giving samples: the file is left to the media player.
@@ -97,6 +109,7 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
 QtMediaPlayer::~QtMediaPlayer()
 {
     cozucuyuBirak();
+    onOynaticiBirak();
     motoruKapat();
 }
 
@@ -120,8 +133,22 @@ void QtMediaPlayer::setUrl(const QString& path)
     state_ = path.isEmpty() ? Undefined : Ready;
     if (path.isEmpty())
         return;
-    if (!pcmKullanilir() && okunur(path))
+    if (onOynatici_ && !onHatali_ && onYol_ == tamYol(path) && okunur(path)) {
+        // Prepared ahead in a media player of its own, loaded and paused: that player is
+        // the source's player now, and play() only starts it.
+        oynatici_ = onOynatici_;
+        cikis_ = oynatici_->audioOutput();
+        onOynatici_ = nullptr;
+        onSure_.stop();
+        // Still running silently (the bell came before it settled): it starts from its head.
+        if (oynatici_->playbackState() == QMediaPlayer::PlayingState)
+            oynatici_->pause();
+        if (oynatici_->position() != 0)
+            oynatici_->setPosition(0);
+        sesiUygula();
+    } else if (!pcmKullanilir() && okunur(path)) {
         oynaticiHazirla(); // starts loading now, so that play() waits less
+    }
     if (autoStart_)
         play();
 }
@@ -267,15 +294,25 @@ void QtMediaPlayer::oynaticiHazirla()
 {
     if (oynatici_)
         return;
-    oynatici_ = new QMediaPlayer(this);
-    cikis_ = new QAudioOutput(oynatici_);
-    oynatici_->setAudioOutput(cikis_);
-    if (video_)
-        oynatici_->setVideoOutput(video_.data());
+    oynatici_ = oynaticiYap(tamYol(url_));
+    cikis_ = oynatici_->audioOutput();
     sesiUygula();
-    QMediaPlayer* const p = oynatici_;
-    // Every event is checked against the player it came from: a replaced player is mute.
+}
+
+QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
+{
+    auto* const p = new QMediaPlayer(this);
+    p->setAudioOutput(new QAudioOutput(p));
+    if (video_)
+        p->setVideoOutput(video_.data());
+    // Every event is checked against the player it came from: a replaced player is mute, and
+    // one prepared ahead only notes that its source failed.
     connect(p, &QMediaPlayer::mediaStatusChanged, this, [this, p](QMediaPlayer::MediaStatus s) {
+        if (p == onOynatici_) {
+            if (s == QMediaPlayer::InvalidMedia)
+                onHatali_ = true;
+            return;
+        }
         if (p != oynatici_)
             return;
         if (s == QMediaPlayer::EndOfMedia && motor_ == Motor::Oynatici && state_ == Playing)
@@ -284,10 +321,56 @@ void QtMediaPlayer::oynaticiHazirla()
             oynaticiHatasi();
     });
     connect(p, &QMediaPlayer::errorOccurred, this, [this, p](QMediaPlayer::Error e, const QString&) {
-        if (p == oynatici_ && e != QMediaPlayer::NoError)
+        if (e == QMediaPlayer::NoError)
+            return;
+        if (p == onOynatici_)
+            onHatali_ = true;
+        else if (p == oynatici_)
             oynaticiHatasi();
     });
-    oynatici_->setSource(QUrl::fromLocalFile(tamYol(url_)));
+    p->setSource(QUrl::fromLocalFile(yol));
+    return p;
+}
+
+// A sound with a picture (the anthem with lyrics) cannot be decoded ahead; it is prepared in
+// a media player of its own instead: loaded and started muted until its sound reaches the
+// output, then paused at its head. Its play then resumes a pipeline whose output stream is
+// already running, rather than one still to be built (merely loaded and paused, the output
+// stream comes up only at the play, late, and drops the sound's first second).
+void QtMediaPlayer::medyaOynaticidaHazirla(const QString& path)
+{
+    const QString yol = tamYol(path);
+    if (onOynatici_ && onYol_ == yol && !onHatali_) {
+        onSure_.start(kOnOynaticiSuresiMs);
+        return;
+    }
+    onOynaticiBirak();
+    onYol_ = yol;
+    onHatali_ = false;
+    QMediaPlayer* const p = oynaticiYap(yol);
+    onOynatici_ = p;
+    p->audioOutput()->setMuted(true);
+    connect(p, &QMediaPlayer::positionChanged, this, [this, p](qint64 ms) {
+        if (p == onOynatici_ && ms > 0 && p->playbackState() == QMediaPlayer::PlayingState) {
+            p->pause();
+            p->setPosition(0);
+        }
+    });
+    p->play();
+    onSure_.start(kOnOynaticiSuresiMs);
+}
+
+void QtMediaPlayer::onOynaticiBirak()
+{
+    onSure_.stop();
+    if (!onOynatici_)
+        return;
+    QMediaPlayer* const p = onOynatici_;
+    onOynatici_ = nullptr;
+    onYol_.clear();
+    disconnect(p, nullptr, this, nullptr);
+    p->stop();
+    p->deleteLater();
 }
 
 void QtMediaPlayer::motoruKapat()
@@ -432,6 +515,10 @@ void QtMediaPlayer::prepare(const QString& path, double saniye)
 {
     if (path.isEmpty() || !okunur(path))
         return;
+    if (video_ || resimliOlabilir(path)) {
+        medyaOynaticidaHazirla(path);
+        return;
+    }
     if (!video_)
         pcm_->onAc(cozumFormati());
     const QFileInfo fi(path);
@@ -470,12 +557,9 @@ void QtMediaPlayer::siradakiniCoz()
         cozulen_.format = cozumFormati();
         cozulen_.basSaniye = bas > 0 ? bas : kTumuIcinBas;
         // A file with a picture plays through the media player (see videoOlabilir).
-        {
-            QFile f(yol);
-            if (!f.open(QIODevice::ReadOnly) || videoOlabilir(f.read(64 * 1024))) {
-                cozulen_ = {};
-                continue;
-            }
+        if (resimliOlabilir(yol)) {
+            cozulen_ = {};
+            continue;
         }
         // A kind of file that needs a plugin this PC lacks is not decoded (the decoder would
         // wait for it without end): it fails at its play, naming the plugin.

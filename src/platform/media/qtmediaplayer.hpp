@@ -33,7 +33,9 @@ class PcmOynatici;
 // sounds can be held prepared at once (a bell, its default file, its announcement, the
 // teacher bell); the least recently used go first. A file that could not be decoded fails at
 // once when it is played, as a missing file does; where a missing GStreamer plugin is the
-// cause, the error text names it.
+// cause, the error text names it. A sound with a picture (the anthem with lyrics, .wmv) is not
+// decoded ahead: prepare() loads it in a media player of its own and pauses it there, and the
+// source set next takes that player, so its play is heard within a few tens of milliseconds too.
 //
 // Nothing here waits for the sound server: a prepared sound's start is posted to its output
 // thread. When that output cannot open a stream (or its stream breaks), the media player takes
@@ -86,6 +88,9 @@ private:
     void hata(const QString& metin);
     void bitti();
     void oynaticiHazirla();
+    QMediaPlayer* oynaticiYap(const QString& yol);
+    void medyaOynaticidaHazirla(const QString& path);
+    void onOynaticiBirak();
     void oynaticiHatasi();
     void motoruKapat();
     void sesiUygula();
@@ -114,6 +119,11 @@ private:
     QAudioOutput* cikis_ = nullptr;
     PcmOynatici* pcm_ = nullptr;
     QPointer<QObject> video_;
+    // A sound with a picture prepared ahead: its own media player, loaded and paused.
+    QMediaPlayer* onOynatici_ = nullptr;
+    QString onYol_; // its absolute path
+    bool onHatali_ = false; // its source failed while loading
+    QTimer onSure_;
 
     struct Hazirlik {
         QString yol; // absolute path

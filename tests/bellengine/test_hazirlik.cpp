@@ -1,8 +1,12 @@
-// Every bell is heard at its second: the output is open and the sound prepared when the
-// samples start, whatever way the gate works, also for the teacher bell, held entry bells,
-// a rebuild inside the bell's second, midnight and a stalled event loop.
+// Preparing and starting a bell's sound. Every bell is heard at its second: the output is
+// open and the sound prepared when the samples start, whatever way the gate works, also for the teacher bell, held
+// entry bells, a rebuild inside the bell's second, midnight and a stalled event loop.
 
+#include "kayit.hpp"
 #include "motorortami.hpp"
+
+#include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -347,4 +351,90 @@ TEST_F(ZilSaniyesi, HazirlikZamanindaVeDuyulacakKadar)
     kos(10, 1, 14);
     saniyesindeDuyuldu(dosya("/zil/giris.mp3"), QTime(10, 0), "entry bell");
     saniyesindeDuyuldu(dosya("/zil/ogretmen.mp3"), QTime(10, 1, 12), "teacher bell");
+}
+
+// The fall-back to the default file and the play-error box.
+
+using ZilCalma = MotorTesti;
+using IkiYolluBaslatma = IkiYolluMotorTesti;
+INSTANTIATE_TEST_SUITE_P(
+    Teslim, IkiYolluBaslatma, ::testing::Values(FakeMediaPlayer::Teslim::Icinde, FakeMediaPlayer::Teslim::Sonra));
+
+TEST_P(IkiYolluBaslatma, VarsayilanDosyayaBirKezDonulurSonraHataKutusu)
+{
+    struct Durum {
+        const char* ad;
+        bool sonZil;
+        bool varsayilanDaBozuk;
+    } durumlar[] = {
+        { "ozel dosya bozuk", false, false },
+        { "gunun son zili", true, false },
+        { "varsayilan da bozuk", false, true },
+    };
+    int h = 9; // each case at its own hour: a bell once rung never rings again today
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        zil.log.clear();
+        zil.stop();
+        prompts.kayitlar.clear();
+        b.ayar.lblYol[0] = u"/yok/benim.mp3"_s;
+        zil.hataliDosyalar = { u"/yok/benim.mp3"_s };
+        if (d.varsayilanDaBozuk)
+            zil.hataliDosyalar.insert(dosya("/zil/giris.mp3"));
+        zilEkle(QTime(h, 0).toString(u"HH:mm"_s), DersGiris);
+        if (!d.sonZil)
+            zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        clock.set(an(h - 1, 59, 59));
+        motor->uyari();
+        kos(h, 0, 2);
+        EXPECT_EQ(calinanlar(), (QStringList { u"/yok/benim.mp3"_s, dosya("/zil/giris.mp3") }));
+        // One box names the own file that failed, and the default file when it failed too
+        // (else it says that the default played in its place).
+        const int kutu
+            = static_cast<int>(prompts.metinler().filter(QDir::toNativeSeparators(dosya("/zil/giris.mp3"))).size());
+        EXPECT_EQ(kutu, d.varsayilanDaBozuk ? 1 : 0);
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        EXPECT_TRUE(prompts.kayitlar[0].metin.contains(u"/yok/benim.mp3"_s)) << prompts.kayitlar[0].metin;
+        EXPECT_EQ(prompts.kayitlar[0].metin.contains(u"Yerine varsayılan zil sesi çalındı."_s), !d.varsayilanDaBozuk);
+        if (d.varsayilanDaBozuk) {
+            EXPECT_FALSE(motor->uyariAcik());
+            kos(h, 0, 5);
+            EXPECT_FALSE(b.sesAcik && !motor->anonsBekleniyor());
+        } else {
+            EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+        }
+        motor->uyariKapat();
+        zil.stop();
+        kos(h, 1, 0);
+    }
+}
+
+// Failures while the box stands open add no second box.
+TEST_F(ZilCalma, YurutmeHatasiKutusuBirTane)
+{
+    int ic = 0;
+    struct IcIce final : public Prompts {
+        ZilMotoru* m;
+        int* sayi;
+        Answer message(const QString&, Icon, Buttons, const QString&) override
+        {
+            if (++*sayi == 1)
+                m->yurutmeHatasi(u"/okul/ikinci.mp3"_s); // another failure while this box is open
+            return Ok;
+        }
+        int ownMessage(const QString&, const QString&, const QString&, int) override { return OwnClosed; }
+        std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+        QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+        QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
+        QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    } p;
+    ZilMotoru m2(b, clock, p, shell, ses, zil, muzik, saat);
+    p.m = &m2;
+    p.sayi = &ic;
+    m2.yurutmeHatasi(u"/okul/birinci.mp3"_s);
+    EXPECT_EQ(ic, 1);
+    m2.yurutmeHatasi(u"/okul/ucuncu.mp3"_s); // after it was closed: shown again
+    EXPECT_EQ(ic, 2);
 }

@@ -336,7 +336,7 @@ TEST_F(ZilListesi, IkinciBaslatmaPencereyiGetirir)
 }
 
 // The shutdown question: only when a running day moves from "bells remain" to "none"
-// after its last bell, at most once per run.
+// after its last bell, at most once a day.
 TEST_F(ZilListesi, KapatmaSorusuTablosu)
 {
     struct Durum {
@@ -388,7 +388,7 @@ TEST_F(ZilListesi, KapatmaSorusuTablosu)
                 u"Gün içinde başka zil yok.Bilgisayarınız Kapatılsınmı(Süre sonunda otomatik kapanır)?"_s);
             EXPECT_EQ(p.kayitlar[0].mask, 12);
         }
-        // A later day's last bell asks only when this run has not asked yet.
+        // The next day's last bell asks again, whatever the answer the day before.
         ASSERT_TRUE(sqlCalistir(
             u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) values (1,2,0,'15:00',2,1)"_s));
         clock.set(QDateTime(QDate(2026, 12, 15), QTime(14, 59, 59, 505)));
@@ -399,6 +399,6 @@ TEST_F(ZilListesi, KapatmaSorusuTablosu)
                 m.timerUyari_Timer();
             QCoreApplication::sendPostedEvents();
         }
-        EXPECT_EQ(p.kayitlar.size(), d.chkKapat ? 1 : 0) << d.ad;
+        EXPECT_EQ(p.kayitlar.size(), d.chkKapat ? d.soru + 1 : 0) << d.ad;
     }
 }

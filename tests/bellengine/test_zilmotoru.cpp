@@ -1,6 +1,8 @@
-// The sound gate, the PC's volume and its two ways.
+// The engine's frame: the sound gate, the PC's volume and its two ways, and the bell pop-up's keys.
 
 #include "motorortami.hpp"
+
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -10,6 +12,8 @@ using SesKapisiTesti = MotorTesti;
 
 TEST_F(SesKapisiTesti, SesSeviyeAyarlaTablosu)
 {
+    motor->sesKapisiniBaslat(); // the wave-out level is the gate: the master volume follows every call
+    motor->sesSeviyeAyarla(2); // the first call tells that the master volume is a control of its own
     struct Durum {
         int seviye, azalt, artir;
         bool acik;
@@ -34,6 +38,7 @@ TEST_F(SesKapisiTesti, SesAlTablosu)
         quint32 dalga, acilis;
     } durumlar[] = { { 1, 0u, 0x7FFF7FFFu }, { 1, 0xFFFF0000u, 0xFFFF7FFFu }, { 1, 0x10002000u, 0x10002000u },
         { 0, 0x1u, 0x1u } };
+    motor->sesKapisiniBaslat();
     for (const Durum& d : durumlar) {
         ses.cihazSayisi = d.cihaz;
         ses.dalga = d.dalga;
@@ -118,4 +123,57 @@ TEST_F(SesKapisiTesti, HicBildirmeyenOynaticiKapiyiAcikBirakmaz)
     EXPECT_FALSE(b.sesAcik);
     kos(10, 40, 1);
     EXPECT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+}
+
+using UyariPenceresi = MotorTesti;
+
+TEST_F(UyariPenceresi, PopupYalnizKendiZiliniDurdurur)
+{
+    b.ayar.chkSes = true;
+    b.ayar.chkZil[2] = false;
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 0, 1);
+    ASSERT_TRUE(motor->uyariAcik());
+    // The user rings the siren by hand: the bell's pop-up goes with the bell; its keys never
+    // act on the siren.
+    QSignalSpy kapandi(motor.get(), &ZilMotoru::uyariKapandi);
+    motor->simdiCal(8);
+    EXPECT_EQ(zil.url(), dosya("/zil/siren.mp3"));
+    EXPECT_FALSE(motor->uyariAcik());
+    EXPECT_EQ(kapandi.size(), 1);
+    motor->uyariKapatTusu();
+    EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+    EXPECT_FALSE(motor->uyariAcik());
+
+    // Its own ring: stop ends the bell, no announcement follows.
+    zil.stop();
+    zilEkle(u"10:50"_s, DersGiris);
+    clock.set(an(10, 49, 59));
+    motor->uyari();
+    kos(10, 50, 1);
+    ASSERT_TRUE(motor->uyariAcik());
+    motor->uyariDurTusu();
+    EXPECT_EQ(zil.playState(), MediaPlayer::Stopped);
+    EXPECT_FALSE(motor->uyariAcik());
+    kos(10, 50, 40);
+    EXPECT_FALSE(zil.url().contains(u"anons"_s));
+    EXPECT_FALSE(b.sesAcik);
+}
+
+TEST_F(UyariPenceresi, PopupOynatTusu)
+{
+    zilEkle(u"10:00"_s, DersGiris);
+    zilEkle(u"10:40"_s, DersCikis);
+    clock.set(an(9, 59, 59));
+    motor->uyari();
+    kos(10, 0, 1);
+    motor->uyariOynatTusu(true);
+    EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+    motor->uyariOynatTusu(false);
+    EXPECT_EQ(zil.playState(), MediaPlayer::Paused);
+    motor->uyariOynatTusu(true);
+    EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
 }
