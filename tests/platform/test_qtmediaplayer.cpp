@@ -383,6 +383,12 @@ TEST_F(GercekOynaticiTest, LongSongIsPreparedForWhatWillBeHeard)
     if (!kayit.baslat())
         GTEST_SKIP() << "parec missing";
     QtMediaPlayer p;
+    // The decoders' own libraries are loaded by a first short sound, so that what is measured
+    // is the song's share alone.
+    const QString kisa = dir.filePath(u"kisa.wav"_s);
+    ASSERT_TRUE(dorvale::test::sinusWavYaz(kisa, 1, 523, 0.5, 8000, 1));
+    p.prepare(kisa, 0);
+    ASSERT_TRUE(bekle([&] { return p.hazir(kisa); }, 20000));
     const double once = yerlesikBellekMb();
     p.prepare(sarki, 3);
     ASSERT_TRUE(bekle([&] { return p.hazir(sarki); }, 20000)) << "a long song was never prepared";

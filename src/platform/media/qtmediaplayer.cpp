@@ -32,6 +32,8 @@ constexpr double kEnAzBas = 0.5;
 // A decode that gives nothing for this long is given up (the file then plays through the
 // media player, which reports what is wrong with it).
 constexpr int kCozumSuresiMs = 20000;
+// How long a decoded head waits for the decoder to tell the file's length.
+constexpr int kSureBeklemeMs = 1000;
 // At most this many prepared sounds, and this many bytes of them, are held.
 constexpr int kEnCokHazirlik = 8;
 constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
@@ -604,9 +606,22 @@ void QtMediaPlayer::siradakiniCoz()
             // Decoders are not started from inside one's own signal.
             QMetaObject::invokeMethod(this, &QtMediaPlayer::siradakiniCoz, Qt::QueuedConnection);
         };
-        connect(c, &QAudioDecoder::bufferReady, this, [this, c, sinir, bitir] {
+        // The head is done when its samples are in and the file's length is known: the decoder
+        // answers the length a little after its first samples (at most a second is waited).
+        auto basBitti = [this, c, bitir] {
             if (c != cozucu_)
                 return;
+            if (c->duration() > 0)
+                cozulen_.sure = c->duration() / 1000.0;
+            bitir(false);
+        };
+        connect(c, &QAudioDecoder::durationChanged, this, [this, basBitti](qint64 ms) {
+            if (ms > 0 && cozulen_.kesik)
+                basBitti();
+        });
+        connect(c, &QAudioDecoder::bufferReady, this, [this, c, sinir, bitir, basBitti] {
+            if (c != cozucu_ || cozulen_.kesik)
+                return; // a head waiting for its length reads no further
             const QAudioBuffer b = c->read();
             if (!b.isValid())
                 return;
@@ -620,12 +635,18 @@ void QtMediaPlayer::siradakiniCoz()
             if (cozulen_.pcm.size() >= sinir) {
                 // What will be heard is held; the rest is decoded while it plays.
                 cozulen_.kesik = true;
-                cozulen_.sure = c->duration() > 0 ? c->duration() / 1000.0 : 0;
-                bitir(false);
+                if (c->duration() > 0)
+                    basBitti();
+                else
+                    QTimer::singleShot(kSureBeklemeMs, c, basBitti);
             }
         });
-        connect(c, &QAudioDecoder::finished, this, [this, c, bitir] {
-            if (c == cozucu_)
+        connect(c, &QAudioDecoder::finished, this, [this, c, bitir, basBitti] {
+            if (c != cozucu_)
+                return;
+            if (cozulen_.kesik)
+                basBitti();
+            else
                 bitir(cozulen_.pcm.isEmpty()); // no sound in it: a broken file
         });
         connect(
