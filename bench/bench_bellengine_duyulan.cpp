@@ -13,7 +13,8 @@
 //    thread is busy from 0.3 s to 3.3 s after its second; reported with the longest silence
 //    inside the bell (a starved output shows as a gap);
 //  - BM_MarsVideolu: the anthem without lyrics as a .wmv (a video file with sound) rung by its
-//    row at its second;
+//    row at its second (the fixture's sound itself rises above the onset's peak about 46 ms
+//    into the file, the codec's lead-in: that part of its delay is the file's);
 //  - BM_ReferansPaplay: paplay of a short file, from the moment its process is started, the
 //    way ../shared/tools/hear measures a program: the recording path's own delay.
 // Reported per bell: ms after its second, and how the bell player started it (from sound
