@@ -13,7 +13,8 @@
 //    thread is busy from 0.3 s to 3.3 s after its second; reported with the longest silence
 //    inside the bell (a starved output shows as a gap);
 //  - BM_MarsVideolu: the anthem without lyrics as a .wmv (a video file with sound) rung by its
-//    row at its second;
+//    row at its second (the fixture's sound itself rises above the onset's peak about 46 ms
+//    into the file, the codec's lead-in: that part of its delay is the file's);
 //  - BM_ReferansPaplay: paplay of a short file, from the moment its process is started, the
 //    way ../shared/tools/hear measures a program: the recording path's own delay.
 // Reported per bell: ms after its second, and how the bell player started it (from sound
@@ -180,6 +181,16 @@ public:
         }
         return en;
     }
+    // The loudest 10 ms in [bas, son]: a sound that played below the onset's level shows here.
+    int enYuksekTepe(qint64 bas, qint64 son)
+    {
+        std::lock_guard<std::mutex> k(m_);
+        int en = 0;
+        for (const auto& [an, tepe] : tepeler_)
+            if (an >= bas && an <= son)
+                en = std::max(en, tepe);
+        return en;
+    }
 
 private:
     void oku()
@@ -256,6 +267,14 @@ double gecikme(const std::vector<qint64>& baslangiclar, qint64 an, qint64 oncesi
         if (b >= an - oncesi && b <= an + sonrasi)
             return static_cast<double>(b - an);
     return 99999.0;
+}
+
+// Opens the sink at full level (the program's sound gate may have left it closed).
+void sinkiAc()
+{
+    const QString pactl = QStandardPaths::findExecutable(u"pactl"_s);
+    QProcess::execute(pactl, { u"set-sink-volume"_s, u"dorvale_bench"_s, u"100%"_s });
+    QProcess::execute(pactl, { u"set-sink-mute"_s, u"dorvale_bench"_s, u"0"_s });
 }
 
 struct Ozet {
@@ -360,6 +379,11 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         return;
     }
     for (int tur = 0; tur < turSayisi(); ++tur) {
+        // Every run starts on a PC whose sound is at full level, as the first one does: the
+        // program closes the PC's sound when its bell is over, and started again on a closed
+        // sound it rings at half level, where the anthem's quiet fixture stays below the
+        // onset's peak and would be counted as not heard.
+        sinkiAc();
         test::TestOrtami ortam(true);
         ortam.sesleriKopyala();
         QString girisYolu;
@@ -486,6 +510,9 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
             r.ogretmen.push_back(gecikme(b, ogretmenGercek));
             std::printf(", teacher %+.0f ms (%s)", r.ogretmen.back(), nasil(ogretmenGercek).c_str());
         }
+        if (r.giris.back() > 9999)
+            std::printf(
+                ", loudest peak in the 6 s after its second %d", kayit.enYuksekTepe(zilGercek, zilGercek + 6000));
         std::printf(", memory %+.1f MB (%zu onsets)\n", r.bellekMb.back(), b.size());
         if (b.empty()) {
             // Nothing heard at all: say how the sink stood (the sound gate closes it by its
@@ -590,11 +617,7 @@ void BM_ReferansPaplay(benchmark::State& state)
             state.SkipWithError("parec could not be started");
             return;
         }
-        // The program's sound gate may have left the sink closed.
-        QProcess::execute(
-            QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-volume"_s, u"dorvale_bench"_s, u"100%"_s });
-        QProcess::execute(
-            QStandardPaths::findExecutable(u"pactl"_s), { u"set-sink-mute"_s, u"dorvale_bench"_s, u"0"_s });
+        sinkiAc();
         calistir(800);
         // Measured as hear measures a program: from the moment its process starts. The process
         // is started directly (no helper process in between), and the sounds are 2.5 s apart,

@@ -670,10 +670,15 @@ TEST_F(GercekOynaticiTest, ASoundWithAPictureIsPreparedInTheMediaPlayerAndHeardA
     p.prepare(yol);
     QTest::qWait(2000); // the bell is prepared a few seconds ahead
     QSignalSpy hata(&p, &MediaPlayer::mediaError);
+    QSignalSpy nasil(&p, &QtMediaPlayer::baslatildi);
     p.setUrl(yol);
     const double basla = kayit.kaydedilenMs();
     p.play();
     EXPECT_EQ(p.playState(), MediaPlayer::Playing);
+    // Reported as started prepared, on the output its player brought up ahead.
+    ASSERT_EQ(nasil.count(), 1);
+    EXPECT_TRUE(nasil.at(0).at(1).toBool());
+    EXPECT_TRUE(nasil.at(0).at(2).toBool());
     QTest::qWait(2000);
     p.stop();
     QTest::qWait(100);
@@ -685,6 +690,42 @@ TEST_F(GercekOynaticiTest, ASoundWithAPictureIsPreparedInTheMediaPlayerAndHeardA
     // server's stream buffer).
     EXPECT_LT(o.ilkMs - basla, 300) << "heard " << o.ilkMs - basla << " ms after play";
     EXPECT_GT(o.sonMs - o.ilkMs, 1300) << "the head of the sound was lost";
+}
+
+// The anthem rung again by the same player, as on the next day or at the next ceremony: each
+// ring is prepared anew a few seconds ahead (the player of the last ring still holds its ended
+// source) and is heard at once and whole, every time.
+TEST_F(GercekOynaticiTest, ASoundWithAPictureRungAgainIsHeardEveryTime)
+{
+    const QString yol = QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s;
+    ASSERT_TRUE(QFileInfo::exists(yol));
+    QtMediaPlayer p;
+    p.setAutoStart(false);
+    for (int zil = 1; zil <= 3; ++zil) {
+        SCOPED_TRACE("ring " + std::to_string(zil));
+        dorvale::test::SinkKaydi kayit;
+        if (!kayit.baslat())
+            GTEST_SKIP() << "parec missing";
+        p.prepare(yol);
+        QTest::qWait(2000);
+        QSignalSpy durum(&p, &MediaPlayer::playStateChange);
+        QSignalSpy hata(&p, &MediaPlayer::mediaError);
+        QSignalSpy nasil(&p, &QtMediaPlayer::baslatildi);
+        p.setUrl(yol);
+        const double basla = kayit.kaydedilenMs();
+        p.play();
+        ASSERT_TRUE(bekle([&] { return durum.count() >= 3 || !hata.isEmpty(); }, 10000)) << "it did not end";
+        ASSERT_TRUE(hata.isEmpty()) << p.errorText().toStdString();
+        EXPECT_EQ(
+            durumlar(durum), (QList<int> { MediaPlayer::Playing, MediaPlayer::MediaEnded, MediaPlayer::Stopped }));
+        ASSERT_EQ(nasil.count(), 1);
+        EXPECT_TRUE(nasil.at(0).at(1).toBool()) << "not started from its prepared player";
+        QTest::qWait(200);
+        const auto o = kayit.ozet();
+        ASSERT_TRUE(o.duyuldu) << "nothing was heard";
+        EXPECT_LT(o.ilkMs - basla, 300) << "heard " << o.ilkMs - basla << " ms after play";
+        EXPECT_GT(o.sonMs - o.ilkMs, 1300) << "the head of the sound was lost";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bicimler, GercekOynaticiBicimleri,

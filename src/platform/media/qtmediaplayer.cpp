@@ -132,6 +132,7 @@ void QtMediaPlayer::setUrl(const QString& path)
     cikisSorunlu_ = false;
     sesCikisiHatasi_ = false;
     bekleyenKonum_ = 0;
+    onHazirdan_ = 0;
     state_ = path.isEmpty() ? Undefined : Ready;
     if (path.isEmpty())
         return;
@@ -142,6 +143,7 @@ void QtMediaPlayer::setUrl(const QString& path)
         cikis_ = oynatici_->audioOutput();
         onOynatici_ = nullptr;
         onSure_.stop();
+        onHazirdan_ = onAkisAcik_ ? 2 : 1;
         // Still running silently (the bell came before it settled): it starts from its head.
         if (oynatici_->playbackState() == QMediaPlayer::PlayingState)
             oynatici_->pause();
@@ -202,8 +204,9 @@ void QtMediaPlayer::play()
         if (bekleyenKonum_ > 0)
             oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
         oynatici_->play();
-        emit baslatildi(url_, false, false);
+        emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
     }
+    onHazirdan_ = 0;
     bekleyenKonum_ = 0;
     durum(Playing);
 }
@@ -349,6 +352,7 @@ void QtMediaPlayer::medyaOynaticidaHazirla(const QString& path)
     onOynaticiBirak();
     onYol_ = yol;
     onHatali_ = false;
+    onAkisAcik_ = false;
     QMediaPlayer* const p = oynaticiYap(yol);
     onOynatici_ = p;
     p->audioOutput()->setMuted(true);
@@ -356,6 +360,7 @@ void QtMediaPlayer::medyaOynaticidaHazirla(const QString& path)
         if (p == onOynatici_ && ms > 0 && p->playbackState() == QMediaPlayer::PlayingState) {
             p->pause();
             p->setPosition(0);
+            onAkisAcik_ = true;
         }
     });
     p->play();

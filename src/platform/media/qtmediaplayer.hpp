@@ -78,7 +78,9 @@ signals:
     void hazirlandi(const QString& path);
     // The source `path` was started: `hazirdan` from samples decoded ahead (in full or in
     // part), `tutulanAkis` on the output stream held open for it. A start through the media
-    // player is neither. For measuring how a sound was started.
+    // player is neither, but for a sound with a picture prepared in a media player of its own:
+    // prepared, and on a held stream once that player had brought its output up. For
+    // measuring how a sound was started.
     void baslatildi(const QString& path, bool hazirdan, bool tutulanAkis);
 
 private:
@@ -123,6 +125,10 @@ private:
     QMediaPlayer* onOynatici_ = nullptr;
     QString onYol_; // its absolute path
     bool onHatali_ = false; // its source failed while loading
+    bool onAkisAcik_ = false; // its sound reached the output, and it waits paused at its head
+    // The source's player is the one prepared ahead (0 no, 1 yes, 2 yes and its output was up),
+    // until its first play.
+    int onHazirdan_ = 0;
     QTimer onSure_;
 
     struct Hazirlik {
