@@ -38,6 +38,11 @@ bool SesKapisi::anaSesAyri()
     if (anaSesAyri_ < 0) {
         if (ses_.deviceCount() <= 0)
             return true;
+        if (const std::optional<bool> bilinen = ses_.anaSesAyri()) {
+            anaSesAyri_ = *bilinen ? 1 : 0;
+            return *bilinen;
+        }
+        // Told by one step and a look: only where the level reads back at once.
         const quint32 once = ses_.waveVolume();
         const bool tavan = once == 0xFFFFFFFFu; // a step up would change nothing
         if (tavan)

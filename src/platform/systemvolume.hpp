@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 namespace dorvale {
 
@@ -9,8 +10,8 @@ namespace dorvale {
 class SystemVolume {
 public:
     struct Caps {
-        int channels = 0;      // 1 mono, 2 stereo
-        bool volume = false;   // the level can be set
+        int channels = 0; // 1 mono, 2 stereo
+        bool volume = false; // the level can be set
         bool lrVolume = false; // left and right can be set apart
     };
 
@@ -25,6 +26,9 @@ public:
     // One press of the volume-up / volume-down key: the master volume moves by 2 of 100.
     virtual void volumeKeyUp() = 0;
     virtual void volumeKeyDown() = 0;
+    // Whether the volume keys move another control than the wave-out level, where the part
+    // knows it; unknown (empty) where only a step and a look tell.
+    virtual std::optional<bool> anaSesAyri() const { return std::nullopt; }
 };
 
 } // namespace dorvale

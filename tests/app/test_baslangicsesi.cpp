@@ -1,6 +1,7 @@
 // What the start-up does to the PC's sound and to the ring-now page, with the whole program
 // built as the composition root builds it on fake platform parts: the output is never opened
 // while nothing plays, and the custom bells' files stand on "Şimdi Çal [F10]".
+#include "arkaplansesduzeyi.hpp"
 #include "ayarsayfasi.hpp"
 #include "kayit.hpp"
 #include "programfolder.hpp"
@@ -76,6 +77,47 @@ TEST_F(BaslangicSesiTest, OutputIsNeverOpenedWhileNothingPlays)
         uyg->zil().Timer2_Timer();
         EXPECT_EQ(d.soundControl ? static_cast<quint32>(ses.ana) : ses.dalga, 0u);
     }
+}
+
+// The program drives the PC's volume from a thread of its own, where a level read back right
+// after a step is still the one from before it: on a PC whose one control is the master
+// volume, the start must not take that for a separate master volume and open the output.
+TEST_F(BaslangicSesiTest, AOneControlPCBehindTheVolumeThreadIsNotOpenedAtStart)
+{
+    // The fake stays the test's own; the thread reaches it through this.
+    struct Yonlendiren final : SystemVolume {
+        explicit Yonlendiren(SystemVolume& s)
+            : s(s)
+        { }
+        SystemVolume& s;
+        int deviceCount() const override { return s.deviceCount(); }
+        Caps caps() const override { return s.caps(); }
+        quint32 waveVolume() const override { return s.waveVolume(); }
+        void setWaveVolume(quint32 v) override { s.setWaveVolume(v); }
+        void volumeKeyUp() override { s.volumeKeyUp(); }
+        void volumeKeyDown() override { s.volumeKeyDown(); }
+        std::optional<bool> anaSesAyri() const override { return s.anaSesAyri(); }
+    };
+    TearDown();
+    regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), u"SoundControl"_s, 0);
+    ses.tekDenetim = true;
+    ses.bilinenAyrilik = false; // as the ALSA mixer of a sound server tells: "Master" alone
+    ses.dalga = 0x60006000u;
+    ses.ana = 40;
+    ses.gecmis.clear();
+    auto katman = std::make_unique<ArkaplanSesDuzeyi>(std::make_unique<Yonlendiren>(ses));
+    sesKatmani = katman.get();
+    baslat();
+    ASSERT_TRUE(uyg->zil().timer2().isActive());
+    ASSERT_FALSE(uyg->baglam().sesAcik);
+    uyg->zil().Timer2_Timer();
+    uyg.reset();
+    katman.reset(); // every call posted to the thread is carried out by now
+    sesKatmani = nullptr;
+    ASSERT_FALSE(ses.gecmis.isEmpty());
+    for (const auto& [dalga, ana] : ses.gecmis)
+        EXPECT_EQ(ana, 0) << "the output was opened at start while nothing played";
+    EXPECT_EQ(ses.dalga, 0u);
 }
 
 // The custom bells' files stored in the settings file stand on the ring-now page after the

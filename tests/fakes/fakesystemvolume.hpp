@@ -21,11 +21,14 @@ public:
     // One control for both (a PC where the master volume is the only control): the master
     // volume and the wave-out level move together.
     bool tekDenetim = false;
+    // What the part tells of its controls (as the ALSA mixer knows them); empty: a step tells.
+    std::optional<bool> bilinenAyrilik;
     // Every state the output went through: (wave-out level, master volume) after each call.
     QList<QPair<quint32, int>> gecmis;
 
     int deviceCount() const override { return cihazSayisi; }
     Caps caps() const override { return cihazSayisi > 0 ? yetenek : Caps {}; }
+    std::optional<bool> anaSesAyri() const override { return bilinenAyrilik; }
     quint32 waveVolume() const override { return cihazSayisi > 0 ? dalga : 0; }
     void setWaveVolume(quint32 v) override
     {

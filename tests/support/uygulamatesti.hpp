@@ -40,8 +40,8 @@ protected:
     {
         ortam.sesleriKopyala();
         const AnaPencereAyarlari a = testPencereAyarlari(cikislar);
-        uyg = std::make_unique<Uygulama>(
-            UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
+        uyg = std::make_unique<Uygulama>(UygulamaParcalari { saat, prompts, shell,
+            sesKatmani ? *sesKatmani : static_cast<SystemVolume&>(ses), zilCalar, muzikCalar, onizleme, a, {}, false });
         ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
         uyg->pencere().Form_Load();
     }
@@ -52,6 +52,7 @@ protected:
     FakePrompts prompts;
     FakeShell shell;
     FakeSystemVolume ses;
+    SystemVolume* sesKatmani = nullptr; // the volume as the program reaches it, when not `ses` itself
     FakeMediaPlayer zilCalar, muzikCalar, onizleme;
     std::unique_ptr<Uygulama> uyg;
     QList<int> cikislar;

@@ -127,6 +127,13 @@ quint32 AlsaVolume::waveVolume() const
     return (static_cast<quint32>(degereCevir(sag, min, max)) << 16) | degereCevir(sol, min, max);
 }
 
+std::optional<bool> AlsaVolume::anaSesAyri() const
+{
+    if (!dalga_)
+        return std::nullopt;
+    return dalga_ != ana_; // one element ("Master" alone, as on a sound server) is one control
+}
+
 void AlsaVolume::setWaveVolume(quint32 leftLowRightHigh)
 {
     long min = 0, max = 0;

@@ -25,6 +25,7 @@ public:
     quint32 waveVolume() const override;
     void setWaveVolume(quint32 leftLowRightHigh) override;
     void volumeKeyUp() override;
+    std::optional<bool> anaSesAyri() const override;
     void volumeKeyDown() override;
 
     // A 0..65535 wave-out level on a control of range [min, max], and back.

@@ -8,6 +8,7 @@ ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic)
     : ortak_(std::make_shared<Ortak>())
     , aygit_(ic->deviceCount())
     , caps_(ic->caps())
+    , ayri_(ic->anaSesAyri())
     , iplik_(new QThread)
     , isci_(new QObject)
 {

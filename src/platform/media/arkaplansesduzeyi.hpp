@@ -30,6 +30,7 @@ public:
     void setWaveVolume(quint32 leftLowRightHigh) override;
     void volumeKeyUp() override;
     void volumeKeyDown() override;
+    std::optional<bool> anaSesAyri() const override { return ayri_; }
 
     // The thread that carries the calls out (to hold it as a stalled server would).
     QThread* ipligi() const { return iplik_; }
@@ -47,6 +48,7 @@ private:
     std::shared_ptr<Ortak> ortak_;
     int aygit_ = 0;
     Caps caps_;
+    std::optional<bool> ayri_;
     QThread* iplik_ = nullptr;
     QObject* isci_ = nullptr; // lives on the thread; calls are posted to it
 };
