@@ -526,8 +526,7 @@ void QtMediaPlayer::prepare(const QString& path, double saniye)
         medyaOynaticidaHazirla(path);
         return;
     }
-    if (!video_)
-        pcm_->onAc(cozumFormati());
+    pcm_->onAc(cozumFormati());
     const QFileInfo fi(path);
     const QString yol = fi.absoluteFilePath();
     const double bas = basSaniyesi(saniye);
