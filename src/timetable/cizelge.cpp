@@ -42,6 +42,15 @@ namespace dorvale {
 
 namespace {
 
+// The start times a stored timetable holds, empty where it has none.
+BaslangicKutulari kayitliBaslangiclar(const CizelgeDeposu::Yuk& y)
+{
+    BaslangicKutulari k;
+    for (int d = 0; d < 7; ++d)
+        k[d] = y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat();
+    return k;
+}
+
 const QColor kBeyaz(255, 255, 255);
 const QColor kKirmizi(255, 0, 0);
 const QColor kAcikYesil(192, 255, 192);
@@ -966,10 +975,9 @@ void Cizelge::cizelgeYukle()
         return;
     const CizelgeDeposu::Yuk y = CizelgeDeposu::yukle(b_.dersListeId);
     baslangicYukleniyor_ = true;
-    for (int d = 0; d < 7; ++d) {
-        kayitliBaslangic_[d] = y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat();
+    kayitliBaslangic_ = kayitliBaslangiclar(y);
+    for (int d = 0; d < 7; ++d)
         sayfa_->mskBasla[d]->setText(kayitliBaslangic_[d]);
-    }
     baslangicYukleniyor_ = false;
     // Every cell is cleared first: a timetable with fewer stored rows never shows the
     // texts of the one loaded before it.
@@ -1004,16 +1012,13 @@ void Cizelge::ders_baslangic()
     // From the stored timetable: a start time or a cell changed on the page and not saved
     // (or discarded) moves no bell.
     const CizelgeDeposu::Yuk y = CizelgeDeposu::yukle(b_.dersListeId);
-    BaslangicKutulari kutular;
-    for (int d = 0; d < 7; ++d)
-        kutular[d] = y.bslVar && y.bsl[d] ? *y.bsl[d] : SaatMetni::bosSaat();
     HucreTablosu hucreler;
     for (auto& satir : hucreler)
         satir.fill(SaatMetni::bosHucre());
     for (const auto& [satir, metinler] : y.tablo)
         for (int d = 0; d < 7; ++d)
             hucreler[satir][d + 1] = metinler[d];
-    const ErkenZilPlani::Girdi g = erkenGirdisi(kutular, hucreler);
+    const ErkenZilPlani::Girdi g = erkenGirdisi(kayitliBaslangiclar(y), hucreler);
     const auto ziller = ErkenZilPlani::hesapla(g);
     const bool herhangi = g.acik[0] || g.acik[1];
     if (Database::islemVar()) {
