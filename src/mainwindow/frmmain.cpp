@@ -17,6 +17,7 @@
 #include "surum.hpp"
 #include "systemvolume.hpp"
 #include "tamyukleme.hpp"
+#include "tusbekcisi.hpp"
 #include "yardim.hpp"
 #include "yardimci.hpp"
 
@@ -936,8 +937,9 @@ bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
                     s_.cizelge.tbarDersBtn_ButtonClick(u"temizle"_s);
                 return true;
             case Qt::Key_D:
-                // Only while the timetable toolbar's "iptal" is enabled.
-                if (!s_.cizelge.iptalEtkin())
+                // Only while the timetable toolbar's "iptal" is enabled and something is
+                // unsaved: no question about nothing.
+                if (!s_.cizelge.iptalEtkin() || !s_.cizelge.degisiklikVar())
                     return false;
                 if (s_.prompts.message(u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s
                             + satirSonu() + u"Devam etmek istiyormusunuz?"_s,
@@ -1028,8 +1030,8 @@ bool FrmMain::eventFilter(QObject* o, QEvent* e)
             sonTusZamani_ = k->timestamp();
             sonTusAlici_ = w;
             const std::pair<int, int> tus { k->key(), int(k->modifiers().toInt()) };
-            // Held down, a key runs once and stays the window's.
-            if (k->isAutoRepeat())
+            // Held down, a key runs once and stays the window's, however its repeats come.
+            if (!TusBekcisi::kur().taze(k))
                 return islenenTus_ == tus;
             bool islendi = false;
             korumali([this, &islendi, key = k->key(), kip = k->modifiers()] { islendi = Form_KeyDown(key, kip); });

@@ -3,6 +3,7 @@
 #include "clock.hpp"
 #include "prompts.hpp"
 #include "simgeler.hpp"
+#include "tusbekcisi.hpp"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -75,6 +76,8 @@ FrmMsg::FrmMsg(const Clock& saat, QWidget* parent)
     lblSure_ = new QLabel(this);
     lblSure_->setObjectName(u"lblSure"_s);
     lblSure_->setGeometry(px(120), px(2520), px(6375), px(255));
+
+    TusBekcisi::koru(this);
 
     timer1_ = new QTimer(this);
     timer1_->setInterval(1000);
@@ -251,48 +254,51 @@ void FrmMsg::closeEvent(QCloseEvent* e)
 
 void FrmMsg::showEvent(QShowEvent* e)
 {
-    eskiTuslar_.clear();
+    basilan_ = 0;
     QDialog::showEvent(e);
+}
+
+QPushButton* FrmMsg::harfDugmesi(int tus) const
+{
+    switch (tus) {
+    case Qt::Key_E:
+        return btnYes_;
+    case Qt::Key_H:
+        return btnHayir_;
+    case Qt::Key_T:
+        return btnTamam_;
+    case Qt::Key_P:
+        return btnCancel_;
+    default:
+        return nullptr;
+    }
 }
 
 void FrmMsg::keyReleaseEvent(QKeyEvent* e)
 {
-    if (!e->isAutoRepeat())
-        eskiTuslar_.remove(e->key());
+    // A letter answers when it is let go: the key guard lets only keys pressed while the
+    // box stands reach it, so a key held from before (the E of Ctrl+E) never answers.
+    QPushButton* b = harfDugmesi(e->key());
+    if (b && !e->isAutoRepeat() && e->key() == basilan_) {
+        basilan_ = 0;
+        if (b->isVisibleTo(this))
+            b->click();
+        e->accept();
+        return;
+    }
     QDialog::keyReleaseEvent(e);
 }
 
 void FrmMsg::keyPressEvent(QKeyEvent* e)
 {
-    // A repeat is a key held down: from before the box opened when its own press was not
-    // seen here (the E of Ctrl+E that asked this question).
-    if (e->isAutoRepeat())
-        eskiTuslar_.insert(e->key());
-    const bool duz = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool yeni = !e->isAutoRepeat() && !eskiTuslar_.contains(e->key());
-    QPushButton* b = nullptr;
-    switch (e->key()) {
-    case Qt::Key_E:
-        b = btnYes_;
-        break;
-    case Qt::Key_H:
-        b = btnHayir_;
-        break;
-    case Qt::Key_T:
-        b = btnTamam_;
-        break;
-    case Qt::Key_P:
-        b = btnCancel_;
-        break;
-    case Qt::Key_Escape:
+    if (e->key() == Qt::Key_Escape) {
         e->accept();
         return; // the box has no cancel key of its own
-    default:
-        break;
     }
-    if (b) {
-        if (duz && yeni && b->isVisibleTo(this))
-            b->click();
+    if (QPushButton* b = harfDugmesi(e->key())) {
+        const bool duz = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!e->isAutoRepeat())
+            basilan_ = duz && b->isVisibleTo(this) ? e->key() : 0;
         e->accept();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QSet>
 
 class QLabel;
 class QPushButton;
@@ -14,8 +13,9 @@ class Clock;
 
 // The program's own message box: an icon, a text, up to four buttons chosen by a bit mask
 // (8 "&Evet", 4 "&Hayır", 2 "&Tamam", 1 "İ&ptal"), letter keys for the buttons (a plain
-// letter pressed while the box stands: never with Ctrl or Alt, never a key held from
-// before the box opened nor its repeat, so the key that opened a box never answers it) and a
+// letter pressed while the box stands, answering when let go: never with Ctrl or Alt, never
+// a key held from before the box opened nor its repeats, however they arrive, so the key
+// that opened a box never answers it) and a
 // countdown line; it closes itself `sure` seconds (15) after it was prepared and then
 // answers 0. Closed any other way (its window's close button, Alt+F4, by the program) it
 // answers Prompts::OwnClosed, which no caller takes for consent. Prepare with Msgvantoro,
@@ -86,9 +86,9 @@ private:
     QPushButton* btnTamam_;
     QPushButton* btnCancel_;
     QTimer* timer1_;
-    // Keys seen repeating while the box stands: held down (from before it opened); they
-    // answer nothing until released.
-    QSet<int> eskiTuslar_;
+    QPushButton* harfDugmesi(int tus) const;
+    // The letter pressed while the box stands, answering when it is let go (0: none).
+    int basilan_ = 0;
     // Grows each time the program closes the box: questions waiting for it give up.
     quint64 kapatmaNo_ = 0;
 };

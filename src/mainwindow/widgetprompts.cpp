@@ -1,6 +1,7 @@
 #include "widgetprompts.hpp"
 
 #include "frmmsg.hpp"
+#include "tusbekcisi.hpp"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -23,7 +24,10 @@ QString baslikVeya(const QString& baslik)
 WidgetPrompts::WidgetPrompts(const Clock& saat, QWidget* sahip)
     : saat_(saat)
     , sahip_(sahip)
-{ }
+{
+    // From the start: a key held when a box opens is known by its press before it.
+    TusBekcisi::kur();
+}
 
 WidgetPrompts::~WidgetPrompts()
 {
@@ -59,6 +63,7 @@ Prompts::Answer WidgetPrompts::messageAyrintili(
     const QString& text, const QString& details, Icon icon, Buttons buttons, const QString& title)
 {
     QMessageBox kutu(sahip_.data());
+    TusBekcisi::koru(&kutu);
     if (!details.trimmed().isEmpty())
         kutu.setDetailedText(details);
     kutu.setWindowTitle(baslikVeya(title));
@@ -120,6 +125,7 @@ int WidgetPrompts::ownMessage(const QString& text, const QString& iconCode, cons
 std::optional<QString> WidgetPrompts::input(const QString& prompt, const QString& title, const QString& initial)
 {
     QInputDialog kutu(sahip_.data());
+    TusBekcisi::koru(&kutu);
     kutu.setWindowTitle(baslikVeya(title));
     kutu.setLabelText(prompt);
     kutu.setTextValue(initial);

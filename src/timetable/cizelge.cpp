@@ -549,7 +549,9 @@ void Cizelge::editorOdakKaybi(Qt::FocusReason neden)
         });
         return;
     }
-    saatyer(0, true);
+    // Hidden first: a placement gives a visible editor the focus, and would take it back
+    // from the box the user clicked (which then lost it to the grid, where Ctrl+A clears
+    // cells).
     kilit_ = true;
     s->txtSaat->setVisible(false);
     kilit_ = false;
@@ -993,14 +995,13 @@ void Cizelge::cizelgeYukle()
             hucreYaz(satir, d + 1, metinler[d]);
 }
 
-ErkenZilPlani::Girdi Cizelge::erkenGirdisi(const BaslangicKutulari& kutular, const HucreTablosu& hucreler) const
+ErkenZilPlani::Girdi Cizelge::erkenGirdisi(const HucreTablosu& hucreler) const
 {
     ErkenZilPlani::Girdi g;
     g.acik = b_.ayar.chkOnce;
     g.dakika = { sayiOku(b_.ayar.txtOnce[0]), sayiOku(b_.ayar.txtOnce[1]) };
     g.ikili = !b_.ayar.tekliOgretim;
     g.sabahDersi = sabahSayisi();
-    g.baslangic = kutular;
     g.hucreler = &hucreler;
     return g;
 }
@@ -1009,8 +1010,8 @@ void Cizelge::ders_baslangic()
 {
     if (b_.dersListeId == 0)
         return;
-    // From the stored timetable: a start time or a cell changed on the page and not saved
-    // (or discarded) moves no bell.
+    // From the stored timetable's lessons: a start time or a cell changed on the page and
+    // not saved (or discarded) moves no bell.
     const CizelgeDeposu::Yuk y = CizelgeDeposu::yukle(b_.dersListeId);
     HucreTablosu hucreler;
     for (auto& satir : hucreler)
@@ -1018,7 +1019,7 @@ void Cizelge::ders_baslangic()
     for (const auto& [satir, metinler] : y.tablo)
         for (int d = 0; d < 7; ++d)
             hucreler[satir][d + 1] = metinler[d];
-    const ErkenZilPlani::Girdi g = erkenGirdisi(kayitliBaslangiclar(y), hucreler);
+    const ErkenZilPlani::Girdi g = erkenGirdisi(hucreler);
     const auto ziller = ErkenZilPlani::hesapla(g);
     const bool herhangi = g.acik[0] || g.acik[1];
     if (Database::islemVar()) {
@@ -1112,7 +1113,7 @@ void Cizelge::cmdDersKaydet_Click(int index)
     istek.baslangic = baslangicKutulari();
     istek.hucreler = &hucreler_;
     istek.acikSaatler = &b_.acikSaatler;
-    const ErkenZilPlani::Girdi eg = erkenGirdisi(istek.baslangic, hucreler_);
+    const ErkenZilPlani::Girdi eg = erkenGirdisi(hucreler_);
     istek.erkenZiller = ErkenZilPlani::hesapla(eg);
     istek.erkenHerhangiAcik = eg.acik[0] || eg.acik[1];
 
@@ -1143,6 +1144,8 @@ void Cizelge::cmdDersKaydet_Click(int index)
         hata(u"Günün zilleri okunamadı."_s + satirSonu() + QString::fromStdString(e.what()));
     }
     gostergeKapat();
+    // Nothing is left to discard: Ctrl+D and the button ask no question about nothing.
+    sayfa_->dugme(u"iptal"_s)->setEnabled(false);
     const QString gece = geceKapaliMetni();
     for (int c = 1; c <= SaatMetni::kGunSayisi; ++c)
         for (int r = 1; r <= SaatMetni::kDersSayisi; ++r)
@@ -1220,7 +1223,9 @@ void Cizelge::tbarDersBtn_ButtonClick(const QString& key)
 
 bool Cizelge::degisikliklerBirakilsin()
 {
-    if (!degisiklikVar() && !iptalEtkin())
+    // Only what is really unsaved is asked about: the discard button may still stand
+    // enabled after a save until the editor moves.
+    if (!degisiklikVar())
         return true;
     return prompts_.message(u"Yaptığınız değişiklikler iptal edilerek. Ayarlar geri yüklenecek."_s + satirSonu()
                    + u"Devam etmek istiyormusunuz?"_s,
@@ -1276,15 +1281,14 @@ bool Cizelge::tus(int key, Qt::KeyboardModifiers mods)
     CizelgeSayfasi* s = sayfa_;
     if (mods & Qt::ControlModifier) {
         switch (key) {
-        case Qt::Key_A: {
-            // In a text box (a start box, a length) Ctrl+A selects the box's text; the
-            // grid's command needs the grid or its cell editor to have the focus.
-            const QWidget* odak = QApplication::focusWidget();
-            if (odak != s->liste && odak != s->txtSaat)
+        case Qt::Key_A:
+            // In a text box (a start box, a length, the cell editor) Ctrl+A selects the box's
+            // text, so typing replaces it; only the grid itself, really holding the focus,
+            // clears its selected cells.
+            if (!s->liste->hasFocus())
                 return false;
             secilenleriAyarla(2);
             return true;
-        }
         case Qt::Key_L:
             if (!s->Frame13->isHidden())
                 btnUygula_Click();

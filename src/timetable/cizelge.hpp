@@ -132,9 +132,9 @@ private:
     void dersSaatDegisti(int deger);
     void ortakUzunluk(int indeksDers, int deger);
     std::optional<QPair<int, int>> gecerliHucre() const;
-    // The early bells' input from start times and cells (the switches, leads, shift and
+    // The early bells' input from the lessons' cells (the switches, leads, shift and
     // morning count come from the settings).
-    ErkenZilPlani::Girdi erkenGirdisi(const BaslangicKutulari& kutular, const HucreTablosu& hucreler) const;
+    ErkenZilPlani::Girdi erkenGirdisi(const HucreTablosu& hucreler) const;
     // A time typed into the cell editor and not yet entered into its cell.
     bool editorBekliyor() const;
     // A start box whose text is not what the active timetable stores.

@@ -1,6 +1,7 @@
 #include "cizelgesayfasi.hpp"
 
 #include "baglam.hpp"
+#include "saatkutusu.hpp"
 #include "saatlistesi.hpp"
 
 #include <QAction>
@@ -222,6 +223,7 @@ QWidget* CizelgeSayfasi::baslangicKur()
         m->setObjectName(u"mskBasla%1"_s.arg(i));
         m->setInputMask(u"99:99;_"_s);
         m->setText(u"__:__"_s);
+        SaatKutusu::kur(m);
         m->setAlignment(Qt::AlignCenter);
         m->setFixedWidth(hucreGenislik);
         mskBasla[i] = m;
@@ -321,6 +323,7 @@ void CizelgeSayfasi::listeKur()
     txtSaat->setObjectName(u"txtSaat"_s);
     txtSaat->setFont(izgaraYazisi_);
     txtSaat->setInputMask(u"99:99-99:99;_"_s);
+    SaatKutusu::kur(txtSaat);
     txtSaat->setText(u"__:__-__:__"_s);
     txtSaat->setFrame(false);
     txtSaat->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #include "frmara.hpp"
 
+#include "tusbekcisi.hpp"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +26,9 @@ FrmAra::FrmAra(Baglam& baglam, Prompts& prompts, int frmtip, QWidget* parent)
 {
     setWindowTitle(u"Kayıt Bul"_s);
     setModal(true);
+    // Ctrl+G with its G still held types nothing into the search; a Return held from
+    // before chooses nothing.
+    TusBekcisi::koru(this);
 
     cerceve = new QGroupBox(u"Aranan"_s, this);
     txtAra = new QLineEdit(cerceve);

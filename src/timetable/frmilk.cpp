@@ -4,6 +4,7 @@
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "prompts.hpp"
+#include "saatkutusu.hpp"
 #include "saatlistesi.hpp"
 #include "saatmetni.hpp"
 #include "yardimci.hpp"
@@ -132,6 +133,7 @@ QWidget* FrmIlk::baslangicSayfasi()
         m->setObjectName(u"mskBasla%1"_s.arg(i));
         m->setInputMask(u"99:99;_"_s);
         m->setText(SaatMetni::bosSaat());
+        SaatKutusu::kur(m);
         m->setFixedWidth(60);
         mskBasla[static_cast<size_t>(i)] = m;
         // Monday to Thursday on the left, Friday to Sunday on the right.

@@ -1,5 +1,7 @@
 #include "kutuprompts.hpp"
 
+#include "tusbekcisi.hpp"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -30,10 +32,19 @@ QMessageBox::Icon kutuSimgesi(Prompts::Icon simge)
 
 } // namespace
 
+KutuPrompts::KutuPrompts(QWidget* sahip)
+    : sahip_(sahip)
+{
+    // From the start: a key held when a box opens is known by its press before it.
+    TusBekcisi::kur();
+}
+
 Prompts::Answer KutuPrompts::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
     QMessageBox kutu(kutuSimgesi(icon), title.isEmpty() ? QCoreApplication::applicationName() : title, text,
         QMessageBox::NoButton, sahip_);
+    // A key held when the box opens (a Return that started the update) answers nothing.
+    TusBekcisi::koru(&kutu);
     switch (buttons) {
     case Buttons::Ok:
         kutu.setStandardButtons(QMessageBox::Ok);
@@ -87,11 +98,14 @@ int KutuPrompts::ownMessage(const QString& text, const QString& iconCode, const 
 
 std::optional<QString> KutuPrompts::input(const QString& prompt, const QString& title, const QString& initial)
 {
-    bool tamam = false;
-    const QString metin = QInputDialog::getText(sahip_, title, prompt, QLineEdit::Normal, initial, &tamam);
-    if (!tamam)
+    QInputDialog kutu(sahip_);
+    TusBekcisi::koru(&kutu);
+    kutu.setWindowTitle(title);
+    kutu.setLabelText(prompt);
+    kutu.setTextValue(initial);
+    if (kutu.exec() != QDialog::Accepted)
         return std::nullopt;
-    return metin;
+    return kutu.textValue();
 }
 
 QString KutuPrompts::openFile(const QString& title, const QString& folder, const QString& filter)

@@ -11,9 +11,7 @@ namespace dorvale {
 // updater window.
 class KutuPrompts final : public Prompts {
 public:
-    explicit KutuPrompts(QWidget* sahip = nullptr)
-        : sahip_(sahip)
-    { }
+    explicit KutuPrompts(QWidget* sahip = nullptr);
     void setSahip(QWidget* sahip) { sahip_ = sahip; }
 
     Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title) override;

@@ -371,9 +371,10 @@ TEST_P(SayfadanCikisYollari, TypedWorkIsAskedAboutAndADiscardedChangeMovesNoBell
     if (kaydedildi) {
         const bool kutu = duzenleme != Duzenleme::Hucre;
         const bool hucre = duzenleme != Duzenleme::Kutu;
+        // The early bell stands before lesson 1 as saved, whatever the start box says.
         EXPECT_EQ(saklanan(guz),
             (Saklanan {
-                kutu ? u"09:00"_s : u"08:30"_s, hucre ? u"09:00"_s : u"08:30"_s, kutu ? u"08:50"_s : u"08:20"_s }));
+                kutu ? u"09:00"_s : u"08:30"_s, hucre ? u"09:00"_s : u"08:30"_s, hucre ? u"08:50"_s : u"08:20"_s }));
         EXPECT_EQ(cikislar, QList<int> { 0 });
     } else if (birakildi) {
         EXPECT_EQ(saklanan(guz), once);

@@ -6,8 +6,8 @@
 #include "kayithedefi.hpp"
 #include "saatmetni.hpp"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
@@ -178,14 +178,16 @@ TEST(Dagitim, EmptyLengthsAndChecks)
 TEST(ErkenZilPlani, MorningAfternoonAndLeads)
 {
     HucreTablosu h = bosTablo();
+    h[1][1] = u"08:30-09:10"_s; // Monday
     h[6][1] = u"13:00-13:40"_s; // Monday's first afternoon lesson (M = 5)
+    h[1][2] = u"00:10-00:50"_s; // Tuesday
     h[6][2] = u"00:05-00:45"_s; // Tuesday: a lead of 10 would fall on the evening before
+    h[1][3] = u"00:05-00:45"_s; // Wednesday
     ErkenZilPlani::Girdi g;
     g.acik = { true, true };
     g.dakika = { 10, 10 };
     g.ikili = true;
     g.sabahDersi = 5;
-    g.baslangic = kutular({ { 0, u"08:30"_s }, { 1, u"00:10"_s }, { 2, u"00:05"_s } });
     g.hucreler = &h;
     using Z = ErkenZilPlani::Zil;
     EXPECT_EQ(
@@ -202,6 +204,43 @@ TEST(ErkenZilPlani, MorningAfternoonAndLeads)
     // A morning of 20 lessons leaves no afternoon.
     g.sabahDersi = 20;
     EXPECT_TRUE(ErkenZilPlani::hesapla(g).isEmpty());
+}
+
+// The morning bell comes before the day's first lesson as the cells hold it, never from a
+// start box the lessons were not distributed from: a lesson 1 that starts at 08:30 gets its
+// bell at 08:20 whatever start the box shows.
+TEST(ErkenZilPlani, MorningBellPrecedesTheFirstLessonOfTheDay)
+{
+    const struct {
+        const char* ad;
+        QList<std::pair<int, QString>> dersler; // lesson -> Monday's cell
+        bool ikili;
+        QString beklenen; // Monday's morning bell, empty for none
+    } tablo[] = {
+        { "lesson 1", { { 1, u"08:30-09:10"_s }, { 2, u"09:20-10:00"_s } }, false, u"08:20"_s },
+        { "lesson 1 empty, lesson 2 first", { { 2, u"09:20-10:00"_s } }, false, u"09:10"_s },
+        { "no lesson that day", {}, false, QString() },
+        { "half a time in lesson 1", { { 1, u"08:_0-09:10"_s }, { 2, u"09:20-10:00"_s } }, false, u"09:10"_s },
+        { "double shift: only the afternoon has lessons", { { 6, u"13:00-13:40"_s } }, true, QString() },
+        { "double shift: morning lesson 3", { { 3, u"10:10-10:50"_s }, { 6, u"13:00-13:40"_s } }, true, u"10:00"_s },
+    };
+    for (const auto& d : tablo) {
+        HucreTablosu h = bosTablo();
+        for (const auto& [ders, metin] : d.dersler)
+            h[ders][1] = metin;
+        ErkenZilPlani::Girdi g;
+        g.acik = { true, false };
+        g.dakika = { 10, 0 };
+        g.ikili = d.ikili;
+        g.sabahDersi = 5;
+        g.hucreler = &h;
+        const auto ziller = ErkenZilPlani::hesapla(g);
+        if (d.beklenen.isEmpty()) {
+            EXPECT_TRUE(ziller.isEmpty()) << d.ad;
+        } else {
+            EXPECT_EQ(ziller, (QList<ErkenZilPlani::Zil> { { 1, 0, d.beklenen } })) << d.ad;
+        }
+    }
 }
 
 TEST(DersZilPlani, OrderAndOpenFlags)

@@ -8,6 +8,7 @@
 #include "mediaplayer.hpp"
 #include "programfolder.hpp"
 #include "prompts.hpp"
+#include "saatkutusu.hpp"
 #include "sayikutusu.hpp"
 #include "servisler.hpp"
 #include "yardimci.hpp"
@@ -72,6 +73,7 @@ QLineEdit* saatKutusu(QWidget* ebeveyn)
 {
     auto* k = new QLineEdit(ebeveyn);
     k->setInputMask(u"99:99;_"_s);
+    SaatKutusu::kur(k);
     k->setFixedWidth(k->fontMetrics().horizontalAdvance(u"00:00"_s) + 16);
     return k;
 }

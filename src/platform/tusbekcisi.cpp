@@ -1,0 +1,137 @@
+#include "tusbekcisi.hpp"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace dorvale {
+
+namespace {
+// The mark of a guarded window.
+constexpr char kKorunan[] = "dorvaleTusKorumasi";
+// A key seen down longer ago than this without a release lost its release on the way (the
+// focus went to another program meanwhile): its next press is a new one. Repeats come many
+// times a second once they start.
+constexpr quint64 kUnutma = 2000;
+} // namespace
+
+TusBekcisi::TusBekcisi(QObject* parent)
+    : QObject(parent)
+{ }
+
+TusBekcisi& TusBekcisi::kur()
+{
+    static QPointer<TusBekcisi> bekci;
+    if (!bekci) {
+        QCoreApplication* uyg = QCoreApplication::instance();
+        bekci = new TusBekcisi(uyg);
+        if (uyg)
+            uyg->installEventFilter(bekci);
+    }
+    return *bekci;
+}
+
+void TusBekcisi::koru(QObject* pencere)
+{
+    kur();
+    if (pencere)
+        pencere->setProperty(kKorunan, true);
+}
+
+int TusBekcisi::tusKodu(const QKeyEvent* e)
+{
+    // The key itself, whatever the modifiers make of its text (Ctrl released first, the
+    // repeats of E come without it).
+    return e->key();
+}
+
+QObject* TusBekcisi::korunan(QObject* nesne)
+{
+    for (QObject* o = nesne; o; o = o->parent())
+        if (o->property(kKorunan).toBool())
+            return o;
+    return nullptr;
+}
+
+TusBekcisi::Tus& TusBekcisi::durum(int kod)
+{
+    return tuslar_[kod];
+}
+
+bool TusBekcisi::sinifla(const QKeyEvent* e)
+{
+    const int tur = e->type();
+    const quint64 zaman = e->timestamp();
+    const int kip = int(e->modifiers().toInt());
+    Tus& t = durum(tusKodu(e));
+    if (t.adres == e && t.tur == tur && t.zaman == zaman && t.tekrar == e->isAutoRepeat() && t.kip == kip)
+        return t.taze; // passed on to the parents: the same event
+
+    bool taze = true;
+    if (tur != QEvent::KeyRelease) {
+        // Still down: the presses that follow are its repeats, while they come soon after
+        // (a release lost on the way, when the focus went to another program, does not
+        // hold the key for ever). An event without a time was made by a program: only its
+        // repeat mark tells.
+        const bool ayniSaat = zaman != 0 && t.zaman != 0 && zaman >= t.zaman && zaman - t.zaman <= kUnutma;
+        const bool tutuluyor = t.basili && ayniSaat;
+        // The pair a held key's repeat comes as: a release and a press of the same moment.
+        const bool cift = zaman != 0 && t.tur == QEvent::KeyRelease && t.zaman == zaman && !t.basili;
+        taze = !e->isAutoRepeat() && !tutuluyor && !cift;
+    }
+    if (tur == QEvent::ShortcutOverride)
+        return taze; // the press itself follows; it is the one noted
+    if (tur == QEvent::KeyPress)
+        t.basili = true;
+    else if (!e->isAutoRepeat())
+        t.basili = false;
+    t.adres = e;
+    t.tur = tur;
+    t.zaman = zaman;
+    t.tekrar = e->isAutoRepeat();
+    t.kip = kip;
+    t.taze = taze;
+    return taze;
+}
+
+bool TusBekcisi::taze(const QKeyEvent* e)
+{
+    return sinifla(e);
+}
+
+bool TusBekcisi::eventFilter(QObject* nesne, QEvent* olay)
+{
+    const auto tur = olay->type();
+    if (tur == QEvent::ApplicationDeactivate) {
+        // The keys go to another program now: their releases are not ours to see.
+        for (Tus& t : tuslar_)
+            t.basili = false;
+        return false;
+    }
+    if (tur != QEvent::KeyPress && tur != QEvent::KeyRelease && tur != QEvent::ShortcutOverride)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(olay);
+    const bool yeni = sinifla(k);
+    QObject* pencere = korunan(nesne);
+    Tus& t = durum(tusKodu(k));
+    if (tur == QEvent::KeyPress && yeni && !k->isAutoRepeat()) {
+        t.sahip = pencere;
+        t.sahipVar = pencere != nullptr;
+    }
+    if (!pencere)
+        return false;
+    const bool onun = t.sahipVar && t.sahip == pencere;
+    switch (tur) {
+    case QEvent::ShortcutOverride:
+        if (yeni || onun)
+            return false;
+        // Taken as a plain key, so no shortcut fires; the press itself is then held back.
+        olay->accept();
+        return true;
+    case QEvent::KeyPress:
+        return !yeni && !onun;
+    default:
+        return !onun;
+    }
+}
+
+} // namespace dorvale
