@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -539,6 +540,198 @@ TEST_F(SayfadanCikis, TheMidnightBoxComesOnlyWithTheSaveThatClosesTheHours)
     tus(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(cikislar, QList<int> { 0 });
     EXPECT_TRUE(prompts.metinler().filter(gece).isEmpty()) << prompts.metinler().join(u'|').toStdString();
+}
+
+// A start box changed and saved with F2, with and without distributing the lessons from it
+// first: the morning early bell ("10 dk önce") stands before lesson 1 as stored, never
+// inside it.
+TEST_F(SayfadanCikis, TheEarlyBellFollowsTheFirstLessonNotTheStartBox)
+{
+    const struct {
+        QString rakamlar;
+        bool dagit;
+        Saklanan beklenen;
+    } tablo[] = {
+        { u"0900"_s, false, { u"09:00"_s, u"08:30"_s, u"08:20"_s } },
+        { u"0900"_s, true, { u"09:00"_s, u"09:00"_s, u"08:50"_s } },
+        { u"0745"_s, false, { u"07:45"_s, u"08:30"_s, u"08:20"_s } },
+        { u"0745"_s, true, { u"07:45"_s, u"07:45"_s, u"07:35"_s } },
+    };
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.rakamlar.toStdString() + (d.dagit ? " distributed" : " not distributed"));
+        yaz(s().mskBasla[0], d.rakamlar);
+        if (d.dagit)
+            tus(Qt::Key_F12);
+        tus(Qt::Key_F2);
+        EXPECT_EQ(saklanan(guz), d.beklenen);
+        // Back to 08:30 distributed and saved.
+        yaz(s().mskBasla[0], u"0830"_s);
+        tus(Qt::Key_F12);
+        tus(Qt::Key_F2);
+        ASSERT_EQ(saklanan(guz), (Saklanan { u"08:30"_s, u"08:30"_s, u"08:20"_s }));
+    }
+}
+
+// A cell typed and entered, then a click on today's start box: the box has the focus, so
+// Ctrl+A selects its text and the grid keeps the lesson; in the cell editor Ctrl+A selects
+// the editor's text and typing replaces it.
+TEST_F(SayfadanCikis, AClickOnAStartBoxTakesTheFocusAndCtrlAInTheEditorSelects)
+{
+    hucreyeYaz(2, 1, u"09200955"_s);
+    tus(Qt::Key_Return);
+    ASSERT_EQ(uyg->cizelge().hucreMetni(2, 1), u"09:20-09:55"_s);
+    ASSERT_EQ(QApplication::focusWidget(), s().txtSaat);
+    const QString ders3 = uyg->cizelge().hucreMetni(3, 1);
+    ASSERT_NE(ders3, u"__:__-__:__"_s);
+
+    QLineEdit* bugun = s().mskBasla[0]; // the fixture's Monday
+    QTest::mouseClick(bugun, Qt::LeftButton, {}, QPoint(bugun->width() - 3, bugun->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bugun);
+    tus(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(uyg->cizelge().hucreMetni(3, 1), ders3);
+    EXPECT_EQ(bugun->selectedText(), u"08:30"_s);
+    tus(Qt::Key_F2);
+    EXPECT_EQ(
+        tek(u"SELECT saat AS v FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=3 AND ziltip=1 AND acik=1"_s,
+            { guz }),
+        ders3.left(5));
+
+    // The editor: Ctrl+A selects, digits replace the whole text.
+    hucreyeYaz(4, 1, QString());
+    s().txtSaat->setCursorPosition(6);
+    tus(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(s().txtSaat->selectedText(), uyg->cizelge().hucreMetni(4, 1));
+    QTest::keyClicks(s().txtSaat, u"11001140"_s);
+    EXPECT_EQ(s().txtSaat->displayText(), u"11:00-11:40"_s);
+    tus(Qt::Key_F2);
+    EXPECT_EQ(uyg->cizelge().hucreMetni(4, 1), u"11:00-11:40"_s);
+    EXPECT_EQ(
+        tek(u"SELECT saat AS v FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=4 AND ziltip=1 AND acik=1"_s,
+            { guz }),
+        u"11:00"_s);
+}
+
+// Digits typed with the caret after the last place (a click right of the text puts it
+// there) land from the first empty place, or over the whole time when it is full.
+TEST_F(SayfadanCikis, DigitsTypedAtTheEndOfATimeBoxLand)
+{
+    const struct {
+        QString once, rakamlar, sonra;
+    } tablo[] = {
+        { u"08:30"_s, u"0900"_s, u"09:00"_s },
+        { u"__:__"_s, u"0745"_s, u"07:45"_s },
+        { u"08:__"_s, u"15"_s, u"08:15"_s },
+    };
+    QLineEdit* kutu = s().mskBasla[2];
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.once.toStdString());
+        kutu->setText(d.once);
+        QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(kutu->width() - 3, kutu->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), kutu);
+        kutu->setCursorPosition(5); // where a click right of the text leaves it
+        QTest::keyClicks(kutu, d.rakamlar);
+        EXPECT_EQ(kutu->displayText(), d.sonra);
+    }
+    // The cell editor likewise.
+    hucreyeYaz(5, 1, QString());
+    s().txtSaat->setCursorPosition(11);
+    QTest::keyClicks(s().txtSaat, u"12001240"_s);
+    EXPECT_EQ(s().txtSaat->displayText(), u"12:00-12:40"_s);
+}
+
+// Everything saved under a new name (Ctrl+F): choosing a timetable then asks nothing, nor
+// does Ctrl+D.
+TEST_F(SayfadanCikis, NoQuestionWhenNothingIsUnsaved)
+{
+    hucreyeYaz(2, 1, u"09200955"_s);
+    tus(Qt::Key_Return);
+    prompts.inputAnswers = { u"Kış"_s };
+    tus(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(uyg->baglam().dersListeAdi, u"Kış"_s);
+    ASSERT_FALSE(uyg->cizelge().degisiklikVar());
+    prompts.kayitlar.clear();
+    prompts.messageAnswers = { dorvale::Prompts::Yes };
+    tus(Qt::Key_D, Qt::ControlModifier);
+    bulucudaSec(u"Bahar"_s);
+    tus(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(bulucuAcildi);
+    EXPECT_TRUE(prompts.metinler().filter(u"Yaptığınız değişiklikler iptal edilerek"_s).isEmpty())
+        << prompts.metinler().join(u'|').toStdString();
+    EXPECT_EQ(uyg->baglam().dersListeAdi, u"Bahar"_s);
+}
+
+// Return held in the finder (Ctrl+G) over typed work: its first press chooses the row, its
+// repeats (a release and a press of one moment, as they come under a box's own loop) do
+// not answer the discard question that follows; nothing is dropped.
+TEST(ProgramCikisKutusu, AReturnHeldInTheFinderDoesNotAnswerTheDiscardQuestion)
+{
+    dorvale::test::GercekKutuluProgram g;
+    auto& uyg = g.uyg;
+    ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
+    uyg->pencere().Form_Load();
+    dorvale::FrmMain& w = uyg->pencere();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.tabMenu()->setCurrentIndex(1);
+    QLineEdit* kutu = uyg->cizelge().sayfa()->mskBasla[0];
+    kutu->setFocus();
+    QCoreApplication::processEvents();
+    kutu->setCursorPosition(0);
+    QTest::keyClicks(kutu, u"0830"_s);
+    ASSERT_TRUE(uyg->cizelge().degisiklikVar());
+    const qint16 once = uyg->baglam().dersListeId;
+    g.bekci.setInterval(5000); // the boxes below are answered by the test itself
+
+    quint64 zaman = 50000;
+    const auto gonder = [&zaman, &w](QEvent::Type tur, int tus, Qt::KeyboardModifiers kip = Qt::NoModifier) {
+        // To the box on top, where the keyboard's keys go.
+        QWidget* kutu = QApplication::activeModalWidget();
+        QWidget* hedef = kutu ? (kutu->focusWidget() ? kutu->focusWidget() : kutu) : QApplication::focusWidget();
+        QKeyEvent e(tur, tus, kip, tus == Qt::Key_Return ? u"\r"_s : QString());
+        e.setTimestamp(zaman);
+        QApplication::sendEvent(hedef ? hedef : &w, &e);
+    };
+    QStringList kutular;
+    bool soruAcikKaldi = false;
+    QTimer::singleShot(0, [&] {
+        auto* ara = qobject_cast<dorvale::FrmAra*>(QApplication::activeModalWidget());
+        ASSERT_NE(ara, nullptr);
+        ara->activateWindow();
+        QTimer::singleShot(0, ara, [&, ara] {
+            QWidget* soru = QApplication::activeModalWidget();
+            kutular << (soru ? soru->windowTitle() : QString());
+            if (!soru || soru == ara)
+                return;
+            for (int i = 0; i < 8; ++i) {
+                zaman += 40;
+                gonder(QEvent::KeyRelease, Qt::Key_Return);
+                gonder(QEvent::KeyPress, Qt::Key_Return);
+            }
+            zaman += 20;
+            gonder(QEvent::KeyRelease, Qt::Key_Return);
+            soruAcikKaldi = soru->isVisible();
+            // Hayır: the change stays, and so does the finder, closed then.
+            for (QPushButton* b : soru->findChildren<QPushButton*>())
+                if (b->text() == u"&Hayır"_s)
+                    QTimer::singleShot(0, b, [b] { b->click(); });
+            QTimer::singleShot(0, ara, [ara] { ara->reject(); });
+        });
+        zaman += 400;
+        gonder(QEvent::KeyPress, Qt::Key_Return); // chooses the first row
+    });
+    zaman += 10;
+    gonder(QEvent::KeyPress, Qt::Key_G, Qt::ControlModifier);
+    zaman += 60;
+    gonder(QEvent::KeyRelease, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(kutular, QStringList { u"Vantoro Dorvale"_s });
+    EXPECT_TRUE(soruAcikKaldi);
+    EXPECT_TRUE(uyg->cizelge().degisiklikVar());
+    EXPECT_EQ(kutu->displayText(), u"08:30"_s);
+    EXPECT_EQ(uyg->baglam().dersListeId, once);
+    g.bekci.stop();
+    EXPECT_TRUE(g.beklenmeyen.isEmpty()) << g.beklenmeyen.join(u'|').toStdString();
 }
 
 // Ctrl+E held down on the real program with the program's own box: the box the key opens

@@ -7,14 +7,18 @@
 #include "surum.hpp"
 #include "widgetprompts.hpp"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -285,6 +289,137 @@ TEST(WidgetPromptsTest, TheOwnBoxGoesWithItsOwnerWindowOnce)
         WidgetPrompts p(saat); // no owner: the prompts delete the box themselves
         p.msgKutusu();
     }
+}
+
+// A key held down when a question opens, its repeats as they come while the box runs its
+// own loop: mostly a release and a press of one moment without the repeat mark, like a new
+// press. Neither the program's own box nor the system box (the exit question, the discard
+// question) takes them; a key pressed while the box stands still answers.
+class TutulanTusTesti : public ::testing::Test {
+protected:
+    test::FakeClock saat;
+    QWidget pencere; // the window the key was pressed in
+    std::unique_ptr<WidgetPrompts> p = std::make_unique<WidgetPrompts>(saat, &pencere);
+    quint64 zaman = 100000;
+
+    static void gonder(
+        QWidget* hedef, QEvent::Type tur, int tus, Qt::KeyboardModifiers kip, quint64 ne, bool tekrar = false)
+    {
+        const QString metin = tus == Qt::Key_Return ? u"\r"_s
+            : tus == Qt::Key_Space                  ? u" "_s
+            : (kip & Qt::ControlModifier)           ? QString()
+                                                    : QKeySequence(tus).toString().toLower();
+        QKeyEvent e(tur, tus, kip, metin, tekrar);
+        e.setTimestamp(ne);
+        QWidget* alici = QApplication::focusWidget() && QApplication::focusWidget()->window() == hedef->window()
+            ? QApplication::focusWidget()
+            : hedef;
+        QApplication::sendEvent(alici, &e);
+    }
+    // The repeats of `tus` reaching the box, the way `tur` gives them.
+    enum class Tekrar { CiftAyniAn, YalnizBasma, Isaretli };
+    void tekrarla(QWidget* kutu, int tus, Tekrar tur, int kac = 6)
+    {
+        for (int i = 0; i < kac; ++i) {
+            zaman += 40;
+            if (tur == Tekrar::CiftAyniAn) {
+                gonder(kutu, QEvent::KeyRelease, tus, Qt::NoModifier, zaman);
+                gonder(kutu, QEvent::KeyPress, tus, Qt::NoModifier, zaman);
+            } else if (tur == Tekrar::YalnizBasma) {
+                gonder(kutu, QEvent::KeyPress, tus, Qt::NoModifier, zaman);
+            } else {
+                gonder(kutu, QEvent::KeyRelease, tus, Qt::NoModifier, zaman, true);
+                gonder(kutu, QEvent::KeyPress, tus, Qt::NoModifier, zaman, true);
+            }
+        }
+    }
+    // A key of its own: pressed and let go while the box stands.
+    void yeniTus(QWidget* kutu, int tus)
+    {
+        zaman += 300;
+        gonder(kutu, QEvent::KeyPress, tus, Qt::NoModifier, zaman);
+        zaman += 80;
+        gonder(kutu, QEvent::KeyRelease, tus, Qt::NoModifier, zaman);
+    }
+};
+
+TEST_F(TutulanTusTesti, AKeyHeldFromBeforeTheBoxAnswersNothing)
+{
+    enum class Kutu { Kendi, Sistem };
+    const struct {
+        const char* ad;
+        int tus;
+        Qt::KeyboardModifiers ilkKip; // the press before the box opened
+        bool ctrlOnceBirakilir; // Ctrl let go first, the letter held on
+    } diziler[] = {
+        { "Ctrl+E, Ctrl let go first, E held", Qt::Key_E, Qt::ControlModifier, true },
+        { "E held while the exit is clicked", Qt::Key_E, Qt::NoModifier, false },
+        { "Return held from the finder", Qt::Key_Return, Qt::NoModifier, false },
+        { "Space held", Qt::Key_Space, Qt::NoModifier, false },
+        { "H held", Qt::Key_H, Qt::NoModifier, false },
+    };
+    const Tekrar tekrarlar[] = { Tekrar::CiftAyniAn, Tekrar::YalnizBasma, Tekrar::Isaretli };
+    pencere.show();
+    for (const Kutu kutu : { Kutu::Kendi, Kutu::Sistem }) {
+        for (const auto& d : diziler) {
+            for (const Tekrar tekrar : tekrarlar) {
+                const std::string ad = std::string(kutu == Kutu::Kendi ? "own box, " : "system box, ") + d.ad
+                    + ", repeats " + std::to_string(int(tekrar));
+                zaman += 1000;
+                gonder(&pencere, QEvent::KeyPress, d.tus, d.ilkKip, zaman);
+                bool acikKaldi = false;
+                QTimer::singleShot(0, [&] {
+                    QWidget* k = QApplication::activeModalWidget();
+                    ASSERT_NE(k, nullptr) << ad;
+                    if (d.ctrlOnceBirakilir) {
+                        zaman += 30;
+                        gonder(k, QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, zaman);
+                    }
+                    tekrarla(k, d.tus, tekrar);
+                    zaman += 25;
+                    gonder(k, QEvent::KeyRelease, d.tus, Qt::NoModifier, zaman); // let go at last
+                    acikKaldi = k->isVisible();
+                    yeniTus(k, Qt::Key_H); // a key of its own answers: Hayır
+                });
+                if (kutu == Kutu::Kendi) {
+                    EXPECT_EQ(p->ownMessage(u"Kaydedilsin mi?"_s, u"soru"_s, QString(), 8 | 4 | 1), 4) << ad;
+                } else {
+                    EXPECT_EQ(p->message(u"Çıkmak İstediğinize Emin Misiniz?"_s, Prompts::Icon::Question,
+                                  Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s),
+                        Prompts::No)
+                        << ad;
+                }
+                EXPECT_TRUE(acikKaldi) << ad;
+            }
+        }
+    }
+}
+
+// A key pressed while the box stands and held acts once, as a key does: its own repeats do
+// not reach the next box.
+TEST_F(TutulanTusTesti, AKeyHeldInOneBoxDoesNotAnswerTheNext)
+{
+    pencere.show();
+    bool ikinciAcik = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* k = QApplication::activeModalWidget();
+        zaman += 500;
+        gonder(k, QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, zaman);
+        zaman += 500;
+        gonder(k, QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, zaman); // the first repeat's release
+        QTimer::singleShot(0, [&] {
+            QWidget* ikinci = QApplication::activeModalWidget();
+            gonder(ikinci, QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, zaman); // ...and its press
+            tekrarla(ikinci, Qt::Key_E, Tekrar::CiftAyniAn);
+            ikinciAcik = ikinci->isVisible();
+            yeniTus(ikinci, Qt::Key_H);
+        });
+    });
+    ASSERT_EQ(p->ownMessage(u"Kaydedilsin mi?"_s, u"soru"_s, QString(), 8 | 4 | 1), 8);
+    EXPECT_EQ(p->message(u"Çıkmak İstediğinize Emin Misiniz?"_s, Prompts::Icon::Question, Prompts::Buttons::YesNo,
+                  u"Vantoro Dorvale"_s),
+        Prompts::No);
+    EXPECT_TRUE(ikinciAcik);
 }
 
 TEST(FrmSplash, BlockRunsAlongTheTrackAndStartsAgain)
