@@ -395,33 +395,6 @@ TEST_F(TutulanTusTesti, AKeyHeldFromBeforeTheBoxAnswersNothing)
     }
 }
 
-// A key pressed while the box stands and held acts once, as a key does: its own repeats do
-// not reach the next box.
-TEST_F(TutulanTusTesti, AKeyHeldInOneBoxDoesNotAnswerTheNext)
-{
-    pencere.show();
-    bool ikinciAcik = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* k = QApplication::activeModalWidget();
-        zaman += 500;
-        gonder(k, QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, zaman);
-        zaman += 500;
-        gonder(k, QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, zaman); // the first repeat's release
-        QTimer::singleShot(0, [&] {
-            QWidget* ikinci = QApplication::activeModalWidget();
-            gonder(ikinci, QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, zaman); // ...and its press
-            tekrarla(ikinci, Qt::Key_E, Tekrar::CiftAyniAn);
-            ikinciAcik = ikinci->isVisible();
-            yeniTus(ikinci, Qt::Key_H);
-        });
-    });
-    ASSERT_EQ(p->ownMessage(u"Kaydedilsin mi?"_s, u"soru"_s, QString(), 8 | 4 | 1), 8);
-    EXPECT_EQ(p->message(u"Çıkmak İstediğinize Emin Misiniz?"_s, Prompts::Icon::Question, Prompts::Buttons::YesNo,
-                  u"Vantoro Dorvale"_s),
-        Prompts::No);
-    EXPECT_TRUE(ikinciAcik);
-}
-
 TEST(FrmSplash, BlockRunsAlongTheTrackAndStartsAgain)
 {
     FrmSplash s;

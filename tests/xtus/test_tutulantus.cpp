@@ -1,0 +1,246 @@
+// Keys held down on the real program, through the X server's own key repeat: while a box
+// runs its own event loop the repeats of a held key mostly arrive as new presses, which a
+// synthesised event cannot show. Each case holds a key past its repeat delay over a
+// question (or the finder) and checks that the box still stands and nothing was saved or
+// ended; then a key pressed anew answers it, so the keys did reach the box.
+#include "cizelge.hpp"
+#include "cizelgesayfasi.hpp"
+#include "database.hpp"
+#include "frmara.hpp"
+#include "frmmsg.hpp"
+#include "kayit.hpp"
+#include "uygulamatesti.hpp"
+#include "xklavye.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale::test {
+extern bool xVar;
+}
+
+namespace {
+
+using dorvale::test::XKlavye;
+
+enum class Kutu { Kendi, Cikis, Birak, Bulucu };
+enum class Dizi { CtrlOnceBirakilir, IkisiTutulur, CikisTiklanir, BulucudaReturn, CtrlGTutulur };
+
+constexpr int kTutma = 700; // held this long: past the delay, then a repeat every 30 ms
+
+struct Durum {
+    bool kutuAcik = false;
+    int tekrarlar = 0; // presses of the held key that reached the box
+    bool sonraKapandi = false; // a key pressed anew answered it
+};
+
+class TutulanTus : public ::testing::TestWithParam<std::pair<Kutu, Dizi>> {
+protected:
+    void SetUp() override
+    {
+        if (!dorvale::test::xVar)
+            GTEST_SKIP() << "Xvfb could not start: held keys come only from an X server";
+        ASSERT_TRUE(XKlavye::ac(150, 30));
+        g = std::make_unique<dorvale::test::GercekKutuluProgram>();
+        g->bekci.setInterval(15000); // the test answers its boxes itself
+        ASSERT_TRUE(g->uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
+        g->uyg->pencere().Form_Load();
+        dorvale::FrmMain& w = g->uyg->pencere();
+        w.show();
+        w.tabMenu()->setCurrentIndex(1);
+        dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"CzlgDlg"_s, u"True"_s);
+        // No window manager here: the window on top gets the keyboard, as one would give it.
+        QObject::connect(&yonetici, &QTimer::timeout, [&w] {
+            QWidget* ust = QApplication::activeModalWidget();
+            QWidget* hedef = ust ? ust : &w;
+            if (hedef->isVisible() && !hedef->isActiveWindow())
+                hedef->activateWindow();
+        });
+        yonetici.start(20);
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 5000));
+        qApp->installEventFilter(&sayac);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&sayac);
+        yonetici.stop();
+        g.reset();
+        XKlavye::kapat();
+    }
+
+    // Counts the presses of one key delivered into a dialog, per dialog.
+    struct Sayac : QObject {
+        int tus = 0;
+        QHash<QObject*, int> sayi;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QKeyEvent*>(e)->key() == tus) {
+                QWidget* pencere = static_cast<QWidget*>(o)->window();
+                if (pencere->isModal())
+                    ++sayi[pencere];
+            }
+            return false;
+        }
+    } sayac;
+
+    void adim(int ms, std::function<void()> f) { QTimer::singleShot(ms, &zamanlayici, std::move(f)); }
+    static int storedStarts()
+    {
+        dorvale::Recordset r;
+        dorvale::adoBagla(r, u"SELECT count(*) AS n FROM DersBsl WHERE pzt IS NOT NULL"_s);
+        return r.field(0, u"n"_s).toInt();
+    }
+
+    std::unique_ptr<dorvale::test::GercekKutuluProgram> g;
+    QTimer yonetici;
+    QObject zamanlayici;
+};
+
+// The box of the case standing on top: which one it is.
+bool beklenenKutu(Kutu k, QWidget* ust)
+{
+    if (!ust || !ust->isVisible())
+        return false;
+    switch (k) {
+    case Kutu::Kendi:
+        return qobject_cast<dorvale::FrmMsg*>(ust) != nullptr;
+    case Kutu::Cikis:
+        return qobject_cast<QMessageBox*>(ust) && static_cast<QMessageBox*>(ust)->text().contains(u"Çıkmak"_s);
+    case Kutu::Birak:
+        return qobject_cast<QMessageBox*>(ust) && static_cast<QMessageBox*>(ust)->text().contains(u"iptal edilerek"_s);
+    case Kutu::Bulucu:
+        return qobject_cast<dorvale::FrmAra*>(ust) && static_cast<dorvale::FrmAra*>(ust)->txtAra->text().isEmpty();
+    }
+    return false;
+}
+
+TEST_P(TutulanTus, TheBoxStandsAndNothingIsSavedOrEnded)
+{
+    const auto [kutu, dizi] = GetParam();
+    dorvale::FrmMain& w = g->uyg->pencere();
+    dorvale::Cizelge& cz = g->uyg->cizelge();
+    if (kutu == Kutu::Kendi || kutu == Kutu::Birak) {
+        QLineEdit* m = cz.sayfa()->mskBasla[0];
+        m->setFocus();
+        QCoreApplication::processEvents();
+        m->setCursorPosition(0);
+        QTest::keyClicks(m, u"0830"_s);
+        ASSERT_TRUE(cz.degisiklikVar());
+    } else {
+        ASSERT_FALSE(cz.degisiklikVar());
+    }
+    // The keyboard goes to the main window before the keys are pressed.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 5000));
+    QTest::qWait(200);
+    const int kayitliOnce = storedStarts();
+    const qint16 listeOnce = g->uyg->baglam().dersListeId;
+
+    const char* tutulan = dizi == Dizi::BulucudaReturn ? "Return" : dizi == Dizi::CtrlGTutulur ? "g" : "e";
+    sayac.tus = dizi == Dizi::BulucudaReturn ? Qt::Key_Return : dizi == Dizi::CtrlGTutulur ? Qt::Key_G : Qt::Key_E;
+    // Answered anew: İptal in the own box, Hayır in the system boxes, Esc in the finder.
+    const char* cevap = kutu == Kutu::Kendi ? "p" : kutu == Kutu::Bulucu ? "Escape" : "h";
+
+    int birak = 0; // when the held key is let go
+    switch (dizi) {
+    case Dizi::CtrlOnceBirakilir:
+    case Dizi::CtrlGTutulur:
+        adim(0, [tutulan] {
+            XKlavye::tus("Control_L", true);
+            XKlavye::tus(tutulan, true);
+        });
+        adim(60, [] { XKlavye::tus("Control_L", false); });
+        birak = 60 + kTutma;
+        break;
+    case Dizi::IkisiTutulur:
+        adim(0, [] {
+            XKlavye::tus("Control_L", true);
+            XKlavye::tus("e", true);
+        });
+        birak = kTutma;
+        adim(birak + 20, [] { XKlavye::tus("Control_L", false); });
+        break;
+    case Dizi::CikisTiklanir:
+        adim(0, [] { XKlavye::tus("e", true); });
+        adim(300, [&w] {
+            for (QAction* a : w.mnuMenu()->actions())
+                if (a->text() == u"Çıkış"_s)
+                    a->trigger();
+        });
+        birak = 300 + kTutma;
+        break;
+    case Dizi::BulucudaReturn:
+        adim(0, [] {
+            XKlavye::tus("Control_L", true);
+            XKlavye::tus("g", true);
+        });
+        adim(40, [] {
+            XKlavye::tus("g", false);
+            XKlavye::tus("Control_L", false);
+        });
+        // The finder's first row chosen with Return, held on over the question it asks.
+        adim(400, [] { XKlavye::tus("Return", true); });
+        birak = 400 + kTutma;
+        break;
+    }
+    Durum d;
+    bool bitti = false;
+    adim(birak, [tutulan] { XKlavye::tus(tutulan, false); });
+    adim(birak + 150, [&] {
+        QWidget* ust = QApplication::activeModalWidget();
+        d.kutuAcik = beklenenKutu(kutu, ust);
+        d.tekrarlar = ust ? sayac.sayi.value(ust) : 0;
+        XKlavye::tus(cevap, true);
+    });
+    adim(birak + 200, [cevap] { XKlavye::tus(cevap, false); });
+    adim(birak + 450, [&] {
+        d.sonraKapandi = !beklenenKutu(kutu, QApplication::activeModalWidget());
+        // The finder the discard question came from: closed too.
+        if (kutu == Kutu::Birak)
+            XKlavye::tus("Escape", true);
+    });
+    adim(birak + 500, [&] {
+        XKlavye::tus("Escape", false);
+        adim(300, [&bitti] { bitti = true; });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&bitti] { return bitti; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
+
+    EXPECT_TRUE(d.kutuAcik);
+    EXPECT_GE(d.tekrarlar, 5) << "the held key's repeats reached the box";
+    EXPECT_TRUE(d.sonraKapandi) << "a key pressed anew answers";
+    EXPECT_TRUE(g->cikislar.isEmpty());
+    EXPECT_EQ(storedStarts(), kayitliOnce);
+    EXPECT_EQ(g->uyg->baglam().dersListeId, listeOnce);
+    EXPECT_EQ(cz.degisiklikVar(), kutu == Kutu::Kendi || kutu == Kutu::Birak);
+}
+
+std::string durumAdi(const ::testing::TestParamInfo<std::pair<Kutu, Dizi>>& i)
+{
+    static const char* const kutular[] = { "OwnBox", "ExitQuestion", "DiscardQuestion", "Finder" };
+    static const char* const diziler[] = { "CtrlLetGoFirst", "BothHeld", "ExitClicked", "ReturnInFinder", "CtrlGHeld" };
+    return std::string(kutular[int(i.param.first)]) + "_" + diziler[int(i.param.second)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Tuslar, TutulanTus,
+    ::testing::Values(std::pair { Kutu::Kendi, Dizi::CtrlOnceBirakilir }, std::pair { Kutu::Kendi, Dizi::IkisiTutulur },
+        std::pair { Kutu::Kendi, Dizi::CikisTiklanir }, std::pair { Kutu::Cikis, Dizi::CtrlOnceBirakilir },
+        std::pair { Kutu::Cikis, Dizi::IkisiTutulur }, std::pair { Kutu::Cikis, Dizi::CikisTiklanir },
+        std::pair { Kutu::Birak, Dizi::BulucudaReturn }, std::pair { Kutu::Bulucu, Dizi::CtrlGTutulur }),
+    durumAdi);
+
+} // namespace
