@@ -4,6 +4,7 @@
 #include "kayit.hpp"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -296,6 +297,31 @@ TEST_F(Sihirbaz, OdakKutudanCikincaDenetlenirSaatListesiOdaktakiKutudaAcilir)
     EXPECT_EQ(f->sayfa(), 2);
     EXPECT_EQ(prompts.kayitlar.size(), 2);
     f->hide();
+}
+
+// Digits typed with the caret after the last place of a start box (where a click right of
+// the text leaves it) land from the first empty place, or over the whole time.
+TEST_F(Sihirbaz, BaslangicKutusununSonundaYazilanRakamlarYerineOturur)
+{
+    auto f = yeni();
+    sayfayaGit(*f, 2);
+    const struct {
+        QString once, rakamlar, sonra;
+    } tablo[] = {
+        { u"08:30"_s, u"0900"_s, u"09:00"_s },
+        { u"__:__"_s, u"0745"_s, u"07:45"_s },
+        { u"08:__"_s, u"15"_s, u"08:15"_s },
+    };
+    QLineEdit* kutu = f->mskBasla[3];
+    for (const auto& d : tablo) {
+        kutu->setText(d.once);
+        kutu->setCursorPosition(5);
+        for (const QChar c : d.rakamlar) {
+            QKeyEvent bas(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(kutu, &bas);
+        }
+        EXPECT_EQ(kutu->displayText(), d.sonra) << d.once.toStdString();
+    }
 }
 
 } // namespace
