@@ -7,6 +7,7 @@
 #include "saatkutusu.hpp"
 #include "saatlistesi.hpp"
 #include "saatmetni.hpp"
+#include "tusbekcisi.hpp"
 #include "yardimci.hpp"
 
 #include <QAction>
@@ -71,6 +72,8 @@ FrmIlk::FrmIlk(Baglam& baglam, Prompts& prompts, Cizelge& cizelge, Islemler isle
 {
     setObjectName(u"frmIlk"_s);
     setWindowTitle(u"Pratik Kurulum Sihirbazı"_s);
+    // A key held when the wizard opens (the F4 that opened it) acts on nothing in it.
+    TusBekcisi::koru(this);
     arayuzKur();
     sayfaGoster();
     connect(qApp, &QApplication::focusChanged, this, &FrmIlk::odakDegisti);

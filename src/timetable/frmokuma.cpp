@@ -6,6 +6,7 @@
 #include "kayit.hpp"
 #include "prompts.hpp"
 #include "saatlistesi.hpp"
+#include "tusbekcisi.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,8 @@ FrmOkuma::FrmOkuma(Baglam& baglam, Prompts& prompts, const Clock& saat, QWidget*
 {
     setObjectName(u"frmOkuma"_s);
     setWindowTitle(u"Okuma Saati Ayarla"_s);
+    // A key held when the editor opens (the O of Ctrl+O) acts on nothing in it.
+    TusBekcisi::koru(this);
     arayuzKur();
     txtTime->setTime(saat.now().time());
     yuklendi_ = listLoad();

@@ -7,6 +7,7 @@
 #include "kayit.hpp"
 #include "prompts.hpp"
 #include "tenefusizgara.hpp"
+#include "tusbekcisi.hpp"
 #include "yardimci.hpp"
 
 #include <QComboBox>
@@ -65,6 +66,8 @@ FrmZil::FrmZil(Baglam& baglam, Prompts& prompts, Baglantilar baglantilar, QWidge
 {
     setWindowTitle(baslikMetni());
     setModal(true);
+    // A key held when the editor opens (the F11 that opened it) acts on nothing in it.
+    TusBekcisi::koru(this);
 
     // Top: the default break and "apply to all".
     auto* ust = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -38,6 +39,8 @@ bool XKlavye::sunucuBaslat()
         if (p < 0)
             return false;
         if (p == 0) {
+            // Goes with the test program, also when that one ends by a crash.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             ::execlp("Xvfb", "Xvfb", ad.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
