@@ -9,9 +9,10 @@ namespace {
 // The mark of a guarded window.
 constexpr char kKorunan[] = "dorvaleTusKorumasi";
 // A key seen down longer ago than this without a release lost its release on the way (the
-// focus went to another program meanwhile): its next press is a new one. Repeats come many
-// times a second once they start.
-constexpr quint64 kUnutma = 2000;
+// focus went to another program, or to a window a box blocks): its next press is a new one.
+// The first repeat comes after the repeat delay (well under a second), the next ones many
+// times a second.
+constexpr quint64 kUnutma = 1000;
 } // namespace
 
 TusBekcisi::TusBekcisi(QObject* parent)
