@@ -333,7 +333,7 @@ void MuzikCalar::ilerle(bool hataSonrasi)
 
 void MuzikCalar::media3_PlayStateChange(int yeniDurum)
 {
-    if (yeniDurum != MediaPlayer::Stopped)
+    if (yeniDurum != MediaPlayer::Stopped || onizlemeBitiyor_)
         return;
     if (atlamaBekliyor_) {
         // The skip clip ended (or whatever replaced it on this player).
@@ -375,6 +375,9 @@ void MuzikCalar::hataIsle(const QString& yol)
         return;
     }
     hataliYollar_.insert(yol);
+    // Stopped meanwhile (by the user, or the break is over): no other track starts.
+    if (b_.kullaniciDurdurdu)
+        return;
     bool hepsiHatali = true;
     for (const Parca& p : kuyruk_.parcalar())
         if (!hataliYollar_.contains(p.yol)) {
@@ -405,6 +408,32 @@ void MuzikCalar::onizlemeHatasi()
     prompts_.message(u"Geçersiz bir dosya adı girdiniz."_s, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, kBaslik);
     cmdCal_Click(1);
     cmdGozat_Click();
+}
+
+// The break is over. The "stop" key ends the music; before it, whatever would start another
+// track later is dropped: a skip waiting for its clip, the fault of a file not yet handled
+// (it sees the stop), and the fades.
+void MuzikCalar::tenefusuBitir()
+{
+    atlamaBekliyor_ = false;
+    hataAtlamasi_ = false;
+    onizlemeyiBitir();
+    if (media3Klip_ && media3_.playState() == MediaPlayer::Playing)
+        media3_.stop();
+    timer4_.stop();
+    timer5_.stop();
+    b_.tenefusYayini = false;
+    barPlay_ButtonClick(u"stop"_s);
+}
+
+void MuzikCalar::onizlemeyiBitir()
+{
+    const int durum = media3_.playState();
+    if (media3Klip_ || (durum != MediaPlayer::Playing && durum != MediaPlayer::Paused && cmdCalBasligi_ == u"Çal"))
+        return;
+    onizlemeBitiyor_ = true;
+    cmdCal_Click(1);
+    onizlemeBitiyor_ = false;
 }
 
 // The fades. The fade-in raises the volume by 1 a tick up to the music level. The fade-out

@@ -62,6 +62,8 @@ public:
     void secenekleriGoster() override;
     void sesKapaliGoster() override;
     QString yurutBasligi() const override { return yurutBasligi_; }
+    void tenefusuBitir() override;
+    void onizlemeyiBitir() override;
 
     // ---- the player
     void siradakiParca(bool rastgele, bool ileri);
@@ -296,6 +298,8 @@ private:
     bool hataAtlamasi_ = false;
     // media3 plays the skip clip (else a preview or nothing).
     bool media3Klip_ = false;
+    // A bell ends the preview: its Stopped does not move the queue on.
+    bool onizlemeBitiyor_ = false;
     // Paths that failed since a track last played to its end; when every track of the queue
     // has failed the music stops instead of skipping for ever.
     QSet<QString> hataliYollar_;
