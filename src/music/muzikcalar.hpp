@@ -26,6 +26,11 @@ class Shell;
 // files, the fades, the player options, the add-a-file box and the playlists. It owns no
 // widget: the music page shows its state (the getters below) and calls its handlers; the
 // bell engine reaches it through MuzikServisi.
+// Its work is kept in one file per job: calma.cpp (playing and the queue, the next track,
+// the skip clip and faulty files), tenefus.cpp (the fades and the end of the break),
+// kuyrukduzenleme.cpp (the add-a-file box and the queue's steps with their boxes),
+// calmalisteleri.cpp (the playlists) and muzikcalar.cpp (the frame, the volume and the
+// player options).
 //
 // Players: `mediaPlayer` plays the music; `media3` plays the previews of the add-a-file box
 // and the short muted skip clip "zil/s.wav" whose end moves the queue on.
@@ -186,6 +191,8 @@ signals:
     void sesBarOdakIstendi();
 
 private:
+    static QString programBasligi() { return QStringLiteral("Vantoro Dorvale"); }
+
     // Where a step that opens a box or a dialog began: the playlist its queue showed, the
     // queue's load count and its tracks then. The box runs the event loop, so the bell
     // engine may replace the queue before it closes; the step then acts on the playlist it
