@@ -91,9 +91,15 @@ void MuzikCalar::btnEkle_Click()
         }
         kuyruk_.ekle({ adi, yol, 0 });
     }
+    media3_.stop();
+    eklendi();
+}
+
+// Tracks were added to the queue shown: the box empties and the queue's buttons are on.
+void MuzikCalar::eklendi()
+{
     hataliYollar_.clear();
     emit kuyrukDegisti();
-    media3_.stop();
     lblPath_Change(QString());
     txtAciklama_Change(QString());
     degisiklikIsaretle(true);
@@ -130,15 +136,7 @@ void MuzikCalar::btnCokluSecim_Click()
     }
     for (const Parca& p : std::as_const(yeni))
         kuyruk_.ekle(p);
-    hataliYollar_.clear();
-    emit kuyrukDegisti();
-    lblPath_Change(QString());
-    txtAciklama_Change(QString());
-    degisiklikIsaretle(true);
-    aktiflik(true);
-    if (kuyruk_.secili() < 0)
-        kuyruk_.sec(kuyruk_.sayi() - 1);
-    enable(true);
+    eklendi();
 }
 
 void MuzikCalar::cmdCal_Click(int index)

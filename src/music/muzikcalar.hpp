@@ -236,6 +236,7 @@ private:
     bool kuyrukDegisik() const;
     void degisiklikIsaretle(bool kuyrukDegisik);
     void duzenlemeyiBitir();
+    void eklendi();
     void yuklemeSecimi(int onceki);
     void hedefiUygula(const KayitHedefi& hedef);
     void aktifListeyiGoster();
