@@ -299,6 +299,23 @@ TEST_P(MuzikTeslimTest, HataliDosyaAtlanir)
     EXPECT_EQ(calar->kuyruk().sayi(), 3) << "skipping keeps the faulty tracks";
 }
 
+// "Durdur" pressed before the fault of the file just started is handled: the music stays
+// stopped, no skip starts another track afterwards.
+TEST_P(MuzikTeslimTest, HatasiIslenmeyenParcadaDurdurSonrakiniBaslatmaz)
+{
+    klipKoy();
+    kuyrukKur(3);
+    baglam.ayar.hataKaldir = false;
+    mediaPlayer.hataliDosyalar = { yol(0) };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    klipBitir();
+    klipBitir();
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing) << mediaPlayer.url().toStdString();
+    EXPECT_FALSE(mediaPlayer.log.contains(QStringLiteral("setUrl:") + yol(1)));
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+}
+
 TEST_P(MuzikTeslimTest, HepsiHataliysaAtlamaDongusuDurur)
 {
     klipKoy();
