@@ -134,8 +134,14 @@ void ZilMotoru::uyari()
     const GunZili& ilk = liste_.ziller.first();
     saat_.sonrakiZil(ilk.saat.toString(u"HH:mm:ss"_s));
     emit kalanSureMetni(kr::ilkKalanSureEtiketi(static_cast<int>(dakikasi(simdi).secsTo(dakikasi(ilk.saat)) / 60)));
-    if (ilk.ziltip == DersCikis && muzikCaliyor())
-        muzikDurdur();
+    // The rebuilt list finds a lesson under way (a changed timetable, a clock jump): the break
+    // music ends whatever it is doing; music started by hand stops as before.
+    if (ilk.ziltip == DersCikis) {
+        if (b_.tenefusYayini)
+            tenefusBitti();
+        else if (muzikCaliyor())
+            muzikDurdur();
+    }
 }
 
 // The rows of `gun` still to ring at or after `enErken` (held time), in the order of their held
@@ -384,14 +390,16 @@ void ZilMotoru::timerUyari_Timer()
     switch (karar.muzik) {
     case kr::MuzikEylemi::KuralM:
         if (ayar_.chkYayin && ayar_.chkZil[2] && ayar_.chkDevamEt && muzikCaliyor()) {
+            // The music plays on to the teacher bell; a preview does not.
             muzik_.mediaPlayer()->pause();
             muzikDuraklatildi_ = true;
+            muzik_.onizlemeyiBitir();
         } else {
-            muzikDurdur();
+            tenefusBitti();
         }
         break;
     case kr::MuzikEylemi::Durdur:
-        muzikDurdur();
+        tenefusBitti();
         break;
     case kr::MuzikEylemi::Dokunma:
         break;
@@ -462,8 +470,8 @@ void ZilMotoru::fadeOutKur(const GunZili& z, const QDateTime& simdiSn)
 // The break ends at an entry bell's second whether that bell is heard or not: its sound is
 // switched off (`dusuruldu` false), or it was dropped while the bell player was busy or the
 // machine stalled (`dusuruldu` true; then whatever its kind does to the music when it rings).
-// The music stops, unless it is to play on to an armed teacher bell, which then fades and
-// stops it.
+// The music ends whatever it is doing, unless it plays on to an armed teacher bell, which
+// then fades and stops it.
 void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
 {
     const kr::ZilKarari karar = kr::zilKarari(ayar_, z.ziltip, z.derskod, klasor_);
@@ -473,21 +481,19 @@ void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
     } else if (z.ziltip != DersGiris) {
         return; // a bell that would not have rung ends the break as a silent one does
     }
-    MediaPlayer* p = muzik_.mediaPlayer();
-    if (!p)
-        return;
-    const int durum = p->playState();
-    if (durum != MediaPlayer::Playing && !(durum == MediaPlayer::Paused && muzikDuraklatildi_))
-        return;
     // With the bell system off, only the break music the engine started is ended.
     if (!b_.uyariAktif && !b_.tenefusYayini)
         return;
-    if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive()
-        && durum == MediaPlayer::Playing)
+    // Music playing on to the teacher bell this entry bell armed ends there; a preview ends now.
+    MediaPlayer* p = muzik_.mediaPlayer();
+    if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive() && p
+        && p->playState() == MediaPlayer::Playing) {
+        muzik_.onizlemeyiBitir();
         return;
-    muzikDuraklatildi_ = false;
-    b_.tenefusYayini = false;
-    muzikDurdur();
+    }
+    // Whatever the music is doing (playing, paused, between two tracks, skipping a faulty
+    // file, loading): the break is over.
+    tenefusBitti();
     sesiBirak();
 }
 

@@ -105,6 +105,8 @@ void ZilMotoru::yayinaGec()
     // The output stays open for the music about to start.
     yayinBekliyor_ = true;
     sonraCalistir([this] {
+        if (!yayinBekliyor_)
+            return; // the break ended before the music could start
         yayiniBaslat();
         yayinBekliyor_ = false;
         sesiBirak();
@@ -141,12 +143,9 @@ void ZilMotoru::timerOgrt_Timer()
         girisZilSaati_ = simdiSn; // the clock went back past the entry bell
     const QDateTime T = girisZilSaati_.addSecs(sayi(ayar_.txtsonra) + sayi(ayar_.txtSure[0]));
     if (simdiSn > T.addSecs(kOgretmenGecikmeSiniri)) {
-        // The clock jumped far past the teacher bell: it passes silently.
-        timerOgrt_.stop();
-        ogrtHizalama_.stop();
-        ogretmenOnAcik_ = false;
-        onAcikGuncelle();
-        sesiBirak();
+        // The clock jumped far past the teacher bell (or the program stood still across it):
+        // it passes silently, and the lesson has begun all the same.
+        ogretmenDusur();
         kapiIstegi();
         return;
     }
@@ -174,22 +173,31 @@ void ZilMotoru::timerOgrt_Timer()
 }
 
 // The teacher bell's second came while the bell player plays a sound rung by hand (or its
-// announcement) or the anthem: it is dropped as every other bell is, never cutting that
-// sound. The entry bell's own sound or announcement, still sounding after a short delay, is
-// cut as before. The lesson begins all the same, so break music still sounding ends as the
-// teacher bell would end it.
+// announcement) or the anthem, or long ago: it is dropped as every other bell is, never
+// cutting that sound. The entry bell's own sound or announcement, still sounding after a
+// short delay, is cut as before. The lesson begins all the same, so the music ends as the
+// teacher bell would end it, whatever it is doing.
 void ZilMotoru::ogretmenDusur()
 {
     timerOgrt_.stop();
     ogrtHizalama_.stop();
     ogretmenOnAcik_ = false;
     onAcikGuncelle();
-    if (muzikCaliyor() || muzikDuraklatildi_) {
-        muzikDuraklatildi_ = false;
-        b_.tenefusYayini = false;
-        muzikDurdur();
-    }
+    tenefusBitti();
     sesiBirak();
+}
+
+// The break is over: its music (or music started by hand in it), a preview, music paused for
+// a bell or for a ring by hand, and a hand-over still to come all end; nothing of the music
+// page sounds on into the lesson.
+void ZilMotoru::tenefusBitti()
+{
+    muzikDuraklatildi_ = false;
+    elleMuzikDuraklatildi_ = false;
+    cikisYayini_ = false;
+    yayinBekliyor_ = false;
+    b_.tenefusYayini = false;
+    muzik_.tenefusuBitir();
 }
 
 void ZilMotoru::ogretmenZiliCal()
@@ -198,14 +206,12 @@ void ZilMotoru::ogretmenZiliCal()
     anonsBekleniyor_ = ayar_.chkSes;
     anonsCaliyor_ = false;
     b_.anonsvar = true;
-    b_.sesAcik = true;
     calanTur_ = kr::OgretmenZili;
     calmaBaslangic_ = clock_.now();
-    cikisYayini_ = false;
     // The teacher bell ends the break music for good: music paused for the entry bell (still
     // sounding, or its announcement) is not resumed when the teacher bell stops.
-    muzikDuraklatildi_ = false;
-    muzikDurdur();
+    tenefusBitti();
+    b_.sesAcik = true;
     timerOgrt_.stop();
     ogrtHizalama_.stop();
     kapi_.uygula(false);

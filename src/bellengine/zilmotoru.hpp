@@ -183,6 +183,7 @@ private:
     void duyuruIptal();
     void elleDurduruldu();
     void ogretmenDusur();
+    void tenefusBitti();
     bool kendiZiliCaliyor() const;
     bool zilCaliyor() const;
     bool muzikCaliyor() const;

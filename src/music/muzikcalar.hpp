@@ -26,6 +26,11 @@ class Shell;
 // files, the fades, the player options, the add-a-file box and the playlists. It owns no
 // widget: the music page shows its state (the getters below) and calls its handlers; the
 // bell engine reaches it through MuzikServisi.
+// Its work is kept in one file per job: calma.cpp (playing and the queue, the next track,
+// the skip clip and faulty files), tenefus.cpp (the fades and the end of the break),
+// kuyrukduzenleme.cpp (the add-a-file box and the queue's steps with their boxes),
+// calmalisteleri.cpp (the playlists) and muzikcalar.cpp (the frame, the volume and the
+// player options).
 //
 // Players: `mediaPlayer` plays the music; `media3` plays the previews of the add-a-file box
 // and the short muted skip clip "zil/s.wav" whose end moves the queue on.
@@ -62,6 +67,8 @@ public:
     void secenekleriGoster() override;
     void sesKapaliGoster() override;
     QString yurutBasligi() const override { return yurutBasligi_; }
+    void tenefusuBitir() override;
+    void onizlemeyiBitir() override;
 
     // ---- the player
     void siradakiParca(bool rastgele, bool ileri);
@@ -184,6 +191,8 @@ signals:
     void sesBarOdakIstendi();
 
 private:
+    static QString programBasligi() { return QStringLiteral("Vantoro Dorvale"); }
+
     // Where a step that opens a box or a dialog began: the playlist its queue showed, the
     // queue's load count and its tracks then. The box runs the event loop, so the bell
     // engine may replace the queue before it closes; the step then acts on the playlist it
@@ -227,6 +236,7 @@ private:
     bool kuyrukDegisik() const;
     void degisiklikIsaretle(bool kuyrukDegisik);
     void duzenlemeyiBitir();
+    void eklendi();
     void yuklemeSecimi(int onceki);
     void hedefiUygula(const KayitHedefi& hedef);
     void aktifListeyiGoster();
@@ -296,6 +306,8 @@ private:
     bool hataAtlamasi_ = false;
     // media3 plays the skip clip (else a preview or nothing).
     bool media3Klip_ = false;
+    // A bell ends the preview: its Stopped does not move the queue on.
+    bool onizlemeBitiyor_ = false;
     // Paths that failed since a track last played to its end; when every track of the queue
     // has failed the music stops instead of skipping for ever.
     QSet<QString> hataliYollar_;

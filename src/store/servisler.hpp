@@ -159,6 +159,13 @@ public:
     // The caption of the music toolbar's "play" button ("Yürüt" or "Duraklat"), which the
     // notification-area menu's first music item shows too.
     virtual QString yurutBasligi() const { return QStringLiteral("Yürüt"); }
+    // The break is over (an entry bell's second, rung or not, or the teacher bell the music
+    // played on to): nothing of the music page sounds on. The music stops whatever it is doing
+    // (playing, paused, between two tracks, skipping a faulty file, loading), no skip or fault
+    // still pending starts another track, the fades stop, and a preview ends.
+    virtual void tenefusuBitir() { barPlay_ButtonClick(QStringLiteral("stop")); }
+    // A preview of the add-a-file box ends (a bell takes the sound), without moving the queue on.
+    virtual void onizlemeyiBitir() {}
 };
 
 // The clocks of the main window (current time, next bell, time left): "HH:mm:ss" texts.

@@ -1,5 +1,5 @@
-// The player: start, pause, resume, stop, the end of a track, faulty files, fades and the
-// hand-over from the bell engine.
+// The player: start, pause, resume, stop, the end of a track, faulty files, the volume and
+// the hand-over from the bell engine (the fades: test_tenefusfade.cpp).
 #include "muziktest.hpp"
 
 #include <QFileInfo>
@@ -299,6 +299,23 @@ TEST_P(MuzikTeslimTest, HataliDosyaAtlanir)
     EXPECT_EQ(calar->kuyruk().sayi(), 3) << "skipping keeps the faulty tracks";
 }
 
+// "Durdur" pressed before the fault of the file just started is handled: the music stays
+// stopped, no skip starts another track afterwards.
+TEST_P(MuzikTeslimTest, HatasiIslenmeyenParcadaDurdurSonrakiniBaslatmaz)
+{
+    klipKoy();
+    kuyrukKur(3);
+    baglam.ayar.hataKaldir = false;
+    mediaPlayer.hataliDosyalar = { yol(0) };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    klipBitir();
+    klipBitir();
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing) << mediaPlayer.url().toStdString();
+    EXPECT_FALSE(mediaPlayer.log.contains(QStringLiteral("setUrl:") + yol(1)));
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+}
+
 TEST_P(MuzikTeslimTest, HepsiHataliysaAtlamaDongusuDurur)
 {
     klipKoy();
@@ -464,124 +481,7 @@ TEST_P(MuzikTeslimTest, AtlamaKlibiCalinamazsaKuyrukYineIlerler)
     EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "no message and no file dialog for the skip clip";
 }
 
-// ---------------------------------------------------------------- fades
-
-TEST_F(MuzikTest, FadeInSifirdanSeviyeyeTamOturur)
-{
-    kuyrukKur(2);
-    baglam.ayar.chkFadeIn = true;
-    baglam.tenefusYayini = true;
-    calar->sesBar_Change(40);
-    calar->mediaPlay();
-    EXPECT_EQ(mediaPlayer.volume(), 0);
-    ASSERT_TRUE(calar->timer4().isActive());
-    EXPECT_EQ(calar->timer4().interval(), 500);
-    int tik = 0;
-    while (calar->timer4().isActive() && tik < 200) {
-        calar->Timer4_Timer();
-        ++tik;
-    }
-    EXPECT_EQ(tik, 40) << "40 ticks of 500 ms: 20 seconds";
-    EXPECT_EQ(mediaPlayer.volume(), 40);
-}
-
-TEST_F(MuzikTest, FadeInYalnizcaTenefusYayinindaVeSecenekAcikken)
-{
-    kuyrukKur(2);
-    calar->sesBar_Change(60);
-    baglam.ayar.chkFadeIn = true;
-    baglam.tenefusYayini = false;
-    calar->mediaPlay();
-    EXPECT_FALSE(calar->timer4().isActive());
-    EXPECT_EQ(mediaPlayer.volume(), 60);
-}
-
-TEST_F(MuzikTest, FadeInHedefSifirsaSesAcilmaz)
-{
-    kuyrukKur(1);
-    baglam.ayar.chkFadeIn = true;
-    baglam.tenefusYayini = true;
-    calar->sesBar_Change(0);
-    calar->mediaPlay();
-    calar->Timer4_Timer();
-    EXPECT_FALSE(calar->timer4().isActive());
-    EXPECT_EQ(mediaPlayer.volume(), 0);
-}
-
-// The fade-out goes down one step a second: silent as many seconds later as the volume was
-// high, whatever the phase of its ticks.
-TEST_F(MuzikTest, FadeOutSifiraIner)
-{
-    calar->sesBar_Change(7);
-    clock.advanceMs(300);
-    calar->fadeOutBaslat();
-    EXPECT_TRUE(calar->fadeOutAktif());
-    QList<int> sesler;
-    for (int tik = 1; tik <= 16; ++tik) {
-        clock.advanceMs(500);
-        calar->Timer5_Timer();
-        sesler << mediaPlayer.volume();
-    }
-    EXPECT_EQ(sesler, (QList<int> { 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0, 0, 0 }));
-    EXPECT_FALSE(calar->fadeOutAktif());
-}
-
-TEST_F(MuzikTest, FadeOutSifirdaIlkTiktaDurur)
-{
-    calar->sesBar_Change(0);
-    calar->fadeOutBaslat();
-    calar->Timer5_Timer();
-    EXPECT_FALSE(calar->fadeOutAktif());
-    EXPECT_EQ(mediaPlayer.volume(), 0);
-}
-
-TEST_F(MuzikTest, FadeOuttanSonraElleBaslatmaSeviyedenCalar)
-{
-    kuyrukKur(2);
-    calar->sesBar_Change(30);
-    calar->mediaPlay();
-    calar->fadeOutBaslat();
-    while (calar->fadeOutAktif()) {
-        clock.advanceMs(500);
-        calar->Timer5_Timer();
-    }
-    EXPECT_EQ(mediaPlayer.volume(), 0);
-    calar->barPlay_ButtonClick(QStringLiteral("stop"));
-    calar->barPlay_ButtonClick(QStringLiteral("play"));
-    EXPECT_EQ(mediaPlayer.volume(), 30);
-}
-
-// A fade-out leaves the music player at 0: a resume by the user and a preview are heard
-// at the music level.
-TEST_P(MuzikTeslimTest, FadeOuttanSonraDevamVeOnizlemeSeviyedenCalar)
-{
-    kuyrukKur(2);
-    calar->sesBar_Change(30);
-    const auto sessizeKadarSol = [this] {
-        calar->fadeOutBaslat();
-        while (calar->fadeOutAktif()) {
-            clock.advanceMs(500);
-            calar->Timer5_Timer();
-        }
-        ASSERT_EQ(mediaPlayer.volume(), 0);
-    };
-    calar->barPlay_ButtonClick(QStringLiteral("play"));
-    calar->barPlay_ButtonClick(QStringLiteral("play")); // pause
-    teslimEt();
-    sessizeKadarSol();
-    calar->barPlay_ButtonClick(QStringLiteral("play")); // resume
-    teslimEt();
-    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
-    EXPECT_EQ(mediaPlayer.volume(), 30);
-
-    sessizeKadarSol();
-    calar->lblPath_Change(QStringLiteral("/m/onizleme.mp3"));
-    calar->cmdCal_Click(0);
-    teslimEt();
-    EXPECT_EQ(media3.url(), QStringLiteral("/m/onizleme.mp3"));
-    EXPECT_FALSE(media3.mute());
-    EXPECT_EQ(media3.volume(), 30);
-}
+// ---------------------------------------------------------------- volume
 
 TEST_F(MuzikTest, SesBarIkiOynaticiyiVeSlider2yiAyarlar)
 {

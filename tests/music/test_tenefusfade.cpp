@@ -4,26 +4,12 @@
 // silent at the second the break ends (the entry bell, or the teacher bell the music plays on
 // to), and a playlist load from the music page ends the break music for good.
 
-#include "baglam.hpp"
-#include "database.hpp"
-#include "fakeclock.hpp"
-#include "fakemediaplayer.hpp"
-#include "fakeprompts.hpp"
-#include "fakeshell.hpp"
-#include "fakesystemvolume.hpp"
-#include "muzikcalar.hpp"
 #include "muziksayfasi.hpp"
-#include "sanalzaman.hpp"
-#include "testortami.hpp"
-#include "zilmotoru.hpp"
+#include "muziktest.hpp"
+#include "tenefusortami.hpp"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QListWidget>
-#include <algorithm>
-#include <memory>
-#include <random>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -31,127 +17,7 @@ using namespace dorvale::test;
 
 namespace {
 
-// A moment of the test day (a Monday).
-QDateTime an(int h, int m, int s, int ms = 0)
-{
-    return QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms));
-}
-
-struct Ornek {
-    QDateTime zaman;
-    int ses = 0;
-    bool caliyor = false;
-};
-
-class TenefusFade : public OrtamliTest {
-protected:
-    TenefusFade()
-    {
-        sqlCalistir(u"insert into ayarlar (calmaId) values (0)"_s);
-        b.dersListeId = 1;
-        b.ayar.txtSure = { u"32"_s, u"5"_s, u"52"_s, u"42"_s };
-        b.ayar.txtsonra = u"40"_s;
-        b.ayar.chkSesKontrol = false;
-        b.ayar.chkSes = false;
-        b.ayar.chkYayin = true;
-        b.ayar.chkFadeIn = true;
-        b.ayar.chkFadeOut = true;
-        b.ayar.chkZil[2] = false;
-        zil.zaman = [this] { return clock.now().toMSecsSinceEpoch(); };
-        // As the composition root builds them.
-        calar = std::make_unique<MuzikCalar>(b, clock, prompts, muzikCalar, onizleme, uretec);
-        motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, *calar, saat);
-        motor->calarEkle(onizleme);
-        calar->setZilServisi(motor.get());
-        calar->setShell(&shell);
-        b.tiklamaAktif = true;
-        for (QTimer* t : motor->zamanlayicilar())
-            zaman.ekle(t);
-        zaman.ekle(&calar->timer4());
-        zaman.ekle(&calar->timer5());
-        ses.dalga = 0x60006000u;
-        motor->sesAl();
-
-        // One playlist, broadcast in the breaks.
-        sqlCalistir(u"insert into listeler (listeAdi, listeTipi, silindi) values ('Teneffüs', 3, 0)"_s);
-        for (int i = 0; i < 3; ++i)
-            sqlCalistir(u"insert into muzikler (listeId, Path, adi, silindi) values (1, ?, ?, 0)"_s,
-                { u"/m/parca%1.mp3"_s.arg(i), u"parca%1"_s.arg(i) });
-        calar->calmaListeleriYukle();
-    }
-
-    void zilEkle(const QTime& saat, int ziltip)
-    {
-        ASSERT_TRUE(sqlCalistir(u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
-                                u"values (1, 1, 0, ?, ?, 1, 0)"_s,
-            { saat.toString(u"HH:mm"_s), ziltip }));
-    }
-
-    // A break: the exit bell at `cikis`, cut after `cikisSuresi` seconds, hands over to the
-    // break music; the entry bell at `giris`; the day's last bell ten minutes later. The music level is
-    // `seviye`. The clock stands a few seconds before the exit bell.
-    void teneffus(const QTime& cikis, int cikisSuresi, const QTime& giris, int seviye)
-    {
-        sqlCalistir(u"delete from DersCzlg"_s);
-        b.ayar.txtSure[1] = QString::number(cikisSuresi);
-        calar->sesBar_Change(seviye);
-        zilEkle(cikis, DersCikis);
-        zilEkle(giris, DersGiris);
-        zilEkle(giris.addSecs(600), DersCikis);
-        clock.set(QDateTime(an(0, 0, 0).date(), cikis.addSecs(-5)));
-        motor->uyari();
-    }
-
-    // Runs the event loop's share: held player events and posted continuations.
-    void olaylar()
-    {
-        for (int i = 0; i < 4; ++i) {
-            zil.teslimEt();
-            muzikCalar.teslimEt();
-            onizleme.teslimEt();
-            QCoreApplication::sendPostedEvents();
-        }
-    }
-
-    // Runs every timer until `bitis`; the sound gate runs from the window's load.
-    void kos(const QDateTime& bitis)
-    {
-        if (!motor->timer2().isActive()) {
-            motor->sesKapisiniBaslat();
-            const QTime t = clock.now().time();
-            QDateTime ilk(clock.now().date(), QTime(t.hour(), t.minute(), t.second(), 730));
-            if (ilk <= clock.now())
-                ilk = ilk.addSecs(1);
-            zaman.sonrakiniKur(&motor->timer2(), ilk);
-        }
-        zaman.kos(bitis);
-    }
-
-    // Runs until `bitis`, noting the music as heard every 100 ms.
-    std::vector<Ornek> dinle(const QDateTime& bitis)
-    {
-        std::vector<Ornek> l;
-        while (clock.now() < bitis) {
-            kos(std::min(clock.now().addMSecs(100), bitis));
-            l.push_back({ clock.now(), muzikCalar.volume(), muzikCalar.playState() == MediaPlayer::Playing });
-        }
-        return l;
-    }
-
-    bool cikisAcik() const { return ses.dalga != 0; }
-
-    Baglam b;
-    FakeClock clock { an(8, 0, 0) };
-    FakePrompts prompts;
-    FakeShell shell;
-    FakeSystemVolume ses;
-    FakeMediaPlayer zil, muzikCalar, onizleme;
-    SaatServisi saat;
-    std::mt19937 uretec { 7 };
-    std::unique_ptr<MuzikCalar> calar;
-    std::unique_ptr<ZilMotoru> motor;
-    SanalZaman zaman { clock, [this] { olaylar(); } };
-};
+class TenefusFade : public TenefusOrtami { };
 
 // What the classrooms hear of the break music from `l`, which ends at the moment the music
 // is to be silent: from a second after it starts to a second and a half before that moment.
@@ -355,3 +221,122 @@ TEST_F(ListeYukleme, AfterTheDaysLastBellItClosesTheGate)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the fades alone
+
+TEST_F(MuzikTest, FadeInSifirdanSeviyeyeTamOturur)
+{
+    kuyrukKur(2);
+    baglam.ayar.chkFadeIn = true;
+    baglam.tenefusYayini = true;
+    calar->sesBar_Change(40);
+    calar->mediaPlay();
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+    ASSERT_TRUE(calar->timer4().isActive());
+    EXPECT_EQ(calar->timer4().interval(), 500);
+    int tik = 0;
+    while (calar->timer4().isActive() && tik < 200) {
+        calar->Timer4_Timer();
+        ++tik;
+    }
+    EXPECT_EQ(tik, 40) << "40 ticks of 500 ms: 20 seconds";
+    EXPECT_EQ(mediaPlayer.volume(), 40);
+}
+
+TEST_F(MuzikTest, FadeInYalnizcaTenefusYayinindaVeSecenekAcikken)
+{
+    kuyrukKur(2);
+    calar->sesBar_Change(60);
+    baglam.ayar.chkFadeIn = true;
+    baglam.tenefusYayini = false;
+    calar->mediaPlay();
+    EXPECT_FALSE(calar->timer4().isActive());
+    EXPECT_EQ(mediaPlayer.volume(), 60);
+}
+
+TEST_F(MuzikTest, FadeInHedefSifirsaSesAcilmaz)
+{
+    kuyrukKur(1);
+    baglam.ayar.chkFadeIn = true;
+    baglam.tenefusYayini = true;
+    calar->sesBar_Change(0);
+    calar->mediaPlay();
+    calar->Timer4_Timer();
+    EXPECT_FALSE(calar->timer4().isActive());
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+}
+
+// The fade-out goes down one step a second: silent as many seconds later as the volume was
+// high, whatever the phase of its ticks.
+TEST_F(MuzikTest, FadeOutSifiraIner)
+{
+    calar->sesBar_Change(7);
+    clock.advanceMs(300);
+    calar->fadeOutBaslat();
+    EXPECT_TRUE(calar->fadeOutAktif());
+    QList<int> sesler;
+    for (int tik = 1; tik <= 16; ++tik) {
+        clock.advanceMs(500);
+        calar->Timer5_Timer();
+        sesler << mediaPlayer.volume();
+    }
+    EXPECT_EQ(sesler, (QList<int> { 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0, 0, 0 }));
+    EXPECT_FALSE(calar->fadeOutAktif());
+}
+
+TEST_F(MuzikTest, FadeOutSifirdaIlkTiktaDurur)
+{
+    calar->sesBar_Change(0);
+    calar->fadeOutBaslat();
+    calar->Timer5_Timer();
+    EXPECT_FALSE(calar->fadeOutAktif());
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+}
+
+TEST_F(MuzikTest, FadeOuttanSonraElleBaslatmaSeviyedenCalar)
+{
+    kuyrukKur(2);
+    calar->sesBar_Change(30);
+    calar->mediaPlay();
+    calar->fadeOutBaslat();
+    while (calar->fadeOutAktif()) {
+        clock.advanceMs(500);
+        calar->Timer5_Timer();
+    }
+    EXPECT_EQ(mediaPlayer.volume(), 0);
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    EXPECT_EQ(mediaPlayer.volume(), 30);
+}
+
+// A fade-out leaves the music player at 0: a resume by the user and a preview are heard
+// at the music level.
+TEST_P(MuzikTeslimTest, FadeOuttanSonraDevamVeOnizlemeSeviyedenCalar)
+{
+    kuyrukKur(2);
+    calar->sesBar_Change(30);
+    const auto sessizeKadarSol = [this] {
+        calar->fadeOutBaslat();
+        while (calar->fadeOutAktif()) {
+            clock.advanceMs(500);
+            calar->Timer5_Timer();
+        }
+        ASSERT_EQ(mediaPlayer.volume(), 0);
+    };
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("play")); // pause
+    teslimEt();
+    sessizeKadarSol();
+    calar->barPlay_ButtonClick(QStringLiteral("play")); // resume
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(mediaPlayer.volume(), 30);
+
+    sessizeKadarSol();
+    calar->lblPath_Change(QStringLiteral("/m/onizleme.mp3"));
+    calar->cmdCal_Click(0);
+    teslimEt();
+    EXPECT_EQ(media3.url(), QStringLiteral("/m/onizleme.mp3"));
+    EXPECT_FALSE(media3.mute());
+    EXPECT_EQ(media3.volume(), 30);
+}

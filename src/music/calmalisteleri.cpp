@@ -1,0 +1,517 @@
+// The playlists: loading one into the queue, the changes kept for a playlist the queue no
+// longer shows, saving, naming, renaming and deleting.
+
+#include "muzikcalar.hpp"
+
+#include "baglam.hpp"
+#include "calmalistesideposu.hpp"
+#include "database.hpp"
+#include "mediaplayer.hpp"
+#include "parcasecimi.hpp"
+#include "prompts.hpp"
+#include "yardimci.hpp"
+
+using namespace Qt::StringLiterals;
+
+namespace dorvale {
+
+void MuzikCalar::calmaListeleriYukle()
+{
+    try {
+        lstPlay_ = CalmaListesiDeposu::listeler();
+    } catch (const DbError& e) {
+        lstPlay_.clear();
+        dbHatasi(u"Çalma listeleri okunamadı."_s, e);
+    }
+    lstPlaySecili_ = -1;
+    emit calmaListeleriDegisti();
+    emit durumDegisti();
+}
+
+void MuzikCalar::muzikleriYukle(qint16 listeId)
+{
+    const int onceki = kuyruk_.secili();
+    if (kuyrukDegisik() && listeId == kuyrukListeId_) {
+        // The queue already holds this playlist, with changes not yet saved: they stay (a
+        // break broadcast of the playlist being edited plays it as it is shown).
+        yuklemeSecimi(onceki);
+        emit kuyrukDegisti();
+        enable(!kuyruk_.bos());
+        return;
+    }
+    const auto bekleyen = std::find_if(bekleyenler_.cbegin(), bekleyenler_.cend(),
+        [listeId](const BekleyenKuyruk& k) { return k.listeId == listeId; });
+    QVector<Parca> parcalar;
+    QSet<int> hataylaCikanlar;
+    const bool geriGeliyor = bekleyen != bekleyenler_.cend();
+    if (geriGeliyor) {
+        // The changes kept for this playlist come back into the queue, still unsaved.
+        parcalar = bekleyen->parcalar;
+        hataylaCikanlar = bekleyen->hataylaCikanlar;
+        bekleyenler_.erase(bekleyen);
+    } else {
+        try {
+            parcalar = CalmaListesiDeposu::parcalar(listeId);
+        } catch (const DbError& e) {
+            // The queue stays as it was.
+            dbHatasi(u"Çalma listesinin parçaları okunamadı."_s, e);
+            return;
+        }
+    }
+    if (kuyrukDegisik()) {
+        // The queue's unsaved changes are kept for the playlist they were made on; the flag
+        // stays set, so the hide and exit questions still offer to save them.
+        const int id = kuyrukListeId_;
+        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        bekleyenler_.append({ id, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
+    }
+    kuyruk_.doldur(std::move(parcalar));
+    kuyrukYenilendi();
+    // An edit begun on a track of the replaced queue ends: "Değiştir" would put the file in
+    // the place of another playlist's track.
+    duzenlemeyiBitir();
+    hataliYollar_.clear();
+    hataylaCikanlar_ = hataylaCikanlar;
+    kuyrukListesiniAyarla(listeId);
+    degisiklikIsaretle(geriGeliyor);
+    yuklemeSecimi(onceki);
+    emit kuyrukDegisti();
+    enable(!kuyruk_.bos());
+}
+
+void MuzikCalar::yuklemeSecimi(int onceki)
+{
+    if (kuyruk_.bos())
+        return;
+    if (chkKarisik_ == 1) {
+        siradakiParca(true, true);
+        if (kuyruk_.secili() < 0)
+            kuyruk_.sec(0);
+    } else {
+        kuyruk_.sec(ParcaSecimi::yuklemeSecimi(onceki, kuyruk_.sayi()));
+    }
+}
+
+bool MuzikCalar::kuyrukDegisik() const
+{
+    return kuyrukDegisik_ && b_.calmaListesiDegisti;
+}
+
+void MuzikCalar::degisiklikIsaretle(bool kuyrukDegisik)
+{
+    kuyrukDegisik_ = kuyrukDegisik;
+    b_.calmaListesiDegisti = kuyrukDegisik_ || !bekleyenler_.isEmpty();
+}
+
+void MuzikCalar::duzenlemeyiBitir()
+{
+    if (!b_.duzenlemeModu && duzenlenenIndex_ < 0)
+        return;
+    b_.duzenlemeModu = false;
+    duzenlenenIndex_ = -1;
+    btnEkleBasligi_ = u"Listeye Ekle"_s;
+    emit durumDegisti();
+}
+
+QStringList MuzikCalar::degisenListeler() const
+{
+    QStringList adlar;
+    if (kuyrukDegisik())
+        adlar << kuyrukListeAdi_;
+    for (const BekleyenKuyruk& k : bekleyenler_)
+        adlar << k.listeAdi;
+    return adlar;
+}
+
+QList<int> MuzikCalar::bekleyenListeler() const
+{
+    QList<int> l;
+    for (const BekleyenKuyruk& k : bekleyenler_)
+        l << k.listeId;
+    return l;
+}
+
+void MuzikCalar::kuyrukListesiniAyarla(int listeId)
+{
+    kuyrukListeId_ = 0;
+    kuyrukListeAdi_.clear();
+    if (listeId == 0)
+        return;
+    for (const auto& [ad, id] : std::as_const(lstPlay_))
+        if (id == listeId) {
+            kuyrukListeId_ = id;
+            kuyrukListeAdi_ = ad;
+            return;
+        }
+    try {
+        if (const auto ad = CalmaListesiDeposu::ad(listeId)) {
+            kuyrukListeId_ = listeId;
+            kuyrukListeAdi_ = *ad;
+        }
+    } catch (const DbError&) {
+        // Without its name the queue names no playlist: a save then asks for one.
+    }
+}
+
+void MuzikCalar::aktifListeYap(int id, const QString& ad)
+{
+    b_.calmaListeId = static_cast<qint16>(id);
+    b_.calmaListeAdi = ad;
+    aktifListeyiGoster();
+}
+
+void MuzikCalar::listeYukle()
+{
+    if (lstPlay_.isEmpty())
+        enable(false);
+    if (lstPlay_.isEmpty() || lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size())
+        return;
+    const auto [ad, id] = lstPlay_.at(lstPlaySecili_);
+    // Loading ends the music as "Durdur" does: the player reports Stopped, so the sound gate
+    // closes when nothing else plays, and the break broadcast is over: music started after it
+    // is the user's own, without the break's fades.
+    const int durum = mediaPlayer_.playState();
+    if (durum == MediaPlayer::Playing || durum == MediaPlayer::Paused)
+        barPlay_ButtonClick(u"stop"_s);
+    b_.tenefusYayini = false;
+    timer4_.stop();
+    timer5_.stop();
+    b_.calmaListeId = static_cast<qint16>(id);
+    b_.calmaListeAdi = ad;
+    aktifListeyiGoster();
+    muzikleriYukle(static_cast<qint16>(id));
+    ayarkaydet();
+    mediaPlayer_.setAutoStart(false);
+    parcayiYukle(0);
+    // "play" offers to start the loaded playlist, and starting asks the classroom question.
+    yurutBasligiYaz(yurutMetni());
+}
+
+void MuzikCalar::ayarkaydet()
+{
+    try {
+        CalmaListesiDeposu::calmaIdYaz(b_.calmaListeId);
+    } catch (const DbError&) {
+        // Written again by the next playlist load or save.
+    }
+}
+
+std::optional<MuzikCalar::KayitHedefi> MuzikCalar::kayitHedefi(int index, int listeId, const QString& listeAdi)
+{
+    // "Listeyi Kaydet" writes into the playlist the tracks come from; without one it asks a name.
+    if (index != 1 && listeId != 0)
+        return KayitHedefi { listeId, listeAdi.trimmed(), false };
+
+    const auto cevap = prompts_.input(u"Ayarlarınızı Kaydetmek için bir isim giriniz:"_s, u"Kaydet"_s, listeAdi);
+    if (!cevap)
+        return std::nullopt;
+    const QString ad = cevap->trimmed();
+    if (ad.isEmpty() || (listeId != 0 && ad == listeAdi.trimmed()))
+        return std::nullopt;
+    std::optional<int> bulunan;
+    try {
+        bulunan = CalmaListesiDeposu::adaGoreBul(ad);
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return std::nullopt;
+    }
+    if (!bulunan)
+        return KayitHedefi { 0, ad, true };
+    const auto soru
+        = prompts_.message(u"Girmiş olduğunuz ayar adı daha önceden kaydedilmiş. Üzerine kaydetmek istiyormusunuz?"_s,
+            Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Uyarı"_s);
+    if (soru != Prompts::Yes)
+        return std::nullopt;
+    return KayitHedefi { *bulunan, ad, true };
+}
+
+void MuzikCalar::hedefiUygula(const KayitHedefi& hedef)
+{
+    degisiklikIsaretle(false);
+    if (hedef.adSoruldu) {
+        // A playlist named in the question becomes the active one and the queue's.
+        b_.calmaListeId = static_cast<qint16>(hedef.id);
+        b_.calmaListeAdi = hedef.ad;
+        if (kuyrukListeId_ != hedef.id)
+            hataylaCikanlar_.clear();
+        kuyrukListeId_ = hedef.id;
+        kuyrukListeAdi_ = hedef.ad;
+        aktifListeyiGoster();
+    }
+}
+
+void MuzikCalar::kaydet(int index, bool& devamet)
+{
+    kaydet(index, devamet, baslangic());
+}
+
+void MuzikCalar::kaydet(int index, bool& devamet, const Baslangic& bas)
+{
+    devamet = false;
+    auto hedef = kayitHedefi(index, bas.listeId, bas.listeAdi);
+    if (!hedef)
+        return;
+    try {
+        Islem islem;
+        hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
+        islem.commit();
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return;
+    }
+    if (kuyrukGosteriyor(bas))
+        hedefiUygula(*hedef);
+    else if (hedef->adSoruldu)
+        aktifListeYap(hedef->id, hedef->ad); // the queue shown (break music) stays its own
+    devamet = true;
+}
+
+bool MuzikCalar::bekleyenleriKaydet()
+{
+    bool hepsi = true;
+    QList<int> kimler;
+    for (const BekleyenKuyruk& k : std::as_const(bekleyenler_))
+        kimler << k.listeId;
+    for (const int listeId : std::as_const(kimler)) {
+        auto bul = [this, listeId] {
+            return std::find_if(bekleyenler_.begin(), bekleyenler_.end(),
+                [listeId](const BekleyenKuyruk& k) { return k.listeId == listeId; });
+        };
+        auto it = bul();
+        if (it == bekleyenler_.end())
+            continue;
+        // A queue that named no playlist asks for a name, as "Listeyi Farklı Kaydet" does.
+        auto hedef = kayitHedefi(0, it->listeId, it->listeAdi);
+        // The name question let the bell engine run: the kept changes are looked up again
+        // (a load may have brought them back into the queue, which saves them itself).
+        it = bul();
+        if (it == bekleyenler_.end())
+            continue;
+        if (!hedef) {
+            hepsi = false;
+            continue;
+        }
+        const BekleyenKuyruk k = *it;
+        if (k.parcalar.isEmpty()) {
+            // An emptied queue is never written over its playlist's tracks (its own save says
+            // "Listede Müzik Yok"): its removals are stored already, a clear changes no row.
+            bekleyenler_.erase(it);
+            continue;
+        }
+        try {
+            Islem islem;
+            hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
+            if (hedef->adSoruldu)
+                CalmaListesiDeposu::calmaIdYaz(hedef->id);
+            CalmaListesiDeposu::parcalariKaydet(
+                hedef->id, k.parcalar, hedef->id == k.listeId ? k.hataylaCikanlar : QSet<int> {});
+            islem.commit();
+        } catch (const DbError& e) {
+            dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+            hepsi = false;
+            continue;
+        }
+        bekleyenler_.removeIf([listeId](const BekleyenKuyruk& b) { return b.listeId == listeId; });
+        if (hedef->adSoruldu) // as a save of the queue would have done: the named playlist is the active one
+            aktifListeYap(hedef->id, hedef->ad);
+    }
+    degisiklikIsaretle(kuyrukDegisik());
+    return hepsi;
+}
+
+void MuzikCalar::cmdSave_Click(int index)
+{
+    if (index == 0 && !bekleyenler_.isEmpty()) {
+        // Changes kept from a queue that a break broadcast replaced go into their own
+        // playlists; the queue shown is saved too when it has changes of its own.
+        bekleyenleriKaydet();
+        if (!kuyrukDegisik()) {
+            calmaListeleriYukle();
+            emit ayarYukleIstendi();
+            return;
+        }
+    }
+    if (kuyruk_.bos()) {
+        prompts_.message(u"Listede Müzik Yok"_s, Prompts::Icon::Information, Prompts::Buttons::Ok, programBasligi());
+        return;
+    }
+    const Baslangic bas = baslangic();
+    auto hedef = kayitHedefi(index, bas.listeId, bas.listeAdi);
+    if (!hedef)
+        return;
+    // The name and overwrite questions let the bell engine run. When it replaced the queue
+    // meanwhile, the tracks saved are those the save began on: the changes kept for that
+    // playlist, or the tracks the queue held then.
+    const bool gosteriyor = kuyrukGosteriyor(bas);
+    const BekleyenKuyruk* kayitli = gosteriyor ? nullptr : bekleyen(bas, false);
+    const QVector<Parca> parcalar = gosteriyor ? kuyruk_.parcalar() : (kayitli ? kayitli->parcalar : bas.parcalar);
+    const QSet<int> korunacaklar
+        = gosteriyor ? hataylaCikanlar_ : (kayitli ? kayitli->hataylaCikanlar : bas.hataylaCikanlar);
+    const int kaynakId = gosteriyor ? kuyrukListeId_ : bas.listeId;
+    if (parcalar.isEmpty()) {
+        prompts_.message(u"Listede Müzik Yok"_s, Prompts::Icon::Information, Prompts::Buttons::Ok, programBasligi());
+        return;
+    }
+    // The header, the active playlist and the tracks land together or not at all. The
+    // active playlist changes only to a playlist named in the question.
+    QVector<int> kimlikler;
+    try {
+        Islem islem;
+        hedef->id = CalmaListesiDeposu::baslikYaz(hedef->id, hedef->ad);
+        CalmaListesiDeposu::calmaIdYaz(hedef->adSoruldu ? hedef->id : b_.calmaListeId);
+        kimlikler = CalmaListesiDeposu::parcalariKaydet(
+            hedef->id, parcalar, hedef->id == kaynakId ? korunacaklar : QSet<int> {});
+        islem.commit();
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi kaydedilemedi."_s, e);
+        return;
+    }
+    if (!gosteriyor) {
+        // The queue shown (break music) and its own changes stay as they are.
+        const int id = bas.listeId;
+        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        degisiklikIsaretle(kuyrukDegisik());
+        if (hedef->adSoruldu)
+            aktifListeYap(hedef->id, hedef->ad);
+        calmaListeleriYukle();
+        emit ayarYukleIstendi();
+        return;
+    }
+    hedefiUygula(*hedef);
+    // The queue's tracks are now the saved playlist's rows: a removal acts on that playlist.
+    for (int i = 0; i < kimlikler.size(); ++i)
+        kuyruk_.kimlikAta(i, kimlikler[i]);
+    emit kuyrukDegisti();
+    calmaListeleriYukle();
+    emit ayarYukleIstendi();
+}
+
+void MuzikCalar::yeniListe()
+{
+    const Baslangic bas = baslangic();
+    bool devamet = false;
+    kaydet(1, devamet, bas);
+    if (!devamet)
+        return;
+    calmaListeleriYukle();
+    // A queue replaced during the name question (break music) is not replaced again: the
+    // new playlist is the active one and shows at its next load.
+    if (kuyrukGosteriyor(bas))
+        muzikleriYukle(b_.calmaListeId);
+}
+
+void MuzikCalar::listeAdDegistir()
+{
+    if (lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size())
+        return;
+    const auto [eskiAd, id] = lstPlay_.at(lstPlaySecili_);
+    const auto cevap = prompts_.input(u"Yeni Liste Adını Giriniz:"_s, u"Çalma Listesini Yeniden Adlandır"_s, eskiAd);
+    if (!cevap)
+        return;
+    const QString yeni = cevap->trimmed();
+    if (yeni.isEmpty() || yeni == eskiAd)
+        return;
+    try {
+        if (!CalmaListesiDeposu::yenidenAdlandir(id, yeni)) {
+            beklenmeyenHata(prompts_);
+            return;
+        }
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesinin adı değiştirilemedi."_s, e);
+        return;
+    }
+    lstPlay_[lstPlaySecili_].first = yeni;
+    if (id == kuyrukListeId_)
+        kuyrukListeAdi_ = yeni;
+    for (BekleyenKuyruk& k : bekleyenler_)
+        if (k.listeId == id)
+            k.listeAdi = yeni;
+    if (id == b_.calmaListeId) {
+        // The active playlist's name is what a later "Listeyi Kaydet" writes back.
+        b_.calmaListeAdi = yeni;
+        aktifListeyiGoster();
+    }
+    emit calmaListeleriDegisti();
+    emit durumDegisti();
+}
+
+void MuzikCalar::listeSil()
+{
+    if (lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size()) {
+        prompts_.message(u"Lütfen Önce Silinecek Çama Listesini Seçiniz"_s, Prompts::Icon::Critical,
+            Prompts::Buttons::Ok, u"Hata"_s);
+        return;
+    }
+    const int i = lstPlaySecili_;
+    const int id = lstPlay_.at(i).second;
+    const bool aktif = id == b_.calmaListeId;
+    const auto cevap
+        = prompts_.message((aktif ? u"Aktif"_s : u"Bu"_s) + u" Çalma Listesini Silmek İstediğinize Emin misiniz?"_s,
+            Prompts::Icon::Critical, Prompts::Buttons::YesNo, u"Kayıt Sil"_s);
+    if (cevap != Prompts::Yes)
+        return;
+    try {
+        CalmaListesiDeposu::sil(id);
+    } catch (const DbError& e) {
+        dbHatasi(u"Çalma listesi silinemedi."_s, e);
+        return;
+    }
+    if (id == kuyrukListeId_) {
+        // The queue showed the deleted playlist: it empties (a playing track goes on).
+        kuyruk_.temizle();
+        kuyrukYenilendi();
+        duzenlemeyiBitir();
+        kuyrukListeId_ = 0;
+        kuyrukListeAdi_.clear();
+        hataylaCikanlar_.clear();
+        degisiklikIsaretle(false);
+        emit kuyrukDegisti();
+    }
+    // The changes kept for the deleted playlist go with it.
+    bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+    degisiklikIsaretle(kuyrukDegisik());
+    if (aktif) {
+        b_.calmaListeId = 0;
+        b_.calmaListeAdi.clear();
+        ayarkaydet();
+    }
+    aktifListeyiGoster();
+    lstPlay_.removeAt(i);
+    lstPlaySecili_ = -1;
+    emit calmaListeleriDegisti();
+    if (lstPlay_.size() == 1) {
+        lstPlay_Click(0);
+        listeYukle();
+    } else {
+        lstPlay_Click(-1);
+    }
+}
+
+void MuzikCalar::lstPlay_Click(int index)
+{
+    lstPlaySecili_ = (index >= 0 && index < lstPlay_.size()) ? index : -1;
+    listeTuslari_ = lstPlaySecili_ >= 0;
+    emit durumDegisti();
+}
+
+void MuzikCalar::lstPlay_DblClick()
+{
+    if (lstPlay_.isEmpty())
+        return;
+    listeYukle();
+    barPlay_ButtonClick(u"play"_s);
+}
+
+void MuzikCalar::tbarZilLst_ButtonClick(const QString& key)
+{
+    if (key == u"yukle")
+        listeYukle();
+    else if (key == u"lstRename")
+        listeAdDegistir();
+    else if (key == u"sil")
+        listeSil();
+    else if (key == u"yeni")
+        yeniListe();
+}
+
+} // namespace dorvale
