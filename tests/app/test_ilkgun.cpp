@@ -25,6 +25,7 @@
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
 #include "widgetprompts.hpp"
+#include "yarimkalanyazma.hpp"
 #include "zilmotoru.hpp"
 
 #include <QAbstractButton>
@@ -260,6 +261,46 @@ TEST_F(IlkGunTest, AForeignOrCutDatabaseIsCheckedReadOnlyNamedAndKept)
         EXPECT_EQ(dosyaIcerigi(Database::dosyaYolu()), once);
         EXPECT_EQ(QDir(programKlasoru() + u"/data"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), klasorOnce);
         QFile::remove(Database::dosyaYolu());
+    }
+}
+
+// What a writer killed in its work leaves beside a database it did not finish: the check
+// that reads the file leaves the folder as it was, byte for byte (no -shm made, none
+// rewritten), as its box says; a write cut off in a rollback journal is named as what it is,
+// with what to do, also for an account that may write everything (these tests run as root).
+TEST_F(IlkGunTest, TheCheckLeavesWhatAKilledWriterLeftAsItWas)
+{
+    const QStringList yabanci { u"CREATE TABLE musteriler (id INTEGER PRIMARY KEY, ad TEXT)"_s,
+        u"INSERT INTO musteriler (ad) VALUES ('Ayşe')"_s };
+    const struct {
+        const char* ad;
+        test::Birakilan birakilan;
+        const char* metinde;
+    } durumlar[] = {
+        { "foreign, -wal", test::Birakilan::Wal, "bu programın veritabanı değil" },
+        { "foreign, -wal and -shm", test::Birakilan::WalVeShm, "bu programın veritabanı değil" },
+        { "foreign, hot journal", test::Birakilan::SicakGunluk, "işini bitiremeden kapanmış" },
+    };
+    const QString veri = programKlasoru() + u"/data"_s;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QDir(veri).removeRecursively();
+        QDir().mkpath(veri);
+        ASSERT_TRUE(test::yarimBirak(Database::dosyaYolu(), d.birakilan, yabanci));
+        const QMap<QString, QByteArray> once = test::klasorIcerigi(veri);
+        cikislar.clear();
+        prompts.kayitlar.clear();
+        baslat();
+        EXPECT_EQ(cikislar, QList<int> { 1 });
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        const QString metin = prompts.kayitlar.first().metin;
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(d.metinde))) << metin.toStdString();
+        EXPECT_TRUE(metin.contains(u"Dosya değiştirilmedi"_s)) << metin.toStdString();
+        EXPECT_FALSE(metin.contains(u"izni veriniz"_s)) << metin.toStdString();
+        uyg.reset();
+        Database::kapat();
+        EXPECT_EQ(test::klasorIcerigi(veri).keys(), once.keys());
+        EXPECT_TRUE(test::klasorIcerigi(veri) == once);
     }
 }
 
@@ -720,10 +761,10 @@ TEST_F(TekKopyaTest, AHolderStartedUnderTheProgramsNameNeverSilencesTheBells)
         GTEST_SKIP() << neden.toStdString();
     const QString flock = test::programAdiylaFlock(ortam.kok());
     const QString veri = ortam.programKlasoru() + u"/data"_s;
-    ikinci.arkadaBaslat(flock,
-        { u"-n"_s, u"-o"_s, veri, flock, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
-    ASSERT_TRUE(olanaKadar(
-        [&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
+    ikinci.arkadaBaslat(
+        flock, { u"-n"_s, u"-o"_s, veri, flock, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
+    ASSERT_TRUE(
+        olanaKadar([&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
 
     kopyaBaslat();
     EXPECT_FALSE(tek->bekliyor());
@@ -752,8 +793,8 @@ TEST_F(TekKopyaTest, ACopyRingingPastAForeignLockStepsBackWhenAnotherCopyTakesTh
     tutucu.start(u"flock"_s,
         { u"-n"_s, u"-o"_s, veri, u"flock"_s, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
     ASSERT_TRUE(tutucu.waitForStarted());
-    ASSERT_TRUE(olanaKadar(
-        [&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
+    ASSERT_TRUE(
+        olanaKadar([&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
 
     kopyaBaslat();
     EXPECT_FALSE(tek->bekliyor());
