@@ -400,8 +400,8 @@ TEST_F(IkiHesap, AHolderStartedUnderTheProgramsNameIsNamedAndPassedOver)
     {
         InstanceGuard guard(u"DorvaleTest"_s);
         EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
-        EXPECT_TRUE(guard.yabanciKilit().contains(u"\""_s + ad + u"\" (kullanıcı: "_s
-            + dorvale::test::IkinciHesap::kAd))
+        EXPECT_TRUE(
+            guard.yabanciKilit().contains(u"\""_s + ad + u"\" (kullanıcı: "_s + dorvale::test::IkinciHesap::kAd))
             << guard.yabanciKilit().toStdString();
     }
     ikisiniBirak(ortam.programKlasoru());
@@ -460,6 +460,52 @@ TEST_F(IkiHesap, WhenAForeignLockOnBothFoldersEndsOneCopyRings)
         ikinci.oldur();
         EXPECT_TRUE(devir.wait(5000));
         EXPECT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
+    }
+}
+
+// Another account cannot look at this account's processes: a holder of both locks started
+// under the program's name that answers the program's question itself is still not taken for
+// the program, whatever it hands over, even with the program's own file mapped in.
+TEST_F(IkiHesap, AHolderAnsweringForItselfIsNotTakenForTheProgram)
+{
+    const QString ad = QFileInfo(dorvale::test::programAdiylaFlock(ortam.kok())).fileName();
+    const QString taklit = ortam.kok() + u"/taklit/"_s + ad;
+    QDir().mkpath(QFileInfo(taklit).absolutePath());
+    ASSERT_TRUE(QFile::link(u"/usr/bin/python3"_s, taklit));
+    const QString betik = uR"(
+import array, fcntl, mmap, os, socket, sys
+kilitler = []
+for yol in sys.argv[1:3]:
+    fd = os.open(yol, os.O_RDONLY)
+    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    kilitler.append(fd)
+if sys.argv[3] == "eslemli":
+    esleme = mmap.mmap(os.open(sys.argv[4], os.O_RDONLY), 0, prot=mmap.PROT_READ)
+s = socket.socket(socket.AF_UNIX)
+s.bind("\0dorvale.kopya.%d" % os.getpid())
+s.listen(4)
+print("hazir", flush=True)
+while True:
+    c, _ = s.accept()
+    if sys.argv[3] != "sessiz":
+        fds = [os.open("/proc/self/maps", os.O_RDONLY), os.open("/proc/self/auxv", os.O_RDONLY)]
+        c.sendmsg([b"k"], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds))])
+        for f in fds:
+            os.close(f)
+    c.close()
+)"_s;
+    for (const char* tur : { "kendi", "eslemli", "sessiz" }) {
+        SCOPED_TRACE(tur);
+        QProcess tutucu;
+        tutucu.start(taklit,
+            { u"-c"_s, betik, ortam.programKlasoru() + u"/data"_s, ortam.programKlasoru(), QString::fromLatin1(tur),
+                QCoreApplication::applicationFilePath() });
+        ASSERT_TRUE(tutucu.waitForReadyRead(10000)) << tutucu.readAllStandardError().toStdString();
+        ASSERT_TRUE(ikisiTutuluyor(ortam.programKlasoru()));
+        EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+        ikinci.oldur();
+        tutucu.kill();
+        tutucu.waitForFinished();
     }
 }
 
