@@ -233,6 +233,10 @@ void ZilMotoru::digerSonrakiSaat()
 
 void ZilMotoru::timerUyari_Timer()
 {
+    if (baskaKopya_) {
+        timerUyari_.stop(); // a rebuild meanwhile started it: the other copy rings
+        return;
+    }
     const QDateTime simdi = clock_.now();
     normalZil_ = true;
     varsayilanaDon_ = false;

@@ -136,6 +136,10 @@ void ZilMotoru::yayiniBaslat()
 
 void ZilMotoru::timerOgrt_Timer()
 {
+    if (baskaKopya_) {
+        timerOgrt_.stop();
+        return;
+    }
     normalZil_ = true;
     varsayilanaDon_ = false;
     const QDateTime simdiSn = saniyesi(clock_.now());

@@ -101,6 +101,28 @@ QList<QTimer*> ZilMotoru::zamanlayicilar()
         &timerYeniden_, &geceOncesi_ };
 }
 
+void ZilMotoru::baskaKopyaCaliyor()
+{
+    if (baskaKopya_)
+        return;
+    baskaKopya_ = true;
+    for (QTimer* t : { &timerUyari_, &hizalama_, &timerOgrt_, &ogrtHizalama_ })
+        t->stop();
+    if (zilCaliyor())
+        zilDurdur();
+    if (muzikCaliyor())
+        muzikDurdur();
+    sesiBirak();
+}
+
+void ZilMotoru::yenidenCal()
+{
+    if (!baskaKopya_)
+        return;
+    baskaKopya_ = false;
+    uyari();
+}
+
 ZilMotoru::~ZilMotoru() = default;
 
 int ZilMotoru::sayi(const QString& metin) const

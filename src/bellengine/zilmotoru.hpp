@@ -131,6 +131,12 @@ public:
     QTimer& timer2() { return timer2_; }
     // Every timer of the engine, for tests that drive them in simulated time.
     QList<QTimer*> zamanlayicilar();
+    // Another copy of the program rings the bells of this program folder from now on: this
+    // one stops what it rings or plays and lets the bells pass; `yenidenCal` brings it back
+    // with today's bells built again. The lists and settings stay as they are.
+    void baskaKopyaCaliyor() override;
+    void yenidenCal() override;
+    bool baskaKopyaCaliyorMu() const { return baskaKopya_; }
     QString programKlasoru() const { return klasor_; }
     // The caption of a ring-now toolbar (0..8) or a custom-bell toolbar (0..4).
     QString barcalBasligi(int index) const;
@@ -204,6 +210,7 @@ private:
     void sonraCalistir(std::function<void()> is);
     int sayi(const QString& metin) const;
 
+    bool baskaKopya_ = false;
     Baglam& b_;
     AyarKaydi& ayar_;
     Clock& clock_;

@@ -416,6 +416,22 @@ QAction* FrmMain::barDugmesi(const QString& key) const
     return findChild<QAction*>(key);
 }
 
+void FrmMain::baskaKopyaCaliyor(const QString& metin)
+{
+    if (metin.isEmpty()) {
+        tepsi_->setToolTip(u"Vantoro Dorvale"_s);
+        s_.zil.yenidenCal();
+        return;
+    }
+    tepsi_->setToolTip(u"Vantoro Dorvale (bekliyor)"_s + satirSonu() + metin);
+    s_.zil.baskaKopyaCaliyor();
+}
+
+QString FrmMain::tepsiIpucu() const
+{
+    return tepsi_->toolTip();
+}
+
 bool FrmMain::tepsideMi() const
 {
     return tepsi_->isVisible();

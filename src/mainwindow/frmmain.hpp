@@ -95,6 +95,10 @@ public:
     void digerKopyaGosterIstedi();
     // The start comes from the notification area (a copy that waited there takes over).
     void tepsideBasla() { gizli_ = true; }
+    // Another copy of the program rings from now on (`metin` says which; the icon's tip shows
+    // it), or, with an empty `metin`, this copy rings again.
+    void baskaKopyaCaliyor(const QString& metin);
+    QString tepsiIpucu() const;
 
     // ---- window shell
     void trayeGonder();

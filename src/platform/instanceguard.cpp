@@ -1,5 +1,6 @@
 #include "instanceguard.hpp"
 
+#include "kopyakaniti.hpp"
 #include "programfolder.hpp"
 #include "shellfolders.hpp"
 
@@ -85,21 +86,18 @@ QByteArray islemAdi(const QByteArray& pid)
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-// Whether the process is a copy of this program: the same program file where it can be
-// seen (a process of this user), else the same process name (the kernel shows that for
-// every process).
-bool buProgramMi(int pid)
+// When the process started (clock ticks after boot), so that a number used again by a later
+// process is never taken for the earlier one; 0 when it cannot be read.
+quint64 baslamaZamani(int pid)
 {
-    if (pid == ::getpid())
-        return true;
-    const QByteArray kim = QByteArray::number(pid);
-    struct stat biz {
-    }, o {};
-    if (::stat("/proc/self/exe", &biz) == 0 && ::stat(QByteArray("/proc/" + kim + "/exe").constData(), &o) == 0
-        && biz.st_dev == o.st_dev && biz.st_ino == o.st_ino)
-        return true;
-    const QByteArray ad = islemAdi(kim);
-    return !ad.isEmpty() && ad == islemAdi("self");
+    QFile f(QString::fromLatin1("/proc/" + QByteArray::number(pid) + "/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray satir = f.readAll();
+    // "pid (name) state ppid ...": the name may hold blanks and brackets; the fields after
+    // its last ')' count from the state (field 3); the start time is field 22.
+    const QList<QByteArray> p = satir.mid(satir.lastIndexOf(')') + 1).simplified().split(' ');
+    return p.size() > 19 ? p[19].toULongLong() : 0;
 }
 
 QString islemTanimi(const Sahip& s)
@@ -205,6 +203,26 @@ bool InstanceGuard::kullaniciKilidiAl()
     return true;
 }
 
+// Whether process `pid` is a copy of this program, on proof (see KopyaKaniti); what was
+// found stays for the life of that process, but a holder that did not answer is asked again.
+bool InstanceGuard::programMi(int pid)
+{
+    const quint64 baslama = baslamaZamani(pid);
+    if (auto it = kanitlar_.constFind(pid);
+        it != kanitlar_.constEnd() && it->baslama == baslama && (it->kesin || !it->ne.hasExpired(30000)))
+        return it->program;
+    // The first decision may wait a moment for another account's copy to answer (it answers
+    // from a thread of its own at once); later tries run beside the bells and barely wait.
+    const KopyaKaniti::Sonuc s = KopyaKaniti::sor(pid, karar_ ? 50 : 1000);
+    Kanit k;
+    k.baslama = baslama;
+    k.program = s == KopyaKaniti::Sonuc::Program;
+    k.kesin = s != KopyaKaniti::Sonuc::Yanitsiz;
+    k.ne.start();
+    kanitlar_.insert(pid, k);
+    return k.program;
+}
+
 InstanceGuard::Durum InstanceGuard::klasorKilitleriniDene()
 {
     QStringList yabancilar;
@@ -215,10 +233,11 @@ InstanceGuard::Durum InstanceGuard::klasorKilitleriniDene()
     // Whether a copy of this program holds the lock: then this copy waits.
     auto buProgramTutuyor = [this](const Kilit& k, Durum& d) {
         const std::optional<Sahip> sahip = kilitSahibi(k.fd);
-        if (!sahip || !buProgramMi(sahip->pid))
+        if (!sahip || !programMi(sahip->pid))
             return false;
         baskaKullanici_ = kullaniciAdi(sahip->uid);
-        d = sahip->uid == ::getuid() ? Durum::AyniKullanici : Durum::BaskaKullanici;
+        ayniKullanicininKopyasi_ = sahip->uid == ::getuid();
+        d = ayniKullanicininKopyasi_ ? Durum::AyniKullanici : Durum::BaskaKullanici;
         return true;
     };
     for (qsizetype i = 0; i < klasorKilitleri_.size(); ++i) {
@@ -276,6 +295,9 @@ InstanceGuard::Durum InstanceGuard::durum()
         return durum_;
     }
 
+    // Other accounts' copies ask this one whether it is the program before they wait for it.
+    KopyaKaniti::sun();
+
     // The program folder's locks: the data folder, read-only, so an account that cannot
     // write data/ takes it as well (where data/ is a link or cannot be opened, the program
     // folder alone); then the program folder, which decides when the first is held by
@@ -309,15 +331,23 @@ InstanceGuard::Durum InstanceGuard::durum()
 
 void InstanceGuard::yeniden()
 {
+    const QString onceki = baskaKullanici_;
+    const bool oncekiAyni = ayniKullanicininKopyasi_;
     const Durum d = klasorKilitleriniDene();
     if (durum_ == Durum::BaskaKullanici) {
-        if (d != Durum::Ilk)
-            return;
-        durum_ = Durum::Ilk;
-        baskaKullanici_.clear();
-        emit devralindi();
+        if (d == Durum::Ilk) {
+            durum_ = Durum::Ilk;
+            emit devralindi();
+        } else if (baskaKullanici_ != onceki || ayniKullanicininKopyasi_ != oncekiAyni) {
+            emit sahipDegisti();
+        }
+    } else if (d != Durum::Ilk) {
+        // This copy rang past locks held by other processes, and a copy of the program holds
+        // one now: that copy rings, this one waits for it.
+        durum_ = Durum::BaskaKullanici;
+        emit geriCekildi();
     }
-    if (klasorKilitleri_.first().tutuluyor)
+    if (!klasorKilitleri_.isEmpty() && klasorKilitleri_.first().tutuluyor)
         yeniden_->stop();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -17,10 +19,13 @@ namespace dorvale {
 // other rights for them.
 //
 // Any account that can read the folder can also take its lock, so who holds it is read from
-// the kernel: only a copy of this program keeps this copy from ringing. A lock held by any
-// other process is named and passed over to the program folder itself, whose lock then
-// decides between the copies; where that is held by another process too, this copy rings.
-// A copy that waits for another account's copy keeps trying and takes over when it ends.
+// the kernel, and only a holder proven to run this program's own file keeps this copy from
+// ringing (the name a process was started under proves nothing). A lock held by any other
+// process is named and passed over to the program folder itself, whose lock then decides
+// between the copies; where that is held by another process too, this copy rings. A copy
+// that does not hold the first lock keeps trying: a waiting copy takes over when the copy it
+// waited for ends, and a copy that rings without a lock steps back as soon as another copy
+// of the program holds one, so that one copy rings.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -40,8 +45,10 @@ public:
     // copy (BaskaKullanici) turns Ilk when it has taken over (`devralindi`).
     Durum durum();
     bool ilkKopya() { return durum() == Durum::Ilk; }
-    // The user whose copy rings (while BaskaKullanici).
+    // The user whose copy rings (while BaskaKullanici; the same user when it is a copy of
+    // this user in another session that took over from this one).
     const QString& baskaKullanici() const { return baskaKullanici_; }
+    bool ayniKullanicininKopyasi() const { return ayniKullanicininKopyasi_; }
     // What holds a lock of the program folder that is not this program (empty when nothing):
     // the process's name, its user and its number.
     const QString& yabanciKilit() const { return yabanciKilit_; }
@@ -65,6 +72,11 @@ signals:
     void gosterIstendi();
     // The copy this one waited for has ended: this copy rings from now on.
     void devralindi();
+    // This copy rang without holding a lock, and another copy of the program now holds one:
+    // this copy waits from now on (`baskaKullanici`), and takes over again when that ends.
+    void geriCekildi();
+    // While waiting: another copy than the one named before rings now.
+    void sahipDegisti();
 
 private:
     struct Kilit {
@@ -73,6 +85,7 @@ private:
         bool tutuluyor = false;
     };
     bool kullaniciKilidiAl();
+    bool programMi(int pid);
     Durum klasorKilitleriniDene();
     void yeniden();
     void dinle();
@@ -88,6 +101,15 @@ private:
     QString baskaKullanici_;
     QString yabanciKilit_;
     QString kullaniciSorunu_;
+    bool ayniKullanicininKopyasi_ = false;
+    // What was found of the holders looked at: by process number, with its start time.
+    struct Kanit {
+        quint64 baslama = 0;
+        bool program = false;
+        bool kesin = true; // false: it did not answer; asked again after a while
+        QElapsedTimer ne;
+    };
+    QHash<int, Kanit> kanitlar_;
 };
 
 } // namespace dorvale

@@ -2,19 +2,24 @@
 
 #include "programfolder.hpp"
 #include "schema.hpp"
+#include "shellfolders.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -85,7 +90,10 @@ void pragmas(QSqlDatabase& db)
     q.finish();
 }
 
-QString hataMetni(const QSqlError& e) { return e.text().trimmed(); }
+QString hataMetni(const QSqlError& e)
+{
+    return e.text().trimmed();
+}
 
 // A database file that is a link would make the program open or create a database wherever
 // the link points (another account's file, a folder only root reads): refused, untouched.
@@ -162,6 +170,80 @@ template <typename F> bool ayriBaglantiyla(const QString& ad, const QString& yol
     return ok;
 }
 
+// Whether a process has the database open now: SQLite keeps a lock (a POSIX or an
+// open-file-description lock, as the kernel lists it) on the shared-memory file of a WAL
+// database for as long as a connection is open, and on the file itself while one works in it.
+bool acikTutuluyor(const QString& path)
+{
+    QList<QByteArray> dugumler;
+    for (const QString& yol : { path, path + u"-shm"_s }) {
+        struct stat st { };
+        if (::stat(QFile::encodeName(yol).constData(), &st) == 0)
+            dugumler << QString::asprintf(
+                "%02x:%02x:%lu", ::major(st.st_dev), ::minor(st.st_dev), static_cast<unsigned long>(st.st_ino))
+                            .toLatin1();
+    }
+    QFile liste(u"/proc/locks"_s);
+    if (dugumler.isEmpty() || !liste.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    for (const QByteArray& satir : liste.readAll().split('\n')) {
+        // "2: POSIX  ADVISORY  READ 4242 fe:00:1234 128 128"; "->" lines wait for a lock
+        QList<QByteArray> p = satir.simplified().split(' ');
+        if (p.size() > 1 && p[1] == "->")
+            p.removeAt(1);
+        if (p.size() >= 6 && (p[1] == "POSIX" || p[1] == "OFDLCK") && dugumler.contains(p[5]))
+            return true;
+    }
+    return false;
+}
+
+QString sicakGunlukMesaji(const QString& path)
+{
+    return u"Veritabanı dosyasına yazan bir program işini bitiremeden kapanmış: "_s + QDir::toNativeSeparators(path)
+        + u"\r\nYanındaki \""_s + QFileInfo(path).fileName()
+        + u"-journal\" dosyası yarım kalan yazmayı tutuyor; dosya, bu yazma geri alınmadan okunamaz. "_s
+        + u"Dosya değiştirilmedi.\r\nDosyayı yazan programı (bir veritabanı aracı ya da programın eski bir sürümü) "_s
+        + u"bu dosyayla yeniden açıp kapatınız; yarım kalan yazma geri alınır. \"-journal\" dosyasını silmeyiniz ya "_s
+        + u"da taşımayınız: veritabanı bozulur. Ya da yedeğinizi bu dosyanın yerine koyunuz."_s;
+}
+
+// Reads the database at `path` on a connection of its own without writing anything beside it
+// (SQLite makes the -wal and -shm files of a WAL database for every reader where the folder
+// allows it, and leaves them behind a reader that cannot write):
+// - with neither a -wal nor a -journal file nothing is being written into the file: it is
+//   read as it stands;
+// - a -journal is read past as SQLite's readers do (they write nothing); when it holds a
+//   write left unfinished, the read fails with SQLITE_READONLY (`sicakGunluk` tells);
+// - a -wal of a connection that is open now is read as that connection's readers do;
+// - a -wal left by a writer that ended (a kill, a power cut) is read on a copy in a folder
+//   of this user's own, which goes with the read.
+// `kip` tells how the file itself was read ("ro", "ro&immutable=1", or "kopya").
+template <typename F> bool dokunmadanOku(const QString& ad, const QString& path, F islem, QString* kip = nullptr)
+{
+    const bool wal = QFileInfo::exists(path + u"-wal"_s);
+    const bool journal = QFileInfo::exists(path + u"-journal"_s);
+    auto oku = [&](const QString& yol, const QString& k) {
+        if (kip)
+            *kip = k;
+        return ayriBaglantiyla(ad, yol, k, islem);
+    };
+    if (!wal && !journal)
+        return oku(path, u"ro&immutable=1"_s);
+    if (!wal || acikTutuluyor(path))
+        return oku(path, u"ro"_s);
+    const QString gecici = ShellFolders::temp();
+    if (gecici.isEmpty())
+        return oku(path, u"ro&immutable=1"_s);
+    QTemporaryDir kopya(gecici + u"/vt-XXXXXX"_s);
+    const QString hedef = kopya.path() + u"/zil.db"_s;
+    if (!kopya.isValid() || !QFile::copy(path, hedef) || !QFile::copy(path + u"-wal"_s, hedef + u"-wal"_s))
+        return oku(path, u"ro&immutable=1"_s);
+    const bool ok = oku(hedef, u"ro"_s);
+    if (kip)
+        *kip = u"kopya"_s;
+    return ok;
+}
+
 // Prepares `sql` on `q`, binds `degerler` to its "?" places in order and runs it. Throws
 // DbError with the driver's text.
 void yurut(QSqlQuery& q, const QString& sql, const QVariantList& degerler)
@@ -189,7 +271,10 @@ bool calistir(const QString& sql, const QVariantList& parametreler)
 
 namespace Database {
 
-QString dosyaYolu() { return programKlasoru() + u"/data/zil.db"_s; }
+QString dosyaYolu()
+{
+    return programKlasoru() + u"/data/zil.db"_s;
+}
 
 QSqlDatabase baglanti()
 {
@@ -226,7 +311,10 @@ void kapat()
         db.close();
 }
 
-bool islemVar() { return islemSayisi > 0; }
+bool islemVar()
+{
+    return islemSayisi > 0;
+}
 
 Hazirlik veritabaniniHazirla()
 {
@@ -305,13 +393,13 @@ Hazirlik veritabaniniHazirla()
         q.finish();
         return ok;
     };
-    // Even a read-only connection makes the -wal and -shm files of a database in WAL mode
-    // where the folder allows it. Where neither a -wal nor a -journal file exists, nothing is
-    // being written into the file: it is read as it stands, and the folder stays as it was.
-    const bool gunlukVar = QFileInfo::exists(path + u"-wal"_s) || QFileInfo::exists(path + u"-journal"_s);
-    QString kip = gunlukVar ? u"ro"_s : u"ro&immutable=1"_s;
-    bool ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
-    if (!ok && !yazar && gunlukVar) {
+    // Read only and without a trace: a damaged file or another program's database is left
+    // exactly as it was, its folder too.
+    QString kip;
+    bool ok = dokunmadanOku(u"dorvale-check"_s, path, okunuyor, &kip);
+    if (!ok && sonucKodu(e) == 8 && QFileInfo::exists(path + u"-journal"_s))
+        return hata(sicakGunlukMesaji(path), hataMetni(e));
+    if (!ok && !yazar && kip == u"ro"_s) {
         // The folder does not take the journal's shared-memory file: read the file as it stands.
         kip = u"ro&immutable=1"_s;
         ok = ayriBaglantiyla(u"dorvale-check"_s, path, kip, okunuyor);
@@ -326,6 +414,8 @@ Hazirlik veritabaniniHazirla()
         kip = u"rw"_s;
     else if (kip != u"ro"_s && ayriBaglantiyla(u"dorvale-check"_s, path, u"ro"_s, okunuyor))
         kip = u"ro"_s; // this program's file: read so that the writes of a copy that can write show
+    else if (kip != u"ro"_s)
+        kip = u"ro&immutable=1"_s;
     // A database without a single table (a first start that ended before its schema was
     // written) holds nothing to lose: it gets the schema like a missing file.
     if (tablosuz && yazar) {
@@ -350,41 +440,36 @@ Hazirlik veritabaniniHazirla()
     return h;
 }
 
-Hazirlik saltOkunurAc()
+QSqlRecord ilkSatirOku(const QString& sql)
 {
     const QString path = dosyaYolu();
-    Hazirlik h;
-    kapat();
-    if (baglantiMi(path)) {
-        h.durum = Hazirlik::Hata;
-        h.mesaj = baglantiMesaji(path);
-        return h;
-    }
+    if (baglantiMi(path))
+        throw DbError(baglantiMesaji(path), QString());
+    if (!QFileInfo::exists(path))
+        throw DbError(u"Veritabanı dosyası bulunamadı: "_s + QDir::toNativeSeparators(path), QString());
     QSqlError e;
-    auto okunuyor = [&e](QSqlDatabase& db) {
+    QSqlRecord satir;
+    const bool ok = dokunmadanOku(u"dorvale-oku"_s, path, [&e, &satir, &sql](QSqlDatabase& db) {
         if (!db.open()) {
             e = db.lastError();
             return false;
         }
         QSqlQuery q(db);
-        const bool ok = q.exec(u"SELECT count(*) FROM sqlite_master"_s) && q.next();
-        if (!ok)
+        if (!q.exec(sql)) {
             e = q.lastError();
-        q.finish();
-        return ok;
-    };
-    acilisKipi = u"ro"_s;
-    if (!ayriBaglantiyla(u"dorvale-check"_s, path, acilisKipi, okunuyor)) {
-        acilisKipi = u"ro&immutable=1"_s;
-        if (!ayriBaglantiyla(u"dorvale-check"_s, path, acilisKipi, okunuyor)) {
-            h.durum = Hazirlik::Hata;
-            h.mesaj = turkceHata(sonucKodu(e));
-            h.ayrinti = hataMetni(e);
-            return h;
+            return false;
         }
+        if (q.next())
+            satir = q.record();
+        q.finish();
+        return true;
+    });
+    if (!ok) {
+        if (sonucKodu(e) == 8 && QFileInfo::exists(path + u"-journal"_s))
+            throw DbError(sicakGunlukMesaji(path), hataMetni(e));
+        throw DbError::surucuden(e);
     }
-    h.durum = Hazirlik::SaltOkunur;
-    return h;
+    return satir;
 }
 
 bool veritabaniHazirla(QString* hata)
@@ -441,9 +526,15 @@ void Islem::commit()
     --islemSayisi;
 }
 
-QString baglantiCumlesi() { return u"QSQLITE;Data Source="_s + Database::dosyaYolu(); }
+QString baglantiCumlesi()
+{
+    return u"QSQLITE;Data Source="_s + Database::dosyaYolu();
+}
 
-bool sqlCalistir(const QString& sql, const QVariantList& parametreler) { return calistir(sql, parametreler); }
+bool sqlCalistir(const QString& sql, const QVariantList& parametreler)
+{
+    return calistir(sql, parametreler);
+}
 
 void sqlYurut(const QString& sql, const QVariantList& parametreler)
 {
@@ -605,8 +696,8 @@ void adoBagla(Recordset& kayit, const QString& sql, const QVariantList& parametr
     }
     q.finish();
 
-    static const QRegularExpression from(u"\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"_s,
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        u"\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"_s, QRegularExpression::CaseInsensitiveOption);
     const auto m = from.match(sql);
     kayit.table_ = m.hasMatch() ? m.captured(1) : QString();
     kayit.keyColumn_ = kayit.columnIndex(u"ID"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,9 +54,10 @@ struct Hazirlik {
 // read-only, that an existing file is this program's database and whether this user can
 // write it. A damaged file, another program's database and a link are refused untouched.
 Hazirlik veritabaniniHazirla();
-// For a program that only reads (the updater): the shared connection opens the file
-// read-only from here on; a link is refused. SaltOkunur when readable, else Hata.
-Hazirlik saltOkunurAc();
+// For a program that only reads (the updater): the first row of `sql` (an empty record when
+// there is none), read as the start-up's check reads the file: nothing is written into it
+// or beside it. A link is refused. Throws DbError.
+QSqlRecord ilkSatirOku(const QString& sql);
 // As above; false (with `hata` filled) only when the program cannot work with the file.
 bool veritabaniHazirla(QString* hata = nullptr);
 // The shared connection, opened on first use (read-write, never created). Throws DbError.

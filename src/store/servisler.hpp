@@ -58,6 +58,9 @@ public:
     // A sound of another player (a preview) has stopped or paused: the sound stays wanted
     // only for what still plays or is about to start.
     virtual void sesiBirak() { }
+    // Another copy of the program rings from now on; `yenidenCal`: this one rings again.
+    virtual void baskaKopyaCaliyor() { }
+    virtual void yenidenCal() { }
 };
 
 // The timetable page and its lists.

@@ -5,6 +5,7 @@
 #include "varsayilanadresler.hpp"
 
 #include <QFileInfo>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -28,17 +29,12 @@ GuncelleyiciAyarlari guncelleyiciAyarlariniOku()
     // that cannot write data/ still finds the school's server. Without it the defaults apply.
     if (QFileInfo::exists(Database::dosyaYolu())) {
         try {
-            Database::saltOkunurAc();
-            Recordset kayit;
-            adoBagla(kayit, u"select guncellemeAdresi, webAdresi from ayarlar"_s);
-            if (!kayit.isEmpty()) {
-                sunucu = kayit.field(0, u"guncellemeAdresi"_s).toString();
-                web = kayit.field(0, u"webAdresi"_s).toString();
-            }
+            const QSqlRecord satir = Database::ilkSatirOku(u"select guncellemeAdresi, webAdresi from ayarlar"_s);
+            sunucu = satir.value(u"guncellemeAdresi"_s).toString();
+            web = satir.value(u"webAdresi"_s).toString();
         } catch (const DbError&) {
             // A damaged or older database: the defaults serve.
         }
-        Database::kapat();
     }
 
     GuncelleyiciAyarlari a;

@@ -25,6 +25,7 @@
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
 #include "widgetprompts.hpp"
+#include "yarimkalanyazma.hpp"
 #include "zilmotoru.hpp"
 
 #include <QAbstractButton>
@@ -43,6 +44,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,6 +261,46 @@ TEST_F(IlkGunTest, AForeignOrCutDatabaseIsCheckedReadOnlyNamedAndKept)
         EXPECT_EQ(dosyaIcerigi(Database::dosyaYolu()), once);
         EXPECT_EQ(QDir(programKlasoru() + u"/data"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), klasorOnce);
         QFile::remove(Database::dosyaYolu());
+    }
+}
+
+// What a writer killed in its work leaves beside a database it did not finish: the check
+// that reads the file leaves the folder as it was, byte for byte (no -shm made, none
+// rewritten), as its box says; a write cut off in a rollback journal is named as what it is,
+// with what to do, also for an account that may write everything (these tests run as root).
+TEST_F(IlkGunTest, TheCheckLeavesWhatAKilledWriterLeftAsItWas)
+{
+    const QStringList yabanci { u"CREATE TABLE musteriler (id INTEGER PRIMARY KEY, ad TEXT)"_s,
+        u"INSERT INTO musteriler (ad) VALUES ('Ayşe')"_s };
+    const struct {
+        const char* ad;
+        test::Birakilan birakilan;
+        const char* metinde;
+    } durumlar[] = {
+        { "foreign, -wal", test::Birakilan::Wal, "bu programın veritabanı değil" },
+        { "foreign, -wal and -shm", test::Birakilan::WalVeShm, "bu programın veritabanı değil" },
+        { "foreign, hot journal", test::Birakilan::SicakGunluk, "işini bitiremeden kapanmış" },
+    };
+    const QString veri = programKlasoru() + u"/data"_s;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QDir(veri).removeRecursively();
+        QDir().mkpath(veri);
+        ASSERT_TRUE(test::yarimBirak(Database::dosyaYolu(), d.birakilan, yabanci));
+        const QMap<QString, QByteArray> once = test::klasorIcerigi(veri);
+        cikislar.clear();
+        prompts.kayitlar.clear();
+        baslat();
+        EXPECT_EQ(cikislar, QList<int> { 1 });
+        ASSERT_EQ(prompts.kayitlar.size(), 1);
+        const QString metin = prompts.kayitlar.first().metin;
+        EXPECT_TRUE(metin.contains(QString::fromUtf8(d.metinde))) << metin.toStdString();
+        EXPECT_TRUE(metin.contains(u"Dosya değiştirilmedi"_s)) << metin.toStdString();
+        EXPECT_FALSE(metin.contains(u"izni veriniz"_s)) << metin.toStdString();
+        uyg.reset();
+        Database::kapat();
+        EXPECT_EQ(test::klasorIcerigi(veri).keys(), once.keys());
+        EXPECT_TRUE(test::klasorIcerigi(veri) == once);
     }
 }
 
@@ -708,6 +750,92 @@ TEST_F(TekKopyaTest, ARefusedCopyWaitsAndTakesOverWhenTheOtherAccountsCopyEnds)
     olanaKadar([] { return false; }, 100);
     EXPECT_EQ(say(u"Zilleri artık bu kopya çalıyor"_s), 1);
     EXPECT_TRUE(cikislar.isEmpty());
+}
+
+// A pupil's `flock` started through a link named as the program, holding data/ and the
+// program folder: the school's copy is not fooled by the name. It rings, and names the holder.
+TEST_F(TekKopyaTest, AHolderStartedUnderTheProgramsNameNeverSilencesTheBells)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    const QString flock = test::programAdiylaFlock(ortam.kok());
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    ikinci.arkadaBaslat(
+        flock, { u"-n"_s, u"-o"_s, veri, flock, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
+    ASSERT_TRUE(
+        olanaKadar([&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
+
+    kopyaBaslat();
+    EXPECT_FALSE(tek->bekliyor());
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+    const QString ad = u"\""_s + QFileInfo(flock).fileName() + u"\" (kullanıcı: "_s + test::IkinciHesap::kAd;
+    EXPECT_TRUE(olanaKadar([&] { return say(ad) == 1; }, 5000)) << prompts.metinler().join(u'|').toStdString();
+    EXPECT_EQ(say(u"zaten çalışıyor"_s), 0) << prompts.metinler().join(u'|').toStdString();
+    for (const QString& yol : { veri, ortam.programKlasoru() }) {
+        if (const int pid = test::kilitTutan(yol); pid > 0)
+            ::kill(pid, SIGKILL);
+    }
+}
+
+// A foreign lock on data/ and on the program folder: this copy and the other account's copy
+// both ring past it. When it ends and the other account's copy takes the locks first, this
+// copy steps back: it rings no bell, and its icon's tip says whose copy rings. When that copy
+// ends (kill -9), this one rings the next bell and says whose program closed.
+TEST_F(TekKopyaTest, ACopyRingingPastAForeignLockStepsBackWhenAnotherCopyTakesTheLocks)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    QProcess tutucu;
+    tutucu.start(u"flock"_s,
+        { u"-n"_s, u"-o"_s, veri, u"flock"_s, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
+    ASSERT_TRUE(tutucu.waitForStarted());
+    ASSERT_TRUE(
+        olanaKadar([&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
+
+    kopyaBaslat();
+    EXPECT_FALSE(tek->bekliyor());
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+
+    // The other account's copy tries first.
+    guard->setDenemeAraligi(60000);
+    const int yabanci = test::kilitTutan(veri);
+    for (const QString& yol : { veri, ortam.programKlasoru() }) {
+        if (const int pid = test::kilitTutan(yol); pid > 0)
+            ::kill(pid, SIGKILL);
+    }
+    tutucu.waitForFinished();
+    ASSERT_TRUE(olanaKadar(
+        [&] {
+            const int pid = test::kilitTutan(veri);
+            return pid > 0 && pid != yabanci;
+        },
+        5000));
+    guard->setDenemeAraligi(20);
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_EQ(ikinci.sonrakiDurum(300), QString()); // the other goes on ringing
+    EXPECT_TRUE(uyg->pencere().tepsiIpucu().contains(
+        u"başka bir kullanıcı ("_s + test::IkinciHesap::kAd + u") için zaten çalışıyor"_s))
+        << uyg->pencere().tepsiIpucu().toStdString();
+    EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+
+    saat.set(QTime(8, 40));
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_EQ(uyg->pencere().tepsiIpucu(), u"Vantoro Dorvale"_s);
+    saat.set(QTime(9, 9, 59, 600));
+    uyg->zil().timerUyari_Timer();
+    saat.set(QTime(9, 10, 0, 100));
+    uyg->zil().timerUyari_Timer();
+    EXPECT_TRUE(zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/cikis.mp3"_s))
+        << zilCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(olanaKadar(
+        [&] { return say(u"diğer kullanıcının ("_s + test::IkinciHesap::kAd + u") programı kapandı"_s) == 1; }, 5000))
+        << prompts.metinler().join(u'|').toStdString();
 }
 
 } // namespace

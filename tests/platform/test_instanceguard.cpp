@@ -364,4 +364,149 @@ TEST_F(IkiHesap, APlainLockOnDataLeavesOneCopyRinging)
     EXPECT_TRUE(devir.wait(5000));
 }
 
+// ---- a holder started under this program's name
+
+// Holds the locks of data/ and of the program folder with `flock` started under this
+// program's name: `flock -o data/ <same> -o <folder> sleep`.
+QStringList ikiKilit(const QString& flock, const QString& programKlasoru)
+{
+    return { u"-n"_s, u"-o"_s, programKlasoru + u"/data"_s, flock, u"-n"_s, u"-o"_s, programKlasoru, u"sleep"_s,
+        u"20"_s };
+}
+
+bool ikisiTutuluyor(const QString& programKlasoru)
+{
+    return dorvale::test::kilitTutan(programKlasoru + u"/data"_s) > 0 && dorvale::test::kilitTutan(programKlasoru) > 0;
+}
+
+void ikisiniBirak(const QString& programKlasoru)
+{
+    for (const QString& yol : { programKlasoru + u"/data"_s, programKlasoru }) {
+        if (const int pid = dorvale::test::kilitTutan(yol); pid > 0)
+            ::kill(pid, SIGKILL);
+    }
+}
+
+// A process's name is only what it was started under: a pupil's `flock` through a link named
+// as the program, holding both folders' locks, never silences the bells, whichever account
+// starts it; it is named.
+TEST_F(IkiHesap, AHolderStartedUnderTheProgramsNameIsNamedAndPassedOver)
+{
+    const QString flock = dorvale::test::programAdiylaFlock(ortam.kok());
+    const QString ad = QFileInfo(flock).fileName();
+    // by the second account, against this account's copy (which may look at the holder)
+    ikinci.arkadaBaslat(flock, ikiKilit(flock, ortam.programKlasoru()));
+    QTRY_VERIFY_WITH_TIMEOUT(ikisiTutuluyor(ortam.programKlasoru()), 5000);
+    {
+        InstanceGuard guard(u"DorvaleTest"_s);
+        EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
+        EXPECT_TRUE(
+            guard.yabanciKilit().contains(u"\""_s + ad + u"\" (kullanıcı: "_s + dorvale::test::IkinciHesap::kAd))
+            << guard.yabanciKilit().toStdString();
+    }
+    ikisiniBirak(ortam.programKlasoru());
+    QTRY_VERIFY_WITH_TIMEOUT(!ikisiTutuluyor(ortam.programKlasoru()), 5000);
+
+    // by this account, against the second account's copy (which cannot look at this
+    // account's processes)
+    QProcess tutucu;
+    tutucu.start(flock, ikiKilit(flock, ortam.programKlasoru()));
+    ASSERT_TRUE(tutucu.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ikisiTutuluyor(ortam.programKlasoru()), 5000);
+    EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+    ikisiniBirak(ortam.programKlasoru());
+    tutucu.waitForFinished();
+}
+
+// A foreign lock on data/ and on the program folder: both accounts' copies ring past it.
+// When it ends, one copy takes the locks and the other steps back: one rings from then on.
+TEST_F(IkiHesap, WhenAForeignLockOnBothFoldersEndsOneCopyRings)
+{
+    QProcess tutucu;
+    tutucu.start(u"flock"_s, ikiKilit(u"flock"_s, ortam.programKlasoru()));
+    ASSERT_TRUE(tutucu.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ikisiTutuluyor(ortam.programKlasoru()), 5000);
+    InstanceGuard bu(u"DorvaleTest"_s);
+    bu.setDenemeAraligi(20);
+    ASSERT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
+    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+    QSignalSpy geri(&bu, &InstanceGuard::geriCekildi);
+
+    ikisiniBirak(ortam.programKlasoru());
+    tutucu.waitForFinished();
+    // The other account's copy says when it steps back; this one signals it.
+    const QString oteki = ikinci.sonrakiDurum(3000);
+    QTest::qWait(300);
+    const bool buCalar = bu.durum() == InstanceGuard::Durum::Ilk;
+    const bool otekiCalar = oteki.isEmpty() || oteki == u"Ilk"_s;
+    EXPECT_NE(buCalar, otekiCalar) << "this copy: " << buCalar << ", the other: " << oteki.toStdString();
+    if (buCalar) {
+        EXPECT_EQ(oteki, u"BaskaKullanici:root"_s);
+        EXPECT_EQ(geri.count(), 0);
+    } else {
+        EXPECT_EQ(geri.count(), 1);
+        EXPECT_EQ(bu.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
+    }
+    // and it stays so
+    EXPECT_EQ(ikinci.sonrakiDurum(300), QString());
+    EXPECT_EQ(bu.durum() == InstanceGuard::Durum::Ilk, buCalar);
+
+    // The one that rings ends (kill -9 for the other account's): the other rings again.
+    QSignalSpy devir(&bu, &InstanceGuard::devralindi);
+    if (buCalar) {
+        bu.birak();
+        EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    } else {
+        ikinci.oldur();
+        EXPECT_TRUE(devir.wait(5000));
+        EXPECT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
+    }
+}
+
+// Another account cannot look at this account's processes: a holder of both locks started
+// under the program's name that answers the program's question itself is still not taken for
+// the program, whatever it hands over, even with the program's own file mapped in.
+TEST_F(IkiHesap, AHolderAnsweringForItselfIsNotTakenForTheProgram)
+{
+    const QString ad = QFileInfo(dorvale::test::programAdiylaFlock(ortam.kok())).fileName();
+    const QString taklit = ortam.kok() + u"/taklit/"_s + ad;
+    QDir().mkpath(QFileInfo(taklit).absolutePath());
+    ASSERT_TRUE(QFile::link(u"/usr/bin/python3"_s, taklit));
+    const QString betik = uR"(
+import array, fcntl, mmap, os, socket, sys
+kilitler = []
+for yol in sys.argv[1:3]:
+    fd = os.open(yol, os.O_RDONLY)
+    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    kilitler.append(fd)
+if sys.argv[3] == "eslemli":
+    esleme = mmap.mmap(os.open(sys.argv[4], os.O_RDONLY), 0, prot=mmap.PROT_READ)
+s = socket.socket(socket.AF_UNIX)
+s.bind("\0dorvale.kopya.%d" % os.getpid())
+s.listen(4)
+print("hazir", flush=True)
+while True:
+    c, _ = s.accept()
+    if sys.argv[3] != "sessiz":
+        fds = [os.open("/proc/self/maps", os.O_RDONLY), os.open("/proc/self/auxv", os.O_RDONLY)]
+        c.sendmsg([b"k"], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds))])
+        for f in fds:
+            os.close(f)
+    c.close()
+)"_s;
+    for (const char* tur : { "kendi", "eslemli", "sessiz" }) {
+        SCOPED_TRACE(tur);
+        QProcess tutucu;
+        tutucu.start(taklit,
+            { u"-c"_s, betik, ortam.programKlasoru() + u"/data"_s, ortam.programKlasoru(), QString::fromLatin1(tur),
+                QCoreApplication::applicationFilePath() });
+        ASSERT_TRUE(tutucu.waitForReadyRead(10000)) << tutucu.readAllStandardError().toStdString();
+        ASSERT_TRUE(ikisiTutuluyor(ortam.programKlasoru()));
+        EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+        ikinci.oldur();
+        tutucu.kill();
+        tutucu.waitForFinished();
+    }
+}
+
 } // namespace

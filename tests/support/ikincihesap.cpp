@@ -4,14 +4,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +24,32 @@ namespace dorvale::test {
 
 namespace {
 const char* const kCocukDegiskeni = "DORVALE_KILIT_COCUGU";
+const char* const kIzleDegiskeni = "DORVALE_KILIT_IZLE";
+
+// The next "DURUM:" line of `c` within `ms` (its output read so far kept in its "cikti").
+QString durumOku(QProcess* c, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        QByteArray cikti = c->property("cikti").toByteArray();
+        const qsizetype son = cikti.indexOf('\n');
+        if (son >= 0) {
+            const QByteArray satir = cikti.left(son);
+            c->setProperty("cikti", cikti.mid(son + 1));
+            if (satir.startsWith("PID:"))
+                c->setProperty("pid", satir.mid(4).toInt());
+            if (satir.startsWith("DURUM:"))
+                return QString::fromUtf8(satir.mid(6));
+            continue;
+        }
+        const qint64 kalan = ms - t.elapsed();
+        if (kalan <= 0 || !c->waitForReadyRead(int(kalan)))
+            return {};
+        c->setProperty("cikti", cikti + c->readAllStandardOutput());
+    }
 }
+} // namespace
 
 const QString IkinciHesap::kAd = u"dorvaletest"_s;
 
@@ -58,7 +87,7 @@ QString IkinciHesap::hazirla()
     return {};
 }
 
-QString IkinciHesap::guardBaslat()
+QString IkinciHesap::guardBaslat(bool izle)
 {
     auto* c = new QProcess;
     cocuklar_ << c;
@@ -66,19 +95,24 @@ QString IkinciHesap::guardBaslat()
         { u"-u"_s, kAd, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
             u"HOME="_s + calisma_, u"XDG_CACHE_HOME="_s + calisma_ + u"/cache"_s,
             QString::fromLatin1(kCocukDegiskeni) + u'=' + ortam_.programKlasoru() + u"/data"_s,
-            QCoreApplication::applicationFilePath(), u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
-    QString durum;
-    QByteArray cikti;
-    while (durum.isEmpty() && c->waitForReadyRead(20000)) {
-        cikti += c->readAllStandardOutput();
-        for (const QByteArray& satir : cikti.split('\n')) {
-            if (satir.startsWith("PID:"))
-                c->setProperty("pid", satir.mid(4).toInt());
-            if (satir.startsWith("DURUM:"))
-                durum = QString::fromUtf8(satir.mid(6));
-        }
-    }
-    return durum;
+            QString::fromLatin1(kIzleDegiskeni) + (izle ? u"=1"_s : u"="_s), QCoreApplication::applicationFilePath(),
+            u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
+    return durumOku(c, 20000);
+}
+
+QString IkinciHesap::sonrakiDurum(int ms)
+{
+    return cocuklar_.isEmpty() ? QString() : durumOku(cocuklar_.last(), ms);
+}
+
+QProcess* IkinciHesap::arkadaBaslat(const QString& program, const QStringList& argumanlar)
+{
+    auto* c = new QProcess;
+    cocuklar_.prepend(c); // the last one stays the last started copy
+    c->start(u"runuser"_s, QStringList { u"-u"_s, kAd, u"--"_s, program } + argumanlar);
+    c->waitForStarted();
+    c->setProperty("pid", int(c->processId()));
+    return c;
 }
 
 QByteArray IkinciHesap::calistir(const QString& testAdi)
@@ -106,6 +140,35 @@ void IkinciHesap::oldur()
     }
 }
 
+int kilitTutan(const QString& yol)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(yol).constData(), &st) != 0)
+        return 0;
+    QFile f(u"/proc/locks"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray aranan
+        = QString::asprintf("%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev), static_cast<unsigned long>(st.st_ino))
+              .toLatin1();
+    for (const QByteArray& satir : f.readAll().split('\n')) {
+        const QList<QByteArray> p = satir.simplified().split(' ');
+        if (p.size() >= 6 && p[1] == "FLOCK" && p[5] == aranan)
+            return p[4].toInt();
+    }
+    return 0;
+}
+
+QString programAdiylaFlock(const QString& klasor)
+{
+    QFile kendi(u"/proc/self/comm"_s);
+    if (!kendi.open(QIODevice::ReadOnly))
+        return {};
+    const QString yol = klasor + u'/' + QString::fromLocal8Bit(kendi.readAll().trimmed());
+    QFile::link(u"/usr/bin/flock"_s, yol);
+    return yol;
+}
+
 void kilitCocugu()
 {
     const QByteArray veri = qgetenv(kCocukDegiskeni);
@@ -119,6 +182,18 @@ void kilitCocugu()
             ? "AyniKullanici"
             : ("BaskaKullanici:" + guard.baskaKullanici().toStdString()).c_str());
     std::fflush(stdout);
+    if (qgetenv(kIzleDegiskeni) == "1") {
+        auto yaz = [&guard](const char* durum) {
+            const std::string ad = guard.baskaKullanici().toStdString();
+            std::printf("DURUM:%s%s\n", durum, std::strcmp(durum, "Ilk") == 0 ? "" : (":" + ad).c_str());
+            std::fflush(stdout);
+        };
+        QObject::connect(&guard, &InstanceGuard::devralindi, [&] { yaz("Ilk"); });
+        QObject::connect(&guard, &InstanceGuard::geriCekildi, [&] { yaz("BaskaKullanici"); });
+        QObject::connect(&guard, &InstanceGuard::sahipDegisti, [&] { yaz("BaskaKullanici"); });
+        guard.setDenemeAraligi(20);
+        QEventLoop().exec(); // until the test kills it
+    }
     if (d == InstanceGuard::Durum::Ilk)
         ::pause(); // until the test kills it
 }

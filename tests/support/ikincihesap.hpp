@@ -28,7 +28,14 @@ public:
     QString hazirla();
     // Starts the guard of the program folder's data/ as the second account; returns what it
     // found ("Ilk", "AyniKullanici", "BaskaKullanici:<user>"). It holds the lock until killed.
-    QString guardBaslat();
+    // With `izle` the copy stays also while it waits, tries again every 20 ms, and tells every
+    // change (`sonrakiDurum`).
+    QString guardBaslat(bool izle = false);
+    // The next change the last watching copy told within `ms`; empty when none.
+    QString sonrakiDurum(int ms);
+    // Starts `program` with `argumanlar` as the second account, in the background; killed
+    // with the others.
+    QProcess* arkadaBaslat(const QString& program, const QStringList& argumanlar);
     // Runs one test of this test program as the second account, with the program folder of
     // the test and a runtime, cache and config folder of its own; gives what it printed.
     // The child test finds `DORVALE_IKINCI_HESAP` set.
@@ -41,6 +48,12 @@ private:
     QString calisma_;
     QList<QProcess*> cocuklar_;
 };
+
+// The process holding a flock on `yol`, from the kernel's lock list; 0 when none.
+int kilitTutan(const QString& yol);
+// `flock` under the name this test program runs under: a link in `klasor` named as the
+// program, to /usr/bin/flock. Its path.
+QString programAdiylaFlock(const QString& klasor);
 
 // The child's side: takes the guard of the folder named in the environment, prints what it
 // found and its pid, and holds the lock until killed. Skips when not started as a child.

@@ -4,10 +4,13 @@
 #include "kayit.hpp"
 #include "sunucumetni.hpp"
 #include "testortami.hpp"
+#include "yarimkalanyazma.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -84,8 +87,45 @@ TEST_F(AyarlarTest, TheDatabaseIsOnlyRead)
     EXPECT_EQ(a.sunucuAdresi, u"https://zil.okul.example"_s);
     EXPECT_EQ(basi(), once);
     EXPECT_FALSE(QFile::exists(dorvale::Database::dosyaYolu() + u"-wal"_s));
-    // and nothing can be written through the connection it left
-    EXPECT_FALSE(dorvale::sqlCalistir(u"update ayarlar set kurumAdi='x'"_s));
+}
+
+// The updater's read leaves nothing beside the database: neither for the program's own WAL
+// file nor beside what a writer killed in its work left (whose last rows it still reads).
+TEST_F(AyarlarTest, TheReadLeavesNoFileBehind)
+{
+    const QString veri = QFileInfo(dorvale::Database::dosyaYolu()).absolutePath();
+    const struct {
+        const char* ad;
+        std::optional<dorvale::test::Birakilan> birakilan; // nullopt: as the program leaves it
+        bool okunur;
+    } durumlar[] = {
+        { "the program's own, closed", std::nullopt, true },
+        { "-wal of a killed writer", dorvale::test::Birakilan::Wal, true },
+        { "-wal and -shm of a killed writer", dorvale::test::Birakilan::WalVeShm, true },
+        { "hot journal", dorvale::test::Birakilan::SicakGunluk, false },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dorvale::Database::kapat();
+        if (d.birakilan) {
+            // the settings as a writer killed in its work leaves them
+            QDir(veri).removeRecursively();
+            QDir().mkpath(veri);
+            ASSERT_TRUE(dorvale::test::yarimBirak(dorvale::Database::dosyaYolu(), *d.birakilan,
+                { u"CREATE TABLE ayarlar (guncellemeAdresi TEXT, webAdresi TEXT)"_s,
+                    u"INSERT INTO ayarlar VALUES ('https://zil.okul.example', '')"_s }));
+        } else {
+            ASSERT_TRUE(dorvale::sqlCalistir(u"delete from ayarlar"_s));
+            ASSERT_TRUE(dorvale::sqlCalistir(
+                u"insert into ayarlar (guncellemeAdresi) values (?)"_s, { u"https://zil.okul.example"_s }));
+            dorvale::Database::kapat();
+        }
+        const QMap<QString, QByteArray> once = dorvale::test::klasorIcerigi(veri);
+        const auto a = dorvale::guncelleyiciAyarlariniOku();
+        EXPECT_EQ(a.sunucuAdresi, d.okunur ? u"https://zil.okul.example"_s : dorvale::varsayilanSunucuAdresi());
+        EXPECT_EQ(dorvale::test::klasorIcerigi(veri).keys(), once.keys());
+        EXPECT_TRUE(dorvale::test::klasorIcerigi(veri) == once);
+    }
 }
 
 TEST(Ayarlar, AMissingDatabaseIsNotCreated)

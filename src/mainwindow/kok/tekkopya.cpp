@@ -39,9 +39,30 @@ bool TekKopya::baslat()
 
 QString TekKopya::beklemeMetni() const
 {
-    return u"Program bu bilgisayarda başka bir kullanıcı ("_s + p_.guard.baskaKullanici() + u") için zaten çalışıyor."_s
-        + satirSonu() + u"Zilleri o kullanıcının programı çalar. Bu kopya bildirim alanında bekler ve o program "_s
+    const QString kim = p_.guard.ayniKullanicininKopyasi()
+        ? u"Program bu bilgisayarda bu kullanıcının başka bir oturumunda ("_s + p_.guard.baskaKullanici()
+            + u") zaten çalışıyor."_s
+        : u"Program bu bilgisayarda başka bir kullanıcı ("_s + p_.guard.baskaKullanici() + u") için zaten çalışıyor."_s;
+    return kim + satirSonu()
+        + u"Zilleri o kullanıcının programı çalar. Bu kopya bildirim alanında bekler ve o program "_s
         + u"kapanınca zilleri kendisi çalmaya başlar."_s;
+}
+
+// What the take-over says: whose copy of the program ended.
+QString TekKopya::devirNotu() const
+{
+    return p_.guard.ayniKullanicininKopyasi()
+        ? u"Zilleri çalan, bu kullanıcının başka bir oturumundaki program kapandı. Zilleri artık bu kopya çalıyor."_s
+        : u"Zilleri çalan diğer kullanıcının ("_s + p_.guard.baskaKullanici()
+            + u") programı kapandı. Zilleri artık bu kopya çalıyor."_s;
+}
+
+void TekKopya::ipucuYenile()
+{
+    if (tepsi_)
+        tepsi_->setToolTip(u"Vantoro Dorvale (bekliyor)"_s + satirSonu() + beklemeMetni());
+    if (geriCekildi_)
+        p_.pencere.baskaKopyaCaliyor(beklemeMetni());
 }
 
 void TekKopya::bekle()
@@ -49,6 +70,7 @@ void TekKopya::bekle()
     bekliyor_ = true;
     connect(&p_.guard, &InstanceGuard::devralindi, this, &TekKopya::devral);
     connect(&p_.guard, &InstanceGuard::gosterIstendi, this, &TekKopya::beklemeyiSoyle);
+    connect(&p_.guard, &InstanceGuard::sahipDegisti, this, &TekKopya::ipucuYenile);
     if (p_.tepsi) {
         tepsi_ = new QSystemTrayIcon(programSimgesi(), this);
         tepsi_->setToolTip(u"Vantoro Dorvale (bekliyor)"_s + satirSonu() + beklemeMetni());
@@ -83,6 +105,7 @@ void TekKopya::devral()
         return;
     bekliyor_ = false;
     disconnect(&p_.guard, &InstanceGuard::gosterIstendi, this, &TekKopya::beklemeyiSoyle);
+    disconnect(&p_.guard, &InstanceGuard::sahipDegisti, this, &TekKopya::ipucuYenile);
     delete tepsi_;
     tepsi_ = nullptr;
     // The notice of waiting is no longer true.
@@ -96,10 +119,12 @@ void TekKopya::devral()
 void TekKopya::yukle(bool devralindi)
 {
     connect(&p_.guard, &InstanceGuard::gosterIstendi, &p_.pencere, &FrmMain::digerKopyaGosterIstedi);
+    // From now on another copy of the program may take the locks this copy rings without.
+    connect(&p_.guard, &InstanceGuard::geriCekildi, this, &TekKopya::geriCekil);
     // Said once today's bells are up (the bell tick runs while a box stands).
     QStringList notlar;
     if (devralindi)
-        notlar << u"Zilleri çalan diğer kullanıcının programı kapandı. Zilleri artık bu kopya çalıyor."_s;
+        notlar << devirNotu();
     if (!p_.guard.yabanciKilit().isEmpty())
         notlar << u"Program klasörünün kilidini bu program olmayan bir işlem tutuyor: "_s + p_.guard.yabanciKilit()
                 + satirSonu() + u"Bu işlem zillerin çalmasını engellemez; zilleri bu kopya çalıyor."_s;
@@ -117,6 +142,28 @@ void TekKopya::yukle(bool devralindi)
             Qt::SingleShotConnection);
     }
     QTimer::singleShot(0, &p_.pencere, &FrmMain::Form_Load);
+}
+
+void TekKopya::geriCekil()
+{
+    if (geriCekildi_)
+        return;
+    geriCekildi_ = true;
+    connect(&p_.guard, &InstanceGuard::devralindi, this, &TekKopya::tekrarCal, Qt::UniqueConnection);
+    connect(&p_.guard, &InstanceGuard::sahipDegisti, this, &TekKopya::ipucuYenile, Qt::UniqueConnection);
+    ipucuYenile();
+}
+
+void TekKopya::tekrarCal()
+{
+    if (!geriCekildi_)
+        return;
+    geriCekildi_ = false;
+    disconnect(&p_.guard, &InstanceGuard::sahipDegisti, this, &TekKopya::ipucuYenile);
+    p_.pencere.baskaKopyaCaliyor({});
+    QTimer::singleShot(0, this, [this] {
+        p_.prompts.message(devirNotu(), Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+    });
 }
 
 } // namespace dorvale

@@ -16,7 +16,9 @@ class Prompts;
 // folder's lock loads and rings. A copy refused because another account's copy rings stays
 // in the notification area without loading or ringing and takes over when that copy ends:
 // it then loads today's bells and rings, and says so once. A lock held by a process that is
-// not this program is named and never keeps this copy from ringing.
+// not this program is named and never keeps this copy from ringing; a copy that rang past
+// such locks steps back when another copy of the program takes them (it stops ringing and
+// its icon's tip says which copy rings) and rings again when that one ends.
 class TekKopya : public QObject {
     Q_OBJECT
 public:
@@ -45,10 +47,15 @@ private:
     void beklemeyiSoyle();
     void devral();
     void yukle(bool devralindi);
+    void geriCekil();
+    void tekrarCal();
+    void ipucuYenile();
+    QString devirNotu() const;
 
     Parcalar p_;
     bool bekliyor_ = false;
     bool beklemeKutusuAcik_ = false;
+    bool geriCekildi_ = false; // loaded, and another copy rings
     QSystemTrayIcon* tepsi_ = nullptr;
 };
 
