@@ -110,8 +110,9 @@ void ZilMotoru::baskaKopyaCaliyor()
         t->stop();
     if (zilCaliyor())
         zilDurdur();
-    if (muzikCaliyor())
-        muzikDurdur();
+    // The other copy broadcasts now: this one's music ends whatever it is doing (between two
+    // tracks, paused for a bell, a preview), so no track of it starts later.
+    tenefusBitti();
     sesiBirak();
 }
 

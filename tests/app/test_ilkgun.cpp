@@ -801,6 +801,11 @@ TEST_F(TekKopyaTest, ACopyRingingPastAForeignLockStepsBackWhenAnotherCopyTakesTh
     ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
     ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
 
+    // Music of this copy, paused for a bell: it never goes on once the other copy rings.
+    muzikCalar.setUrl(ortam.programKlasoru() + u"/zil/giris.mp3"_s);
+    muzikCalar.play();
+    muzikCalar.pause();
+
     // The other account's copy tries first.
     guard->setDenemeAraligi(60000);
     const int yabanci = test::kilitTutan(veri);
@@ -822,6 +827,7 @@ TEST_F(TekKopyaTest, ACopyRingingPastAForeignLockStepsBackWhenAnotherCopyTakesTh
         u"başka bir kullanıcı ("_s + test::IkinciHesap::kAd + u") için zaten çalışıyor"_s))
         << uyg->pencere().tepsiIpucu().toStdString();
     EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+    EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Stopped);
 
     saat.set(QTime(8, 40));
     ikinci.oldur();
