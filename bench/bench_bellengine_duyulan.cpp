@@ -428,7 +428,7 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         }
         test::FakePrompts prompts; // answers every question at once
         DesktopShell shell;
-        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
+        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
         QtMediaPlayer mediaZil, mediaPlayer, media3;
         AnaPencereAyarlari a;
         a.cikis = [](int) {};

@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
     setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
     // The mixer reaches the sound server: it is driven from a thread of its own.
-    ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
+    ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
     QtMediaPlayer mediaZil, mediaPlayer, media3;
 
     Uygulama uygulama(

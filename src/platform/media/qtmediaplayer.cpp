@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -91,9 +92,18 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
         if (motor_ == Motor::Pcm)
             emit baslatildi(url_, true, tutulanAkis);
     });
-    connect(pcm_, &PcmOynatici::basarisiz, this, [this](double konum) {
-        if (motor_ == Motor::Pcm && (state_ == Playing || state_ == Paused))
-            oynaticiyaGec(konum);
+    connect(pcm_, &PcmOynatici::basarisiz, this, [this](double konum, bool sunucuGitti) {
+        if (motor_ != Motor::Pcm || (state_ != Playing && state_ != Paused))
+            return;
+        if (sunucuGitti) {
+            // The sound server went away: the media player would meet the same dead server
+            // (and may hang in it). The sound ends as the output's failure; the held stream
+            // comes back by itself once a server answers.
+            cikisSorunlu_ = true;
+            hata(u"Ses çıkışı açılamadı: "_s + url_);
+            return;
+        }
+        oynaticiyaGec(konum);
     });
     onSure_.setSingleShot(true);
     connect(&onSure_, &QTimer::timeout, this, &QtMediaPlayer::onOynaticiBirak);
@@ -189,10 +199,10 @@ void QtMediaPlayer::play()
     // A sound held only in part continues from its file; the output stream held open for
     // prepared sounds is opened again for the next one.
     if (h && h->tamam
-        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString(), true)) {
+        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString())) {
         motor_ = Motor::Pcm;
     } else if (!h && kismenHazir()
-        && pcm_->baslat(cozulen_.pcm, cozulen_.format, bekleyenKonum_, dogrusalSes(), loop_, cozulen_.yol, true)) {
+        && pcm_->baslat(cozulen_.pcm, cozulen_.format, bekleyenKonum_, dogrusalSes(), loop_, cozulen_.yol)) {
         // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
@@ -274,15 +284,29 @@ void QtMediaPlayer::bitti()
 void QtMediaPlayer::hata(const QString& metin)
 {
     pcm_->durdur();
+    // The failed source's player goes, stopped after the running handler: stopped inside the
+    // player's own signal, its pipeline can wait for its streaming thread, which waits for it.
     if (oynatici_)
-        oynatici_->stop();
-    if (motor_ == Motor::Pcm)
-        motor_ = Motor::Yok;
+        oynaticiyiBirak(std::exchange(oynatici_, nullptr));
+    cikis_ = nullptr;
+    motor_ = Motor::Yok;
     error_ = metin;
     sesCikisiHatasi_ = cikisSorunlu_;
     state_ = Undefined;
     qWarning().noquote() << metin;
     emit mediaError();
+}
+
+void QtMediaPlayer::oynaticiHatasiSonra(QMediaPlayer* p)
+{
+    // Handled once the player's signal has returned (the handling stops the player).
+    QMetaObject::invokeMethod(
+        this,
+        [this, p = QPointer<QMediaPlayer>(p)] {
+            if (p && p == oynatici_)
+                oynaticiHatasi();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMediaPlayer::oynaticiHatasi()
@@ -323,7 +347,7 @@ QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
         if (s == QMediaPlayer::EndOfMedia && motor_ == Motor::Oynatici && state_ == Playing)
             bitti();
         else if (s == QMediaPlayer::InvalidMedia)
-            oynaticiHatasi();
+            oynaticiHatasiSonra(p);
     });
     connect(p, &QMediaPlayer::errorOccurred, this, [this, p](QMediaPlayer::Error e, const QString&) {
         if (e == QMediaPlayer::NoError)
@@ -331,7 +355,7 @@ QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
         if (p == onOynatici_)
             onHatali_ = true;
         else if (p == oynatici_)
-            oynaticiHatasi();
+            oynaticiHatasiSonra(p);
     });
     p->setSource(QUrl::fromLocalFile(yol));
     return p;
@@ -372,24 +396,31 @@ void QtMediaPlayer::onOynaticiBirak()
     onSure_.stop();
     if (!onOynatici_)
         return;
-    QMediaPlayer* const p = onOynatici_;
-    onOynatici_ = nullptr;
     onYol_.clear();
+    oynaticiyiBirak(std::exchange(onOynatici_, nullptr));
+}
+
+void QtMediaPlayer::oynaticiyiBirak(QMediaPlayer* p)
+{
+    // Mute at once; stopped and deleted from the event loop, never inside one of its signals.
     disconnect(p, nullptr, this, nullptr);
-    p->stop();
-    p->deleteLater();
+    if (QAudioOutput* c = p->audioOutput())
+        c->setMuted(true);
+    QMetaObject::invokeMethod(
+        p,
+        [p] {
+            p->stop();
+            p->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMediaPlayer::motoruKapat()
 {
     pcm_->durdur();
     if (oynatici_) {
-        QMediaPlayer* const p = oynatici_;
-        oynatici_ = nullptr;
+        oynaticiyiBirak(std::exchange(oynatici_, nullptr));
         cikis_ = nullptr;
-        disconnect(p, nullptr, this, nullptr);
-        p->stop();
-        p->deleteLater();
     }
     motor_ = Motor::Yok;
 }

@@ -93,7 +93,9 @@ private:
     QMediaPlayer* oynaticiYap(const QString& yol);
     void medyaOynaticidaHazirla(const QString& path);
     void onOynaticiBirak();
+    void oynaticiyiBirak(QMediaPlayer* p);
     void oynaticiHatasi();
+    void oynaticiHatasiSonra(QMediaPlayer* p);
     void motoruKapat();
     void sesiUygula();
     float dogrusalSes() const;
