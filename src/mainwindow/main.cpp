@@ -7,6 +7,7 @@
 #include "desktopshell.hpp"
 #include "frmmain.hpp"
 #include "frmmsg.hpp"
+#include "gstisinma.hpp"
 #include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
 
     KorumaliUygulama app(argc, argv);
     programiHazirla(app);
+    // GStreamer starts now, off the window thread: a registry built anew takes seconds.
+    gstreameriIsit();
 
     InstanceGuard guard;
 

@@ -1,6 +1,7 @@
 #include "qtmediaplayer.hpp"
 
 #include "eklentiler.hpp"
+#include "gstisinma.hpp"
 #include "pcmoynatici.hpp"
 
 #include <QAudioBuffer>
@@ -160,7 +161,7 @@ void QtMediaPlayer::setUrl(const QString& path)
         if (oynatici_->position() != 0)
             oynatici_->setPosition(0);
         sesiUygula();
-    } else if (!pcmKullanilir() && okunur(path)) {
+    } else if (!pcmKullanilir() && okunur(path) && !gstBekle()) {
         oynaticiHazirla(); // starts loading now, so that play() waits less
     }
     if (autoStart_)
@@ -209,12 +210,19 @@ void QtMediaPlayer::play()
         // Prepared, but its output's thread does not answer: should the media player fail as
         // well, the output is at fault, not the file.
         cikisSorunlu_ = h && h->tamam && pcm_->takili();
-        oynaticiHazirla();
         motor_ = Motor::Oynatici;
-        if (bekleyenKonum_ > 0)
-            oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
-        oynatici_->play();
-        emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
+        if (gstBekle()) {
+            // GStreamer is still starting (its registry is being built): the sound starts as
+            // soon as it is up, rather than the window waiting for it here.
+            oynatBekliyor_ = true;
+            oynatKonum_ = bekleyenKonum_;
+        } else {
+            oynaticiHazirla();
+            if (bekleyenKonum_ > 0)
+                oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
+            oynatici_->play();
+            emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
+        }
     }
     onHazirdan_ = 0;
     bekleyenKonum_ = 0;
@@ -249,9 +257,36 @@ void QtMediaPlayer::pause()
     durum(Paused);
 }
 
+bool QtMediaPlayer::gstBekle()
+{
+    if (gstHazir())
+        return false;
+    connect(&GstIsinma::ornek(), &GstIsinma::hazirOldu, this, &QtMediaPlayer::gstHazirOldu, Qt::UniqueConnection);
+    return true;
+}
+
+void QtMediaPlayer::gstHazirOldu()
+{
+    siradakiniCoz();
+    if (!onBekleyen_.isEmpty())
+        medyaOynaticidaHazirla(std::exchange(onBekleyen_, QString()));
+    if (std::exchange(oynatBekliyor_, false) && motor_ == Motor::Oynatici && !oynatici_
+        && (state_ == Playing || state_ == Paused)) {
+        oynaticiHazirla();
+        if (oynatKonum_ > 0)
+            oynatici_->setPosition(static_cast<qint64>(oynatKonum_ * 1000));
+        if (state_ == Playing)
+            oynatici_->play();
+        else
+            oynatici_->pause();
+        emit baslatildi(url_, false, false);
+    }
+}
+
 void QtMediaPlayer::stop()
 {
     bekleyenKonum_ = 0;
+    oynatBekliyor_ = false;
     if (state_ == Undefined || state_ == Stopped)
         return;
     pcm_->durdur();
@@ -368,6 +403,10 @@ QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
 // stream comes up only at the play, late, and drops the sound's first second).
 void QtMediaPlayer::medyaOynaticidaHazirla(const QString& path)
 {
+    if (gstBekle()) {
+        onBekleyen_ = path; // prepared once GStreamer is up
+        return;
+    }
     const QString yol = tamYol(path);
     if (onOynatici_ && onYol_ == yol && !onHatali_) {
         onSure_.start(kOnOynaticiSuresiMs);
@@ -418,6 +457,7 @@ void QtMediaPlayer::oynaticiyiBirak(QMediaPlayer* p)
 void QtMediaPlayer::motoruKapat()
 {
     pcm_->durdur();
+    oynatBekliyor_ = false;
     if (oynatici_) {
         oynaticiyiBirak(std::exchange(oynatici_, nullptr));
         cikis_ = nullptr;
@@ -581,6 +621,8 @@ void QtMediaPlayer::prepare(const QString& path, double saniye)
 
 void QtMediaPlayer::siradakiniCoz()
 {
+    if (gstBekle())
+        return; // the decoders start once GStreamer is up
     while (!cozucu_ && !cozulecekler_.isEmpty()) {
         const QString yol = cozulecekler_.takeFirst();
         const double bas = istenenBas_.take(yol);
