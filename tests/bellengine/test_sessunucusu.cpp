@@ -247,6 +247,17 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     EXPECT_GT(*gecikme, -100) << "a sound was heard before the bell";
     EXPECT_LT(*gecikme, 250) << "the bell after the last restart was heard late";
 
+    // A media player after the restarts (break music): heard too.
+    ASSERT_TRUE(bekle([&] { return clock.now() >= son.addMSecs(3000); }, 10000));
+    nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
+    const QDateTime muzik = clock.now();
+    QtMediaPlayer muzikOynatici;
+    muzikOynatici.setUrl(serbest);
+    muzikOynatici.play();
+    ASSERT_TRUE(bekle([&] { return clock.now() >= muzik.addMSecs(2500); }, 10000));
+    EXPECT_TRUE(dinleme->duyulmaGecikmesi(muzik)) << "a media player after the restarts was not heard";
+    muzikOynatici.stop();
+
     EXPECT_LT(nabiz.enUzunAra(), 400) << "the window thread stood";
     for (const FakePrompts::Kayit& k : g.prompts.kayitlar)
         EXPECT_TRUE(k.metin.contains(u"ses çıkışı"_s)) << k.metin.toStdString();

@@ -58,6 +58,11 @@ bool GstIsinma::hazir() const
     return durum.load() != Suruyor;
 }
 
+bool GstIsinma::istendi() const
+{
+    return durum.load() != Baslamadi;
+}
+
 void gstreameriIsit()
 {
     GstIsinma::ornek().baslat();

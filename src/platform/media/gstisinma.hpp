@@ -19,6 +19,8 @@ public:
     void baslat();
     // GStreamer can be used now without waiting (started, or never asked to start here).
     bool hazir() const;
+    // The start was asked for in this process.
+    bool istendi() const;
 
 signals:
     // The start has finished (emitted on the thread of this object, the window's).
