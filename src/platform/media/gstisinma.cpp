@@ -1,9 +1,11 @@
 #include "gstisinma.hpp"
 
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <QMediaFormat>
 #include <atomic>
 #include <dlfcn.h>
+#include <mutex>
 #include <thread>
 
 namespace dorvale {
@@ -44,6 +46,7 @@ void GstIsinma::baslat()
     if (!durum.compare_exchange_strong(beklenen, Suruyor))
         return;
     std::thread([] {
+        varsayilanCikis();
         gstBaslat();
         // Qt's media back end over it (loaded, and the list of what its plugins decode made),
         // which a first player or decoder would otherwise set up on the window thread.
@@ -61,6 +64,16 @@ bool GstIsinma::hazir() const
 bool GstIsinma::istendi() const
 {
     return durum.load() != Baslamadi;
+}
+
+QAudioDevice varsayilanCikis()
+{
+    static std::mutex kilit;
+    static QAudioDevice aygit;
+    std::lock_guard<std::mutex> k(kilit);
+    if (aygit.isNull())
+        aygit = QMediaDevices::defaultAudioOutput();
+    return aygit;
 }
 
 void gstreameriIsit()

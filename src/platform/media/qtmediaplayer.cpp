@@ -10,7 +10,6 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <algorithm>
@@ -76,25 +75,12 @@ double basSaniyesi(double saniye)
     return saniye > 0 ? std::min(saniye + 1, kEnUzunHazirlik) : kTumuIcinBas;
 }
 
-// The output the media players play to: the sound server's default output as Qt's audio layer
-// named it at start. Asked once: that layer loses the server for good when it dies or restarts
-// (it then names no output, and asking it tries to connect again on the window thread), while
-// the media player reaches a restarted server by itself through the same name.
-QAudioDevice ciktiAygiti()
-{
-    static const QAudioDevice aygit = QMediaDevices::defaultAudioOutput();
-    return aygit;
-}
-
 } // namespace
 
 QtMediaPlayer::QtMediaPlayer(QObject* parent)
     : MediaPlayer(parent)
     , pcm_(new PcmOynatici(this))
 {
-    // The sound server's connection is made now (at start-up), not at the first bell's
-    // second: made there it delays the first sound by a good part of a second.
-    ciktiAygiti();
     connect(pcm_, &PcmOynatici::bitti, this, [this] {
         if (motor_ == Motor::Pcm && state_ == Playing)
             bitti();
@@ -376,7 +362,7 @@ void QtMediaPlayer::oynaticiHazirla()
 QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
 {
     auto* const p = new QMediaPlayer(this);
-    p->setAudioOutput(new QAudioOutput(ciktiAygiti(), p));
+    p->setAudioOutput(new QAudioOutput(varsayilanCikis(), p));
     if (video_)
         p->setVideoOutput(video_.data());
     // Every event is checked against the player it came from: a replaced player is mute, and
