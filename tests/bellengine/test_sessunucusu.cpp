@@ -222,8 +222,14 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
         nabiz.disinda([&] { g.pa.oldur(); });
         ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(t.donusMs); }, 10000));
         nabiz.disinda([&] { ASSERT_TRUE(g.pa.yenidenBaslat()); });
-        if (t.oynaticida)
+        if (t.oynaticida) {
+            // Its failure, when it tells one, is the sound output's, not the file's.
+            bekle([&] { return !serbestOynatici.errorText().isEmpty(); }, 1500);
+            if (!serbestOynatici.errorText().isEmpty()) {
+                EXPECT_TRUE(serbestOynatici.sesCikisiHatasi()) << serbestOynatici.errorText().toStdString();
+            }
             serbestOynatici.stop();
+        }
         if (t.zilDuyulur) {
             nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
             ASSERT_TRUE(bekle([&] { return clock.now() >= zil.addMSecs(1500); }, 10000));

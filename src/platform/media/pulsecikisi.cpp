@@ -16,6 +16,15 @@ constexpr quint32 kEnAzIstekMs = 10;
 // The stream starts as soon as this much is written (a bell's first write is far more).
 constexpr quint32 kOnDolumMs = 5;
 
+// When a stream of this program last found its server gone, and last reached one (monotonic ms).
+std::atomic<qint64> sonKopma { 0 };
+std::atomic<qint64> sonAcilis { 0 };
+
+qint64 simdiMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
 quint32 baytlar(const pa_sample_spec& s, quint32 ms)
 {
     return static_cast<quint32>(pa_usec_to_bytes(static_cast<pa_usec_t>(ms) * 1000, &s));
@@ -43,6 +52,17 @@ void PulseCikisi::bosaldi(pa_stream*, void* kendi)
     static_cast<PulseCikisi*>(kendi)->bitti_ = true;
 }
 
+bool PulseCikisi::sunucuKoptu(qint64 ms)
+{
+    const qint64 kopma = sonKopma.load();
+    return kopma > 0 && (kopma > sonAcilis.load() || simdiMs() - kopma < ms);
+}
+
+void PulseCikisi::koptuDe() const
+{
+    sonKopma = simdiMs();
+}
+
 void PulseCikisi::yanitGeldi(pa_stream*, int, void* kendi)
 {
     static_cast<PulseCikisi*>(kendi)->soruldu_ = false;
@@ -56,7 +76,7 @@ void PulseCikisi::yokla()
     if (pa_stream_get_state(akis_) == PA_STREAM_READY) {
         if (pa_operation* o = pa_stream_update_timing_info(akis_, &PulseCikisi::yanitGeldi, this)) {
             soruldu_ = true;
-            sorulduMs_ = QDeadlineTimer::current().deadline();
+            sorulduMs_ = simdiMs();
             pa_operation_unref(o);
         }
     }
@@ -65,7 +85,7 @@ void PulseCikisi::yokla()
 
 bool PulseCikisi::yanitliyor(int ms) const
 {
-    return !soruldu_.load() || QDeadlineTimer::current().deadline() - sorulduMs_ < ms;
+    return !soruldu_.load() || simdiMs() - sorulduMs_ < ms;
 }
 
 bool PulseCikisi::ac(const QAudioFormat& format)
@@ -141,6 +161,7 @@ bool PulseCikisi::ac(const QAudioFormat& format)
         return false;
     }
     format_ = format;
+    sonAcilis = simdiMs();
     return true;
 }
 
@@ -176,6 +197,8 @@ bool PulseCikisi::koptu() const
     pa_threaded_mainloop_lock(dongu_);
     const bool iyi = pa_context_get_state(baglam_) == PA_CONTEXT_READY && pa_stream_get_state(akis_) == PA_STREAM_READY;
     pa_threaded_mainloop_unlock(dongu_);
+    if (!iyi)
+        koptuDe();
     return !iyi;
 }
 

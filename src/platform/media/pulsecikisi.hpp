@@ -51,11 +51,15 @@ public:
     // The server answered the last question, or has had it for less than `ms`.
     bool yanitliyor(int ms) const;
     QString hata() const { return hata_; }
+    // Some stream of this program lost its sound server within the last `ms`, or lost it and
+    // has not reached a server since: the server died (or restarted).
+    static bool sunucuKoptu(qint64 ms);
 
 private:
     static void baglamDurumu(pa_context* c, void* kendi);
     static void akisDurumu(pa_stream* s, void* kendi);
     static void bosaldi(pa_stream* s, void* kendi);
+    void koptuDe() const;
     static void yanitGeldi(pa_stream* s, int basarili, void* kendi);
 
     pa_threaded_mainloop* dongu_ = nullptr;

@@ -3,6 +3,7 @@
 #include "eklentiler.hpp"
 #include "gstisinma.hpp"
 #include "pcmoynatici.hpp"
+#include "pulsecikisi.hpp"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
@@ -38,6 +39,9 @@ constexpr int kSureBeklemeMs = 1000;
 // At most this many prepared sounds, and this many bytes of them, are held.
 constexpr int kEnCokHazirlik = 8;
 constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
+// A media player's failure while it plays waits this long for the bells' stream to tell whether
+// the sound server went away.
+constexpr int kSunucuBakmaMs = 500;
 // A sound with a picture prepared in the media player and not played within this long is let
 // go (its bell passed silently), so an idle pipeline does not stay open all day.
 constexpr int kOnOynaticiSuresiMs = 60000;
@@ -137,6 +141,8 @@ void QtMediaPlayer::setUrl(const QString& path)
     error_.clear();
     hataBekliyor_ = false;
     cikisSorunlu_ = false;
+    sunucuBakildi_ = false;
+    sunucuBekleniyor_ = false;
     sesCikisiHatasi_ = false;
     bekleyenKonum_ = 0;
     onHazirdan_ = 0;
@@ -178,6 +184,8 @@ void QtMediaPlayer::play()
     }
     // A new start tries the output stream again.
     cikisSorunlu_ = false;
+    sunucuBakildi_ = false;
+    sunucuBekleniyor_ = false;
     sesCikisiHatasi_ = false;
     if (!okunur(url_)) {
         hata(u"Dosya bulunamadı: "_s + url_);
@@ -346,8 +354,27 @@ void QtMediaPlayer::oynaticiHatasi()
         hataBekliyor_ = true;
         return;
     }
-    if (state_ == Playing || state_ == Paused)
-        hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
+    if (state_ != Playing && state_ != Paused)
+        return;
+    if (sunucuBekleniyor_)
+        return; // the same failure told twice (its status and its error)
+    if (!cikisSorunlu_ && !sunucuBakildi_) {
+        // A sound that fails while it plays may have lost the sound server rather than met a
+        // broken file: the bells' own stream tells within a moment, and then the failure is
+        // the output's (the next sound tries it again) and no file is blamed.
+        sunucuBakildi_ = true;
+        sunucuBekleniyor_ = true;
+        QTimer::singleShot(kSunucuBakmaMs, this, [this, p = QPointer<QMediaPlayer>(oynatici_)] {
+            if (!p || p != oynatici_)
+                return;
+            sunucuBekleniyor_ = false;
+            if (PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500))
+                cikisSorunlu_ = true;
+            oynaticiHatasi();
+        });
+        return;
+    }
+    hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
 }
 
 void QtMediaPlayer::oynaticiHazirla()

@@ -118,6 +118,8 @@ private:
     QString error_;
     bool hataBekliyor_ = false; // the source failed while loading; play() reports it
     bool cikisSorunlu_ = false; // this source's output stream failed; the media player plays it
+    bool sunucuBakildi_ = false; // its failure while playing waited for word of the sound server
+    bool sunucuBekleniyor_ = false; // and waits now
     bool sesCikisiHatasi_ = false; // the last error was the sound output's
     double bekleyenKonum_ = 0; // where the next start begins
     bool oynatBekliyor_ = false; // started while GStreamer was starting: the player comes then
