@@ -15,6 +15,12 @@
 //  - BM_MarsVideolu: the anthem without lyrics as a .wmv (a video file with sound) rung by its
 //    row at its second (the fixture's sound itself rises above the onset's peak about 46 ms
 //    into the file, the codec's lead-in: that part of its delay is the file's);
+//  - BM_SunucuYenidenBaslayinca: the entry bell and its teacher bell after the sound server
+//    was killed (SIGKILL) 6 s before the bell and started again 1 s later, while the program
+//    ran (its held stream, mixer and gate meet a new server);
+//  - BM_BosKayittanIlkZil: the first bell of a program started with an empty GStreamer plugin
+//    registry (a new account, a GStreamer update): one run, in a process of its own
+//    (--benchmark_filter=BM_BosKayittanIlkZil), as GStreamer starts once per process;
 //  - BM_ReferansPaplay: paplay of a short file, from the moment its process is started, the
 //    way ../shared/tools/hear measures a program: the recording path's own delay.
 // Reported per bell: ms after its second, and how the bell player started it (from sound
@@ -29,6 +35,7 @@
 #include "desktopshell.hpp"
 #include "fakeprompts.hpp"
 #include "frmmain.hpp"
+#include "gstisinma.hpp"
 #include "qtmediaplayer.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
@@ -40,6 +47,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -104,17 +112,38 @@ public:
     }
     ~PulseSunucusu()
     {
-        QFile f(klasor_ + u"/pulse/pid"_s);
-        if (f.open(QIODevice::ReadOnly)) {
-            const pid_t pid = static_cast<pid_t>(f.readAll().trimmed().toLongLong());
-            if (pid > 0)
-                ::kill(pid, SIGTERM);
-        }
+        if (const pid_t pid = surecNo(); pid > 0)
+            ::kill(pid, SIGTERM);
         if (!klasor_.isEmpty())
             QDir(klasor_).removeRecursively();
     }
+    // Kills the server this bench started (SIGKILL, by the pid it wrote), as a crash does.
+    void oldur()
+    {
+        if (const pid_t pid = surecNo(); pid > 0) {
+            ::kill(pid, SIGKILL);
+            for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+                QThread::msleep(10);
+        }
+        QFile::remove(klasor_ + u"/pulse/pid"_s);
+    }
+    // Starts it again on the same socket, as a session restarts it.
+    bool yenidenBaslat()
+    {
+        const QByteArray sunucu = qgetenv("PULSE_SERVER");
+        const bool tamam = baslat();
+        qputenv("PULSE_SERVER", sunucu);
+        return tamam;
+    }
 
 private:
+    pid_t surecNo() const
+    {
+        QFile f(klasor_ + u"/pulse/pid"_s);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return static_cast<pid_t>(f.readAll().trimmed().toLongLong());
+    }
     QString klasor_;
 };
 
@@ -364,6 +393,8 @@ struct Tur {
     std::function<bool(const QString&)> girisDosyasi;
     int mesgulMs = 0; // the window thread is busy this long, from 0.3 s after the bell
     int bekleSaniye = 9; // run until this long after the bell
+    bool sunucuYenidenBaslar = false; // the server is killed 6 s before the bell, back 1 s later
+    int tur = 0; // runs of this kind (0: DORVALE_BENCH_TUR)
 };
 
 struct Sonuclar {
@@ -378,7 +409,7 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         state.SkipWithError("no PulseAudio server could be started");
         return;
     }
-    for (int tur = 0; tur < turSayisi(); ++tur) {
+    for (int tur = 0; tur < (t.tur > 0 ? t.tur : turSayisi()); ++tur) {
         // Every run starts on a PC whose sound is at full level, as the first one does: the
         // program closes the PC's sound when its bell is over, and started again on a closed
         // sound it rings at half level, where the anthem's quiet fixture stays below the
@@ -421,14 +452,15 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
             state.SkipWithError("the anthem's file could not be copied");
             return;
         }
-        Kayitci kayit;
-        if (!kayit.baslat()) {
+        auto kayitci = std::make_unique<Kayitci>();
+        if (!kayitci->baslat()) {
             state.SkipWithError("parec could not be started");
             return;
         }
+        gstreameriIsit(); // as the program does at its start
         test::FakePrompts prompts; // answers every question at once
         DesktopShell shell;
-        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
+        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
         QtMediaPlayer mediaZil, mediaPlayer, media3;
         AnaPencereAyarlari a;
         a.cikis = [](int) {};
@@ -493,6 +525,22 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
             QTimer::singleShot(ms, Qt::PreciseTimer, &uyg.pencere(),
                 [&t] { QThread::msleep(static_cast<unsigned long>(t.mesgulMs)); });
         }
+        if (t.sunucuYenidenBaslar) {
+            calistir(static_cast<int>(saat.now().msecsTo(zil.addSecs(-6))));
+            pa->oldur();
+            calistir(1000);
+            if (!pa->yenidenBaslat()) {
+                state.SkipWithError("the sound server could not be started again");
+                return;
+            }
+            // The recorder went with the old server.
+            kayitci = std::make_unique<Kayitci>();
+            if (!kayitci->baslat()) {
+                state.SkipWithError("parec could not be started");
+                return;
+            }
+        }
+        Kayitci& kayit = *kayitci;
         calistir(static_cast<int>(saat.now().msecsTo(zil.addSecs(t.bekleSaniye))));
         r.bellekMb.push_back(static_cast<double>(yerlesikBellekKb() - bellek) / 1024.0);
         const std::vector<qint64> b = kayit.baslangiclar();
@@ -594,6 +642,31 @@ void BM_MarsVideolu(benchmark::State& state)
     zilTuru(state, t);
 }
 BENCHMARK(BM_MarsVideolu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SunucuYenidenBaslayinca(benchmark::State& state)
+{
+    Tur t;
+    t.sunucuYenidenBaslar = true;
+    zilTuru(state, t);
+}
+BENCHMARK(BM_SunucuYenidenBaslayinca)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BosKayittanIlkZil(benchmark::State& state)
+{
+    // GStreamer starts once per process: only a process where it has not started yet begins
+    // from an empty registry.
+    if (GstIsinma::ornek().istendi()) {
+        state.SkipWithError("run it alone: --benchmark_filter=BM_BosKayittanIlkZil");
+        return;
+    }
+    static QTemporaryDir onbellek;
+    qputenv("GST_REGISTRY", onbellek.filePath(u"registry.bin"_s).toLocal8Bit());
+    Tur t;
+    t.tur = 1;
+    zilTuru(state, t);
+    state.counters["kayit_olustu"] = QFileInfo::exists(onbellek.filePath(u"registry.bin"_s)) ? 1 : 0;
+}
+BENCHMARK(BM_BosKayittanIlkZil)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: paplay of a short sound started at a chosen moment, recorded the same way.
 void BM_ReferansPaplay(benchmark::State& state)

@@ -16,6 +16,13 @@ SesKapisi::SesKapisi(Baglam& baglam, SystemVolume& ses, std::function<bool()> mu
 void SesKapisi::uygula(bool herSaniye)
 {
     const AyarKaydi& ayar = b_.ayar;
+    if (const quint64 no = ses_.yenidenAcilma(); no != acilmaNo_) {
+        // The output was opened again (the sound server restarted and restored levels of its
+        // own): nothing that was put on it before holds, the gate's state goes on it anew.
+        acilmaNo_ = no;
+        uygulanan_ = -1;
+        donanimSesAcik_ = false;
+    }
     const int istek = (b_.sesAcik ? 1 : 0) | (b_.sesOnAcik ? 2 : 0) | (ayar.chkSesKontrol ? 4 : 0);
     if (!herSaniye && istek == uygulanan_)
         return;

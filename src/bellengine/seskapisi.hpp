@@ -43,6 +43,7 @@ private:
     bool donanimSesAcik_ = false;
     int uygulanan_ = -1; // the wish last put on the output
     int anaSesAyri_ = -1; // -1 not told yet
+    quint64 acilmaNo_ = 0; // the output's reopening last seen
 };
 
 } // namespace dorvale

@@ -7,6 +7,7 @@
 #include "desktopshell.hpp"
 #include "frmmain.hpp"
 #include "frmmsg.hpp"
+#include "gstisinma.hpp"
 #include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
 
     KorumaliUygulama app(argc, argv);
     programiHazirla(app);
+    // GStreamer starts now, off the window thread: a registry built anew takes seconds.
+    gstreameriIsit();
 
     InstanceGuard guard;
 
@@ -60,7 +63,7 @@ int main(int argc, char* argv[])
     setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
     // The mixer reaches the sound server: it is driven from a thread of its own.
-    ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>());
+    ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
     QtMediaPlayer mediaZil, mediaPlayer, media3;
 
     Uygulama uygulama(

@@ -29,6 +29,12 @@ public:
     // Whether the volume keys move another control than the wave-out level, where the part
     // knows it; unknown (empty) where only a step and a look tell.
     virtual std::optional<bool> anaSesAyri() const { return std::nullopt; }
+    // The part lost its way to the output (the sound server it reached died or restarted):
+    // its calls change nothing until it is opened again.
+    virtual bool baglantiKoptu() const { return false; }
+    // How many times the output was opened again after such a loss. Levels may have changed
+    // meanwhile (a restarted server restores what it stored): whoever set them sets them again.
+    virtual quint64 yenidenAcilma() const { return 0; }
 };
 
 } // namespace dorvale

@@ -19,7 +19,8 @@ namespace dorvale::test {
 class GercekMotor {
 public:
     // Empty when the test cannot run here (why, for GTEST_SKIP); else the engine is built.
-    QString kur(const QStringList& saatler, double saniye)
+    // With `gercekSes`, the gate acts on it instead of the fake volume.
+    QString kur(const QStringList& saatler, double saniye, SystemVolume* gercekSes = nullptr)
     {
         if (!pa.calisiyor() || pa.pid() <= 0)
             return QStringLiteral("no PulseAudio server could be started");
@@ -38,7 +39,8 @@ public:
         b.ayar.lblYol[0] = wav;
         b.ayar.txtSure[0] = QStringLiteral("2");
         b.ayar.chkZil[2] = false;
-        motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, oynatici, muzik, saat);
+        motor = std::make_unique<ZilMotoru>(
+            b, clock, prompts, shell, gercekSes ? *gercekSes : static_cast<SystemVolume&>(ses), oynatici, muzik, saat);
         return {};
     }
     QDateTime an(int h, int m, int s, int ms = 0) const { return QDateTime(bugun, QTime(h, m, s, ms)); }

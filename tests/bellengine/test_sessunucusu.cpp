@@ -1,16 +1,22 @@
 // Bells rung through the real player adapter while the sound server stalls or refuses: the
 // window thread never waits for it, and the bells after it are tried again.
 
+#include "alsavolume.hpp"
+#include "arkaplansesduzeyi.hpp"
 #include "gercekmotor.hpp"
+#include "gstisinma.hpp"
 
 #include <QAudioDevice>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMediaDevices>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +108,216 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     EXPECT_GT(o.ilkMs, kesildi) << "the 11:00 bell, cut inside the stall, was heard late";
     EXPECT_NEAR(o.ilkMs, ikinciKayitta, 400) << "the 11:01 bell was not heard at its second";
     EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "a stall that passed is no failure";
+}
+
+namespace {
+
+// The window's own pulse: how late a 100 ms timer ever comes, outside the moments the test
+// itself holds the thread (killing and starting the server).
+class Nabiz {
+public:
+    Nabiz()
+    {
+        t_.setTimerType(Qt::PreciseTimer);
+        t_.setInterval(100);
+        QObject::connect(&t_, &QTimer::timeout, [this] { enUzun_ = std::max(enUzun_, saat_.restart()); });
+        saat_.start();
+        t_.start();
+    }
+    // The test holds the thread for `is`: that pause is not the program's.
+    void disinda(const std::function<void()>& is)
+    {
+        is();
+        saat_.restart();
+    }
+    qint64 enUzunAra() const { return enUzun_; }
+
+private:
+    QTimer t_;
+    QElapsedTimer saat_;
+    qint64 enUzun_ = 0;
+};
+
+// One recording of the sink from a moment of the shifted clock on: where a moment of that
+// clock falls in it.
+struct Dinleme {
+    explicit Dinleme(KaymisSaat& saat)
+        : clock(saat)
+    {
+        basladi = kayit.baslat();
+        baslangic = clock.now();
+    }
+    double an(const QDateTime& t) const { return static_cast<double>(baslangic.msecsTo(t)); }
+    // The first sound heard around `t`, in ms after `t` (the recording's own start is known
+    // to some tens of ms); empty when nothing was heard from shortly before `t` on.
+    std::optional<double> duyulmaGecikmesi(const QDateTime& t) const
+    {
+        const SinkKaydi::Ozet o = kayit.ozet();
+        if (!o.duyuldu || o.sonMs < an(t) - 100)
+            return std::nullopt;
+        return o.ilkMs - an(t);
+    }
+    KaymisSaat& clock;
+    SinkKaydi kayit;
+    QDateTime baslangic;
+    bool basladi = false;
+};
+
+} // namespace
+
+// The sound server is killed (SIGKILL, as a crash) and started again at varied moments around
+// the bells: before a bell (and back before it), at its second, while it plays, and while a
+// sound plays through a media player (a file not prepared ahead, as break music). The program neither ends
+// nor hangs (its 100 ms timer keeps coming), and the bell after each restart is heard at its
+// second. A bell lost with the server is said in one box at a time.
+TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
+{
+    GercekMotor g;
+    if (const QString neden = g.kur({ u"11:00"_s, u"11:01"_s, u"11:02"_s, u"11:03"_s, u"11:04"_s }, 3.0);
+        !neden.isEmpty())
+        GTEST_SKIP() << neden;
+    if (QStandardPaths::findExecutable(u"parec"_s).isEmpty())
+        GTEST_SKIP() << "parec missing";
+    const QDate bugun = g.bugun;
+    KaymisSaat& clock = g.clock;
+    ZilMotoru& motor = *g.motor;
+    const QString serbest = g.ortam.programKlasoru() + u"/zil/serbest.wav"_s;
+    ASSERT_TRUE(sinusWavYaz(serbest, 4.0, 440.0));
+    QtMediaPlayer serbestOynatici; // as the music player is
+    gstreameriIsit(); // as the program does at its start
+    ASSERT_TRUE(bekle([] { return gstHazir(); }, 30000));
+    Nabiz nabiz;
+
+    struct Tur {
+        int olumMs; // when the server dies, ms from the bell's second
+        int donusMs; // how long it stays away
+        bool oynaticida; // a sound not prepared ahead plays through the media player then
+        bool zilDuyulur; // the bell itself is heard (the server was back before it)
+    } turlar[] = {
+        { -4500, 1000, false, true },
+        { 0, 800, false, false },
+        { 900, 1500, false, false },
+        { -4000, 1000, true, true },
+    };
+    int tur = 0;
+    for (const Tur& t : turlar) {
+        const QDateTime zil(bugun, QTime(11, tur, 0));
+        SCOPED_TRACE(zil.toString(u"HH:mm"_s).toStdString());
+        clock.kur(zil.addMSecs(-6700));
+        if (tur == 0)
+            motor.uyari();
+        ASSERT_TRUE(motor.timerUyari().isActive());
+        std::unique_ptr<Dinleme> dinleme;
+        nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
+        ASSERT_TRUE(dinleme->basladi);
+        const QDateTime olum = zil.addMSecs(t.olumMs);
+        if (t.oynaticida) {
+            // A sound given to the bell player without being prepared: it goes through the
+            // media player, which is playing when the server dies.
+            ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(-1200); }, 10000));
+            serbestOynatici.setUrl(serbest);
+            serbestOynatici.play();
+        }
+        ASSERT_TRUE(bekle([&] { return clock.now() >= olum; }, 10000));
+        nabiz.disinda([&] { g.pa.oldur(); });
+        ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(t.donusMs); }, 10000));
+        nabiz.disinda([&] { ASSERT_TRUE(g.pa.yenidenBaslat()); });
+        if (t.oynaticida) {
+            // Its failure, when it tells one, is the sound output's, not the file's.
+            bekle([&] { return !serbestOynatici.errorText().isEmpty(); }, 1500);
+            if (!serbestOynatici.errorText().isEmpty()) {
+                EXPECT_TRUE(serbestOynatici.sesCikisiHatasi()) << serbestOynatici.errorText().toStdString();
+            }
+            serbestOynatici.stop();
+        }
+        if (t.zilDuyulur) {
+            nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
+            ASSERT_TRUE(bekle([&] { return clock.now() >= zil.addMSecs(1500); }, 10000));
+            const std::optional<double> gecikme = dinleme->duyulmaGecikmesi(zil);
+            ASSERT_TRUE(gecikme) << "the bell after the server came back was not heard";
+            EXPECT_GT(*gecikme, -100) << "a sound was heard before the bell";
+            EXPECT_LT(*gecikme, 250) << "the bell after the server came back was heard late";
+        }
+        ASSERT_TRUE(bekle([&] { return clock.now() >= zil.addMSecs(3000); }, 10000));
+        ++tur;
+    }
+    // The bell after the last restart.
+    const QDateTime son(bugun, QTime(11, tur, 0));
+    clock.kur(son.addMSecs(-4700));
+    std::unique_ptr<Dinleme> dinleme;
+    nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
+    ASSERT_TRUE(dinleme->basladi);
+    ASSERT_TRUE(bekle([&] { return clock.now() >= son.addMSecs(1500); }, 10000));
+    const std::optional<double> gecikme = dinleme->duyulmaGecikmesi(son);
+    ASSERT_TRUE(gecikme) << "the bell after the last restart was not heard";
+    EXPECT_GT(*gecikme, -100) << "a sound was heard before the bell";
+    EXPECT_LT(*gecikme, 250) << "the bell after the last restart was heard late";
+
+    // A media player after the restarts (break music): heard too.
+    ASSERT_TRUE(bekle([&] { return clock.now() >= son.addMSecs(3000); }, 10000));
+    nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
+    const QDateTime muzik = clock.now();
+    QtMediaPlayer muzikOynatici;
+    muzikOynatici.setUrl(serbest);
+    muzikOynatici.play();
+    ASSERT_TRUE(bekle([&] { return clock.now() >= muzik.addMSecs(2500); }, 10000));
+    EXPECT_TRUE(dinleme->duyulmaGecikmesi(muzik)) << "a media player after the restarts was not heard";
+    muzikOynatici.stop();
+
+    EXPECT_LT(nabiz.enUzunAra(), 400) << "the window thread stood";
+    for (const FakePrompts::Kayit& k : g.prompts.kayitlar)
+        EXPECT_TRUE(k.metin.contains(u"ses çıkışı"_s)) << k.metin.toStdString();
+}
+
+// A server that restores the sink's level (as a desktop's does: the level the gate left, 0)
+// and one that starts at full level: the gate acts on the real mixer, which the restart left
+// behind. The bell after each restart is heard, and the output is closed again between bells.
+TEST(GercekOynatici, YenidenBaslayanSunucudaKapiCikisiYenidenTutar)
+{
+    if (!PulseSunucusu::ornek().calisiyor())
+        GTEST_SKIP() << "no PulseAudio server could be started";
+    // The mixer reaches the private server (it outlives the engine that uses it).
+    ArkaplanSesDuzeyi karti(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
+    if (karti.deviceCount() <= 0)
+        GTEST_SKIP() << "no mixer on the sound server";
+    GercekMotor g;
+    if (const QString neden = g.kur({ u"11:00"_s, u"11:01"_s, u"11:02"_s }, 3.0, &karti); !neden.isEmpty())
+        GTEST_SKIP() << neden;
+    const QDate bugun = g.bugun;
+    KaymisSaat& clock = g.clock;
+    ZilMotoru& motor = *g.motor;
+    g.b.ayar.chkSesKontrol = false; // the wave-out level is the gate
+    ASSERT_TRUE(g.pa.sinkSeviyesi(100));
+    ASSERT_TRUE(bekle([&] { return karti.waveVolume() == 0xFFFFFFFFu; }, 3000));
+    motor.sesAl();
+    clock.kur(QDateTime(bugun, QTime(10, 59, 50)));
+    motor.sesKapisiniBaslat();
+    motor.uyari();
+    ASSERT_TRUE(bekle([&] { return g.pa.sinkSeviyesi() == 0; }, 3000)) << "the gate did not close the output";
+
+    // Restored at the gate's 0, then at full level.
+    const int geriYuklenen[] = { 0, 100 };
+    for (int i = 0; i < 2; ++i) {
+        const QDateTime zil(bugun, QTime(11, i + 1, 0));
+        SCOPED_TRACE(geriYuklenen[i]);
+        clock.kur(zil.addMSecs(-9000));
+        g.pa.oldur();
+        QTest::qWait(500);
+        ASSERT_TRUE(g.pa.yenidenBaslat());
+        ASSERT_TRUE(g.pa.sinkSeviyesi(geriYuklenen[i]));
+        EXPECT_TRUE(bekle([&] { return g.pa.sinkSeviyesi() == 0; }, 3000))
+            << "the output stayed open after the restart";
+        Dinleme dinleme(clock);
+        ASSERT_TRUE(dinleme.basladi);
+        ASSERT_TRUE(bekle([&] { return clock.now() >= zil.addMSecs(1000); }, 12000));
+        const std::optional<double> gecikme = dinleme.duyulmaGecikmesi(zil);
+        ASSERT_TRUE(gecikme) << "the bell after the restart was not heard";
+        EXPECT_GT(*gecikme, -100) << "a sound was heard before the bell";
+        EXPECT_LT(*gecikme, 250) << "the bell after the restart was heard late";
+        EXPECT_EQ(g.pa.sinkSeviyesi(), 100) << "the gate did not open the output for the bell";
+        EXPECT_TRUE(bekle([&] { return g.pa.sinkSeviyesi() == 0; }, 5000)) << "not closed again after the bell";
+    }
+    EXPECT_TRUE(g.prompts.kayitlar.isEmpty());
 }
 
 namespace {

@@ -87,6 +87,40 @@ TEST_F(SesKapisiTesti, AnaSesYolu)
     EXPECT_FALSE(motor->donanimSesAcik());
 }
 
+// The sound server restarted and restored levels of its own while the gate stood: the gate's
+// state goes on the output again at its next second, whichever way and state it is in.
+TEST_F(SesKapisiTesti, YenidenAcilanCikisaKapininDurumuYenidenKonur)
+{
+    struct Durum {
+        bool anaSes, acik;
+        quint32 geriYuklenenDalga;
+        int geriYuklenenAna;
+        quint32 dalga;
+        int ana;
+    } durumlar[] = {
+        { false, false, 0xFFFFFFFFu, 100, 0u, 100 }, // closed, restored at full: closed again
+        { false, true, 0u, 0, 0x40003000u, 0 }, // open, restored silent: the saved levels again
+        { true, true, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 60 }, // master way open, restored at 0: raised again
+        { true, false, 0xFFFFFFFFu, 100, 0xFFFFFFFFu, 0 }, // master way closed: pushed down again
+    };
+    motor->sesKapisiniBaslat();
+    for (const Durum& d : durumlar) {
+        b.ayar.chkSesKontrol = d.anaSes;
+        b.ayar.slider1 = 60;
+        ses.dalga = 0x40003000u;
+        motor->sesAl();
+        b.sesAcik = d.acik;
+        motor->Timer2_Timer();
+        motor->Timer2_Timer();
+        ses.dalga = d.geriYuklenenDalga;
+        ses.ana = d.geriYuklenenAna;
+        ++ses.acilma;
+        motor->Timer2_Timer();
+        EXPECT_EQ(ses.dalga, d.dalga) << d.anaSes << d.acik;
+        EXPECT_EQ(ses.ana, d.ana) << d.anaSes << d.acik;
+    }
+}
+
 TEST_F(SesKapisiTesti, ZilIcinAcilirBitinceKapanir)
 {
     b.ayar.chkZil[2] = false;

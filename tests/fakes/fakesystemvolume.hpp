@@ -25,10 +25,13 @@ public:
     std::optional<bool> bilinenAyrilik;
     // Every state the output went through: (wave-out level, master volume) after each call.
     QList<QPair<quint32, int>> gecmis;
+    // Times the output was opened again after its sound server restarted.
+    quint64 acilma = 0;
 
     int deviceCount() const override { return cihazSayisi; }
     Caps caps() const override { return cihazSayisi > 0 ? yetenek : Caps {}; }
     std::optional<bool> anaSesAyri() const override { return bilinenAyrilik; }
+    quint64 yenidenAcilma() const override { return acilma; }
     quint32 waveVolume() const override { return cihazSayisi > 0 ? dalga : 0; }
     void setWaveVolume(quint32 v) override
     {

@@ -115,16 +115,33 @@ PulseSunucusu& PulseSunucusu::ornek()
 
 PulseSunucusu::PulseSunucusu()
 {
-    const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
-    const QString pactl = QStandardPaths::findExecutable(u"pactl"_s);
-    if (pulseaudio.isEmpty() || pactl.isEmpty())
+    pulseaudio_ = QStandardPaths::findExecutable(u"pulseaudio"_s);
+    pactl_ = QStandardPaths::findExecutable(u"pactl"_s);
+    if (pulseaudio_.isEmpty() || pactl_.isEmpty())
         return;
     // A short folder of our own: the socket path must stay under 108 bytes.
     klasor_ = QDir::tempPath() + u"/dorvale-pa-"_s + QString::number(QCoreApplication::applicationPid());
     QDir().mkpath(klasor_);
-    const QString soket = klasor_ + u"/native"_s;
-    sunucu_ = u"unix:"_s + soket;
+    sunucu_ = u"unix:"_s + klasor_ + u"/native"_s;
+    if (baslat())
+        qputenv("PULSE_SERVER", sunucu_.toUtf8());
+    else
+        durdur();
+}
 
+bool PulseSunucusu::pactl(const QStringList& argumanlar, QString* cikti) const
+{
+    QProcess p;
+    p.start(pactl_, QStringList { u"--server="_s + sunucu_ } + argumanlar);
+    const bool tamam = p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (cikti)
+        *cikti = QString::fromUtf8(p.readAllStandardOutput());
+    return tamam;
+}
+
+bool PulseSunucusu::baslat()
+{
+    calisiyor_ = false;
     surec_ = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"XDG_RUNTIME_DIR"_s, klasor_);
@@ -133,27 +150,59 @@ PulseSunucusu::PulseSunucusu()
     surec_->setProcessEnvironment(env);
     surec_->setStandardOutputFile(QProcess::nullDevice());
     surec_->setStandardErrorFile(QProcess::nullDevice());
-    surec_->start(pulseaudio,
+    surec_->start(pulseaudio_,
         { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
             u"--log-target=stderr"_s, u"--load=module-null-sink sink_name=dorvale_test"_s,
-            u"--load=module-native-protocol-unix auth-anonymous=1 socket="_s + soket, u"--load=module-always-sink"_s });
+            u"--load=module-native-protocol-unix auth-anonymous=1 socket="_s + klasor_ + u"/native"_s,
+            u"--load=module-always-sink"_s });
     if (!surec_->waitForStarted(5000))
-        return;
+        return false;
     // Ready when pactl can talk to it.
     const QDeadlineTimer son(10000);
     while (!son.hasExpired() && surec_->state() == QProcess::Running) {
-        QProcess p;
-        p.start(pactl, { u"--server="_s + sunucu_, u"set-default-sink"_s, u"dorvale_test"_s });
-        if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        if (pactl({ u"set-default-sink"_s, u"dorvale_test"_s })) {
             calisiyor_ = true;
             break;
         }
         surec_->waitForFinished(50); // returns early only if the server died
     }
-    if (calisiyor_)
-        qputenv("PULSE_SERVER", sunucu_.toUtf8());
-    else
-        durdur();
+    return calisiyor_;
+}
+
+void PulseSunucusu::oldur()
+{
+    if (surec_ && surec_->state() != QProcess::NotRunning) {
+        surec_->kill(); // SIGKILL to our own server's process
+        surec_->waitForFinished(3000);
+    }
+    calisiyor_ = false;
+}
+
+bool PulseSunucusu::yenidenBaslat()
+{
+    oldur();
+    QFile::remove(klasor_ + u"/native"_s);
+    return baslat();
+}
+
+bool PulseSunucusu::sinkSeviyesi(int yuzde)
+{
+    return pactl({ u"set-sink-volume"_s, u"dorvale_test"_s, QString::number(yuzde) + u'%' });
+}
+
+int PulseSunucusu::sinkSeviyesi() const
+{
+    QString cikti;
+    if (!pactl({ u"get-sink-volume"_s, u"dorvale_test"_s }, &cikti))
+        return -1;
+    // "Volume: front-left: 65536 / 100% / 0.00 dB, ..."
+    const qsizetype yuzde = cikti.indexOf(u'%');
+    if (yuzde < 0)
+        return -1;
+    qsizetype bas = yuzde;
+    while (bas > 0 && cikti.at(bas - 1).isDigit())
+        --bas;
+    return cikti.mid(bas, yuzde - bas).toInt();
 }
 
 void PulseSunucusu::durdur()

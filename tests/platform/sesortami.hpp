@@ -58,13 +58,26 @@ public:
     // The server's process (0 when none), to stop and continue it as a stalled server.
     qint64 pid() const { return surec_ ? surec_->processId() : 0; }
     void durdur();
+    // Kills the server at once (SIGKILL to the process started here), as a crash does.
+    void oldur();
+    // Starts a new server on the same socket (after `oldur`), as a session restarts it; true
+    // once it answers.
+    bool yenidenBaslat();
+    // Sets the null sink's level (0..100 %) from outside, as a server restoring a stored level.
+    bool sinkSeviyesi(int yuzde);
+    // The null sink's level in % as the server reports it (-1 unknown).
+    int sinkSeviyesi() const;
     ~PulseSunucusu();
 
 private:
     PulseSunucusu();
+    bool baslat();
+    bool pactl(const QStringList& argumanlar, QString* cikti = nullptr) const;
     std::unique_ptr<QProcess> surec_;
     QString klasor_;
     QString sunucu_;
+    QString pulseaudio_;
+    QString pactl_;
     bool calisiyor_ = false;
 };
 

@@ -127,3 +127,108 @@ TEST(ArkaplanSesDuzeyi, KartYokken)
     QTest::qWait(50);
     EXPECT_EQ(ses.waveVolume(), 0u);
 }
+
+namespace {
+
+// A sound server whose mixer a restart leaves behind: its sink's level lives here, and a
+// mixer made before the last restart reaches nothing any more.
+struct Sunucu {
+    std::mutex kilit;
+    bool canli = true;
+    int nesil = 0;
+    quint32 dalga = 0xFFFFFFFFu;
+    void yenidenBaslat(quint32 geriYuklenen)
+    {
+        std::lock_guard<std::mutex> k(kilit);
+        canli = true;
+        ++nesil;
+        dalga = geriYuklenen;
+    }
+};
+
+class SunucuMikseri final : public SystemVolume {
+public:
+    explicit SunucuMikseri(Sunucu& s)
+        : s_(s)
+        , nesil_(s.nesil)
+    { }
+    int deviceCount() const override { return 1; }
+    Caps caps() const override { return { 2, true, true }; }
+    quint32 waveVolume() const override
+    {
+        std::lock_guard<std::mutex> k(s_.kilit);
+        return ulasir() ? s_.dalga : 0;
+    }
+    void setWaveVolume(quint32 v) override
+    {
+        std::lock_guard<std::mutex> k(s_.kilit);
+        if (ulasir())
+            s_.dalga = v;
+    }
+    void volumeKeyUp() override { }
+    void volumeKeyDown() override { }
+    bool baglantiKoptu() const override
+    {
+        std::lock_guard<std::mutex> k(s_.kilit);
+        return !ulasir();
+    }
+
+private:
+    bool ulasir() const { return s_.canli && s_.nesil == nesil_; }
+    Sunucu& s_;
+    int nesil_;
+};
+
+} // namespace
+
+// The sound server dies and comes back (10 s later, or at once) with a level of its own (as a
+// desktop's server restores the sink's last level, or its default): the mixer is made anew on
+// the volume thread once the server answers, the level last set goes on it, and the gate is
+// told to put its state on it again. Nothing is left to the next call: a gate held open calls
+// nothing.
+TEST(ArkaplanSesDuzeyi, YenidenBaslayanSunucudaMikserYenidenAcilir)
+{
+    struct Durum {
+        quint32 kapi; // the level the gate set before the restart
+        quint32 geriYuklenen; // what the restarted server starts with
+        bool aradaOlu; // the server stays away for a while first
+    } durumlar[] = {
+        { 0u, 0xFFFFFFFFu, false },
+        { 0x7FFF7FFFu, 0u, true },
+        { 0u, 0x12341234u, true },
+    };
+    for (const Durum& d : durumlar) {
+        Sunucu sunucu;
+        ArkaplanSesDuzeyi ses(
+            std::make_unique<SunucuMikseri>(sunucu),
+            [&sunucu]() -> std::unique_ptr<SystemVolume> {
+                {
+                    std::lock_guard<std::mutex> k(sunucu.kilit);
+                    if (!sunucu.canli)
+                        return nullptr; // no server to open a mixer on
+                }
+                return std::make_unique<SunucuMikseri>(sunucu);
+            },
+            10);
+        ses.setWaveVolume(d.kapi);
+        ASSERT_TRUE(bekle([&] { return ses.waveVolume() == d.kapi; }));
+        if (d.aradaOlu) {
+            {
+                std::lock_guard<std::mutex> k(sunucu.kilit);
+                sunucu.canli = false;
+            }
+            QTest::qWait(60); // looked at, and tried, several times meanwhile
+            EXPECT_EQ(ses.yenidenAcilma(), 0u);
+        }
+        sunucu.yenidenBaslat(d.geriYuklenen);
+        EXPECT_TRUE(bekle([&] { return ses.yenidenAcilma() == 1; })) << Qt::hex << d.geriYuklenen;
+        EXPECT_TRUE(bekle([&] {
+            std::lock_guard<std::mutex> k(sunucu.kilit);
+            return sunucu.dalga == d.kapi;
+        })) << "the level set last is not on the restarted server";
+        EXPECT_EQ(ses.waveVolume(), d.kapi);
+        // Once is enough: a mixer that reaches the server is kept.
+        QTest::qWait(40);
+        EXPECT_EQ(ses.yenidenAcilma(), 1u);
+    }
+}

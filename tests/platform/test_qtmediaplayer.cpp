@@ -429,8 +429,8 @@ TEST_F(GercekOynaticiTest, SoundGoesOnPastItsPreparedHeadWithoutAGap)
     EXPECT_NEAR(o.sonMs - o.ilkMs, 6500, 300);
 }
 
-// After one prepared sound took the output stream held open for it (an announcement), the
-// next prepared sound (the teacher bell) finds another one held open.
+// After one prepared sound played on the output stream held open for it (an announcement),
+// the next prepared sound (the teacher bell) finds it held open still: one stream, kept.
 TEST_F(GercekOynaticiTest, AStreamIsHeldOpenAgainAfterAPreparedSound)
 {
     const QString pactl = QStandardPaths::findExecutable(u"pactl"_s);
@@ -441,7 +441,8 @@ TEST_F(GercekOynaticiTest, AStreamIsHeldOpenAgainAfterAPreparedSound)
         q.start(
             pactl, { u"--server="_s + dorvale::test::PulseSunucusu::ornek().sunucu(), u"list"_s, u"sink-inputs"_s });
         q.waitForFinished(5000);
-        return QString::fromUtf8(q.readAllStandardOutput()).count(u"Corked: yes"_s);
+        // The bells' own stream, held open between sounds (running, waiting for samples).
+        return QString::fromUtf8(q.readAllStandardOutput()).count(u"media.name = \"Zil\""_s);
     };
     QtMediaPlayer p;
     p.setAutoStart(false);

@@ -90,7 +90,13 @@ void AlsaVolume::yenile() const
 {
     // Another program may have moved the levels: take in the mixer's pending events.
     if (mixer_)
-        snd_mixer_handle_events(mixer_);
+        sonuc(snd_mixer_handle_events(mixer_));
+}
+
+bool AlsaVolume::baglantiKoptu() const
+{
+    yenile();
+    return koptu_;
 }
 
 int AlsaVolume::deviceCount() const
@@ -142,11 +148,11 @@ void AlsaVolume::setWaveVolume(quint32 leftLowRightHigh)
     const long sol = seviyeyeCevir(static_cast<quint16>(leftLowRightHigh & 0xFFFFu), min, max);
     const long sag = seviyeyeCevir(static_cast<quint16>(leftLowRightHigh >> 16), min, max);
     if (snd_mixer_selem_is_playback_mono(dalga_) || snd_mixer_selem_has_playback_volume_joined(dalga_)) {
-        snd_mixer_selem_set_playback_volume_all(dalga_, sol);
+        sonuc(snd_mixer_selem_set_playback_volume_all(dalga_, sol));
         return;
     }
-    snd_mixer_selem_set_playback_volume(dalga_, SND_MIXER_SCHN_FRONT_LEFT, sol);
-    snd_mixer_selem_set_playback_volume(dalga_, SND_MIXER_SCHN_FRONT_RIGHT, sag);
+    sonuc(snd_mixer_selem_set_playback_volume(dalga_, SND_MIXER_SCHN_FRONT_LEFT, sol));
+    sonuc(snd_mixer_selem_set_playback_volume(dalga_, SND_MIXER_SCHN_FRONT_RIGHT, sag));
 }
 
 void AlsaVolume::tus(bool artir)
@@ -167,7 +173,7 @@ void AlsaVolume::tus(bool artir)
         // (the closed gate presses 50 times a second).
         const long yeni = tusAdimi(seviye, min, max, artir);
         if (yeni != seviye)
-            snd_mixer_selem_set_playback_volume(ana_, kanal, yeni);
+            sonuc(snd_mixer_selem_set_playback_volume(ana_, kanal, yeni));
         if (snd_mixer_selem_is_playback_mono(ana_))
             break;
     }

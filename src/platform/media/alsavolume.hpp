@@ -27,6 +27,9 @@ public:
     void volumeKeyUp() override;
     std::optional<bool> anaSesAyri() const override;
     void volumeKeyDown() override;
+    // A call failed (or the mixer's events cannot be read): on a sound server's mixer this is
+    // the server gone; the mixer does not follow a restarted one, a new AlsaVolume does.
+    bool baglantiKoptu() const override;
 
     // A 0..65535 wave-out level on a control of range [min, max], and back.
     static long seviyeyeCevir(quint16 deger, long min, long max);
@@ -37,10 +40,16 @@ public:
 private:
     void tus(bool artir);
     void yenile() const;
+    void sonuc(int hata) const
+    {
+        if (hata < 0)
+            koptu_ = true;
+    }
 
     _snd_mixer* mixer_ = nullptr;
     _snd_mixer_elem* dalga_ = nullptr; // "PCM", else "Master"
     _snd_mixer_elem* ana_ = nullptr; // "Master", else "PCM"
+    mutable bool koptu_ = false;
 };
 
 // No sound card: every level is 0 and nothing can be set.

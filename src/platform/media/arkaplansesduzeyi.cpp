@@ -1,10 +1,26 @@
 #include "arkaplansesduzeyi.hpp"
 
 #include <QMetaObject>
+#include <QTimer>
 
 namespace dorvale {
 
-ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic)
+bool ArkaplanSesDuzeyi::Ortak::onar()
+{
+    if (!ic || !yap || !ic->baglantiKoptu())
+        return true;
+    std::unique_ptr<SystemVolume> yeni = yap();
+    if (!yeni || yeni->deviceCount() <= 0 || yeni->baglantiKoptu())
+        return false; // tried again at the next look
+    ic = std::move(yeni);
+    if (istenenDalga)
+        ic->setWaveVolume(*istenenDalga);
+    dalga = ic->waveVolume();
+    ++yenidenAcilma;
+    return true;
+}
+
+ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic, Yapici yap, int gozlemeMs)
     : ortak_(std::make_shared<Ortak>())
     , aygit_(ic->deviceCount())
     , caps_(ic->caps())
@@ -14,7 +30,15 @@ ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic)
 {
     ortak_->dalga = ic->waveVolume();
     ortak_->ic = std::move(ic);
+    ortak_->yap = std::move(yap);
     iplik_->setObjectName(QStringLiteral("ses duzeyi"));
+    if (aygit_ > 0 && ortak_->yap && gozlemeMs > 0) {
+        // Between calls too (a gate held open calls nothing): the look runs on the thread.
+        auto* gozcu = new QTimer(isci_);
+        gozcu->setInterval(gozlemeMs);
+        QObject::connect(gozcu, &QTimer::timeout, isci_, [ortak = ortak_] { ortak->onar(); });
+        QObject::connect(iplik_, &QThread::started, gozcu, qOverload<>(&QTimer::start));
+    }
     isci_->moveToThread(iplik_);
     iplik_->start();
 }
@@ -47,13 +71,17 @@ void ArkaplanSesDuzeyi::gonder(std::function<void(SystemVolume&)> is)
         if (!ortak->ic)
             return;
         is(*ortak->ic);
-        ortak->dalga = ortak->ic->waveVolume();
+        if (ortak->onar())
+            ortak->dalga = ortak->ic->waveVolume();
     });
 }
 
 void ArkaplanSesDuzeyi::setWaveVolume(quint32 leftLowRightHigh)
 {
-    gonder([leftLowRightHigh](SystemVolume& s) { s.setWaveVolume(leftLowRightHigh); });
+    gonder([leftLowRightHigh, ortak = ortak_](SystemVolume& s) {
+        ortak->istenenDalga = leftLowRightHigh;
+        s.setWaveVolume(leftLowRightHigh);
+    });
 }
 
 void ArkaplanSesDuzeyi::volumeKeyUp()

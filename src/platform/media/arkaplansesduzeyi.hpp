@@ -15,11 +15,17 @@ namespace dorvale {
 // with it the bell tick, for as long as it stalls. Here the window thread only posts: levels
 // and key presses are carried out in order on the thread, and what is read is the level last
 // known (read back after each change, and at start).
+//
+// A part that lost its way to the output (the sound server died or restarted) is noticed on
+// the thread, after a call and every `gozlemeMs` besides, and made anew there by `yap` until
+// one reaches the output again; the wave-out level last set is put on it at once, and
+// `yenidenAcilma()` tells the gate to put its state on the output again.
 class ArkaplanSesDuzeyi final : public SystemVolume {
 public:
+    using Yapici = std::function<std::unique_ptr<SystemVolume>()>;
     // `ic` is asked for its device and levels here, then used on the thread only (and ends
-    // there).
-    explicit ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic);
+    // there). Without `yap`, a part that lost its output is kept as it is.
+    explicit ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic, Yapici yap = {}, int gozlemeMs = 1000);
     ~ArkaplanSesDuzeyi() override;
     ArkaplanSesDuzeyi(const ArkaplanSesDuzeyi&) = delete;
     ArkaplanSesDuzeyi& operator=(const ArkaplanSesDuzeyi&) = delete;
@@ -31,6 +37,7 @@ public:
     void volumeKeyUp() override;
     void volumeKeyDown() override;
     std::optional<bool> anaSesAyri() const override { return ayri_; }
+    quint64 yenidenAcilma() const override { return ortak_->yenidenAcilma.load(); }
 
     // The thread that carries the calls out (to hold it as a stalled server would).
     QThread* ipligi() const { return iplik_; }
@@ -43,7 +50,12 @@ private:
     // Shared with the calls still waiting on the thread, which may outlive this object.
     struct Ortak {
         std::unique_ptr<SystemVolume> ic;
+        Yapici yap;
         std::atomic<quint32> dalga { 0 };
+        std::optional<quint32> istenenDalga; // the wave-out level last set
+        std::atomic<quint64> yenidenAcilma { 0 };
+        // On the thread: a part that lost its output is made anew (false while none reaches it).
+        bool onar();
     };
     std::shared_ptr<Ortak> ortak_;
     int aygit_ = 0;

@@ -19,12 +19,12 @@ PcmOynatici::PcmOynatici(QObject* parent)
         bekci_.stop();
         emit basladi(tutulanAkis);
     });
-    connect(akis_, &SesAkisi::basarisiz, this, [this](quint64 oturum, double konum) {
+    connect(akis_, &SesAkisi::basarisiz, this, [this](quint64 oturum, double konum, bool sunucuGitti) {
         if (oturum != oturum_ || !calisiyor_)
             return;
         bekci_.stop();
         calisiyor_ = false;
-        emit basarisiz(konum);
+        emit basarisiz(konum, sunucuGitti);
     });
     connect(akis_, &SesAkisi::cevap, this, [this] { takili_ = false; });
     bekci_.setSingleShot(true);
@@ -38,7 +38,7 @@ PcmOynatici::PcmOynatici(QObject* parent)
         calisiyor_ = false;
         akis_->istenenOturum = ++oturum_;
         QMetaObject::invokeMethod(akis_, [a = akis_] { a->yokla(); });
-        emit basarisiz(0);
+        emit basarisiz(0, false);
     });
     connect(akis_, &SesAkisi::bitti, this, [this](quint64 oturum) {
         if (oturum == oturum_ && calisiyor_)
@@ -71,8 +71,8 @@ PcmOynatici::~PcmOynatici()
         t->deleteLater();
 }
 
-bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
-    const QString& devamDosyasi, bool yedekTut)
+bool PcmOynatici::baslat(
+    const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu, const QString& devamDosyasi)
 {
     const quint64 oturum = ++oturum_;
     akis_->istenenOturum = oturum;
@@ -84,8 +84,8 @@ bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, doub
     bekci_.start();
     akis_->duyulanUs = static_cast<qint64>(std::max(0.0, konum) * 1e6);
     QMetaObject::invokeMethod(
-        akis_, [a = akis_, k = SesAkisi::Kaynak { pcm, format, devamDosyasi }, konum, ses, dongu, yedekTut, oturum] {
-            a->baslat(k, konum, ses, dongu, yedekTut, oturum);
+        akis_, [a = akis_, k = SesAkisi::Kaynak { pcm, format, devamDosyasi }, konum, ses, dongu, oturum] {
+            a->baslat(k, konum, ses, dongu, oturum);
         });
     return true;
 }

@@ -30,13 +30,14 @@ public:
 
     // Starts `pcm` (of `format`) at `konum` seconds, without waiting for the output: `basladi`
     // or `basarisiz` follows. When `pcm` is only the head of the file `devamDosyasi`, the rest
-    // of that file follows it as it plays. With `yedekTut`, a stream is held open again for the
-    // next sound once this one has taken the held one. False (and nothing posted) when there
-    // are no samples to play, or while the output's thread has not answered (`takili`).
+    // of that file follows it as it plays. The stream stays open for the next sound. False (and
+    // nothing posted) when there are no samples to play, or while the output's thread has not
+    // answered (`takili`).
     bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
-        const QString& devamDosyasi = {}, bool yedekTut = false);
-    // Opens an output stream of `format` ahead and holds it paused, so that the next start
-    // in that format only resumes it (no stream is set up at the sound's second).
+        const QString& devamDosyasi = {});
+    // Opens an output stream of `format` ahead and holds it open, so that the next start in
+    // that format only writes into it (no stream is set up at the sound's second). A stream
+    // that broke is opened again as soon as the sound server answers again.
     void onAc(const QAudioFormat& format);
     void duraklat();
     void devamEt();
@@ -66,8 +67,9 @@ signals:
     // The last start is heard; `tutulanAkis`: it took the output stream held open ahead.
     void basladi(bool tutulanAkis);
     // The last start got no output stream, or its stream broke while it played; `konum`: how
-    // far it had been heard, in seconds. It no longer plays.
-    void basarisiz(double konum);
+    // far it had been heard, in seconds. It no longer plays. `sunucuGitti`: the sound server
+    // that answered before is gone (any other way to it fails as well).
+    void basarisiz(double konum, bool sunucuGitti);
     // The last sample has been heard (never in loop mode).
     void bitti();
 

@@ -1,7 +1,9 @@
 #include "qtmediaplayer.hpp"
 
 #include "eklentiler.hpp"
+#include "gstisinma.hpp"
 #include "pcmoynatici.hpp"
+#include "pulsecikisi.hpp"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
@@ -9,11 +11,11 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,9 @@ constexpr int kSureBeklemeMs = 1000;
 // At most this many prepared sounds, and this many bytes of them, are held.
 constexpr int kEnCokHazirlik = 8;
 constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
+// A media player's failure while it plays waits this long for the bells' stream to tell whether
+// the sound server went away.
+constexpr int kSunucuBakmaMs = 500;
 // A sound with a picture prepared in the media player and not played within this long is let
 // go (its bell passed silently), so an idle pipeline does not stay open all day.
 constexpr int kOnOynaticiSuresiMs = 60000;
@@ -80,9 +85,6 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     : MediaPlayer(parent)
     , pcm_(new PcmOynatici(this))
 {
-    // The sound server's connection is made now (at start-up), not at the first bell's
-    // second: made there it delays the first sound by a good part of a second.
-    [[maybe_unused]] const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
     connect(pcm_, &PcmOynatici::bitti, this, [this] {
         if (motor_ == Motor::Pcm && state_ == Playing)
             bitti();
@@ -91,9 +93,18 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
         if (motor_ == Motor::Pcm)
             emit baslatildi(url_, true, tutulanAkis);
     });
-    connect(pcm_, &PcmOynatici::basarisiz, this, [this](double konum) {
-        if (motor_ == Motor::Pcm && (state_ == Playing || state_ == Paused))
-            oynaticiyaGec(konum);
+    connect(pcm_, &PcmOynatici::basarisiz, this, [this](double konum, bool sunucuGitti) {
+        if (motor_ != Motor::Pcm || (state_ != Playing && state_ != Paused))
+            return;
+        if (sunucuGitti) {
+            // The sound server went away: the media player would meet the same dead server
+            // (and may hang in it). The sound ends as the output's failure; the held stream
+            // comes back by itself once a server answers.
+            cikisSorunlu_ = true;
+            hata(u"Ses çıkışı açılamadı: "_s + url_);
+            return;
+        }
+        oynaticiyaGec(konum);
     });
     onSure_.setSingleShot(true);
     connect(&onSure_, &QTimer::timeout, this, &QtMediaPlayer::onOynaticiBirak);
@@ -130,6 +141,8 @@ void QtMediaPlayer::setUrl(const QString& path)
     error_.clear();
     hataBekliyor_ = false;
     cikisSorunlu_ = false;
+    sunucuBakildi_ = false;
+    sunucuBekleniyor_ = false;
     sesCikisiHatasi_ = false;
     bekleyenKonum_ = 0;
     onHazirdan_ = 0;
@@ -150,7 +163,7 @@ void QtMediaPlayer::setUrl(const QString& path)
         if (oynatici_->position() != 0)
             oynatici_->setPosition(0);
         sesiUygula();
-    } else if (!pcmKullanilir() && okunur(path)) {
+    } else if (!pcmKullanilir() && okunur(path) && !gstBekle()) {
         oynaticiHazirla(); // starts loading now, so that play() waits less
     }
     if (autoStart_)
@@ -171,6 +184,8 @@ void QtMediaPlayer::play()
     }
     // A new start tries the output stream again.
     cikisSorunlu_ = false;
+    sunucuBakildi_ = false;
+    sunucuBekleniyor_ = false;
     sesCikisiHatasi_ = false;
     if (!okunur(url_)) {
         hata(u"Dosya bulunamadı: "_s + url_);
@@ -189,22 +204,29 @@ void QtMediaPlayer::play()
     // A sound held only in part continues from its file; the output stream held open for
     // prepared sounds is opened again for the next one.
     if (h && h->tamam
-        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString(), true)) {
+        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString())) {
         motor_ = Motor::Pcm;
     } else if (!h && kismenHazir()
-        && pcm_->baslat(cozulen_.pcm, cozulen_.format, bekleyenKonum_, dogrusalSes(), loop_, cozulen_.yol, true)) {
+        && pcm_->baslat(cozulen_.pcm, cozulen_.format, bekleyenKonum_, dogrusalSes(), loop_, cozulen_.yol)) {
         // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
         // Prepared, but its output's thread does not answer: should the media player fail as
         // well, the output is at fault, not the file.
         cikisSorunlu_ = h && h->tamam && pcm_->takili();
-        oynaticiHazirla();
         motor_ = Motor::Oynatici;
-        if (bekleyenKonum_ > 0)
-            oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
-        oynatici_->play();
-        emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
+        if (gstBekle()) {
+            // GStreamer is still starting (its registry is being built): the sound starts as
+            // soon as it is up, rather than the window waiting for it here.
+            oynatBekliyor_ = true;
+            oynatKonum_ = bekleyenKonum_;
+        } else {
+            oynaticiHazirla();
+            if (bekleyenKonum_ > 0)
+                oynatici_->setPosition(static_cast<qint64>(bekleyenKonum_ * 1000));
+            oynatici_->play();
+            emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
+        }
     }
     onHazirdan_ = 0;
     bekleyenKonum_ = 0;
@@ -239,9 +261,36 @@ void QtMediaPlayer::pause()
     durum(Paused);
 }
 
+bool QtMediaPlayer::gstBekle()
+{
+    if (gstHazir())
+        return false;
+    connect(&GstIsinma::ornek(), &GstIsinma::hazirOldu, this, &QtMediaPlayer::gstHazirOldu, Qt::UniqueConnection);
+    return true;
+}
+
+void QtMediaPlayer::gstHazirOldu()
+{
+    siradakiniCoz();
+    if (!onBekleyen_.isEmpty())
+        medyaOynaticidaHazirla(std::exchange(onBekleyen_, QString()));
+    if (std::exchange(oynatBekliyor_, false) && motor_ == Motor::Oynatici && !oynatici_
+        && (state_ == Playing || state_ == Paused)) {
+        oynaticiHazirla();
+        if (oynatKonum_ > 0)
+            oynatici_->setPosition(static_cast<qint64>(oynatKonum_ * 1000));
+        if (state_ == Playing)
+            oynatici_->play();
+        else
+            oynatici_->pause();
+        emit baslatildi(url_, false, false);
+    }
+}
+
 void QtMediaPlayer::stop()
 {
     bekleyenKonum_ = 0;
+    oynatBekliyor_ = false;
     if (state_ == Undefined || state_ == Stopped)
         return;
     pcm_->durdur();
@@ -274,15 +323,29 @@ void QtMediaPlayer::bitti()
 void QtMediaPlayer::hata(const QString& metin)
 {
     pcm_->durdur();
+    // The failed source's player goes, stopped after the running handler: stopped inside the
+    // player's own signal, its pipeline can wait for its streaming thread, which waits for it.
     if (oynatici_)
-        oynatici_->stop();
-    if (motor_ == Motor::Pcm)
-        motor_ = Motor::Yok;
+        oynaticiyiBirak(std::exchange(oynatici_, nullptr));
+    cikis_ = nullptr;
+    motor_ = Motor::Yok;
     error_ = metin;
     sesCikisiHatasi_ = cikisSorunlu_;
     state_ = Undefined;
     qWarning().noquote() << metin;
     emit mediaError();
+}
+
+void QtMediaPlayer::oynaticiHatasiSonra(QMediaPlayer* p)
+{
+    // Handled once the player's signal has returned (the handling stops the player).
+    QMetaObject::invokeMethod(
+        this,
+        [this, p = QPointer<QMediaPlayer>(p)] {
+            if (p && p == oynatici_)
+                oynaticiHatasi();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMediaPlayer::oynaticiHatasi()
@@ -291,8 +354,27 @@ void QtMediaPlayer::oynaticiHatasi()
         hataBekliyor_ = true;
         return;
     }
-    if (state_ == Playing || state_ == Paused)
-        hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
+    if (state_ != Playing && state_ != Paused)
+        return;
+    if (sunucuBekleniyor_)
+        return; // the same failure told twice (its status and its error)
+    if (!cikisSorunlu_ && !sunucuBakildi_) {
+        // A sound that fails while it plays may have lost the sound server rather than met a
+        // broken file: the bells' own stream tells within a moment, and then the failure is
+        // the output's (the next sound tries it again) and no file is blamed.
+        sunucuBakildi_ = true;
+        sunucuBekleniyor_ = true;
+        QTimer::singleShot(kSunucuBakmaMs, this, [this, p = QPointer<QMediaPlayer>(oynatici_)] {
+            if (!p || p != oynatici_)
+                return;
+            sunucuBekleniyor_ = false;
+            if (PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500))
+                cikisSorunlu_ = true;
+            oynaticiHatasi();
+        });
+        return;
+    }
+    hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
 }
 
 void QtMediaPlayer::oynaticiHazirla()
@@ -307,7 +389,7 @@ void QtMediaPlayer::oynaticiHazirla()
 QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
 {
     auto* const p = new QMediaPlayer(this);
-    p->setAudioOutput(new QAudioOutput(p));
+    p->setAudioOutput(new QAudioOutput(varsayilanCikis(), p));
     if (video_)
         p->setVideoOutput(video_.data());
     // Every event is checked against the player it came from: a replaced player is mute, and
@@ -323,7 +405,7 @@ QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
         if (s == QMediaPlayer::EndOfMedia && motor_ == Motor::Oynatici && state_ == Playing)
             bitti();
         else if (s == QMediaPlayer::InvalidMedia)
-            oynaticiHatasi();
+            oynaticiHatasiSonra(p);
     });
     connect(p, &QMediaPlayer::errorOccurred, this, [this, p](QMediaPlayer::Error e, const QString&) {
         if (e == QMediaPlayer::NoError)
@@ -331,7 +413,7 @@ QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
         if (p == onOynatici_)
             onHatali_ = true;
         else if (p == oynatici_)
-            oynaticiHatasi();
+            oynaticiHatasiSonra(p);
     });
     p->setSource(QUrl::fromLocalFile(yol));
     return p;
@@ -344,6 +426,10 @@ QMediaPlayer* QtMediaPlayer::oynaticiYap(const QString& yol)
 // stream comes up only at the play, late, and drops the sound's first second).
 void QtMediaPlayer::medyaOynaticidaHazirla(const QString& path)
 {
+    if (gstBekle()) {
+        onBekleyen_ = path; // prepared once GStreamer is up
+        return;
+    }
     const QString yol = tamYol(path);
     if (onOynatici_ && onYol_ == yol && !onHatali_) {
         onSure_.start(kOnOynaticiSuresiMs);
@@ -372,24 +458,32 @@ void QtMediaPlayer::onOynaticiBirak()
     onSure_.stop();
     if (!onOynatici_)
         return;
-    QMediaPlayer* const p = onOynatici_;
-    onOynatici_ = nullptr;
     onYol_.clear();
+    oynaticiyiBirak(std::exchange(onOynatici_, nullptr));
+}
+
+void QtMediaPlayer::oynaticiyiBirak(QMediaPlayer* p)
+{
+    // Mute at once; stopped and deleted from the event loop, never inside one of its signals.
     disconnect(p, nullptr, this, nullptr);
-    p->stop();
-    p->deleteLater();
+    if (QAudioOutput* c = p->audioOutput())
+        c->setMuted(true);
+    QMetaObject::invokeMethod(
+        p,
+        [p] {
+            p->stop();
+            p->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMediaPlayer::motoruKapat()
 {
     pcm_->durdur();
+    oynatBekliyor_ = false;
     if (oynatici_) {
-        QMediaPlayer* const p = oynatici_;
-        oynatici_ = nullptr;
+        oynaticiyiBirak(std::exchange(oynatici_, nullptr));
         cikis_ = nullptr;
-        disconnect(p, nullptr, this, nullptr);
-        p->stop();
-        p->deleteLater();
     }
     motor_ = Motor::Yok;
 }
@@ -550,6 +644,8 @@ void QtMediaPlayer::prepare(const QString& path, double saniye)
 
 void QtMediaPlayer::siradakiniCoz()
 {
+    if (gstBekle())
+        return; // the decoders start once GStreamer is up
     while (!cozucu_ && !cozulecekler_.isEmpty()) {
         const QString yol = cozulecekler_.takeFirst();
         const double bas = istenenBas_.take(yol);

@@ -93,7 +93,9 @@ private:
     QMediaPlayer* oynaticiYap(const QString& yol);
     void medyaOynaticidaHazirla(const QString& path);
     void onOynaticiBirak();
+    void oynaticiyiBirak(QMediaPlayer* p);
     void oynaticiHatasi();
+    void oynaticiHatasiSonra(QMediaPlayer* p);
     void motoruKapat();
     void sesiUygula();
     float dogrusalSes() const;
@@ -101,6 +103,9 @@ private:
     // The output stream of a prepared start failed: the media player plays on from `konum`.
     void oynaticiyaGec(double konum);
     bool pcmKullanilir() const;
+    // True while GStreamer is still starting: what needs it goes on at gstHazirOldu().
+    bool gstBekle();
+    void gstHazirOldu();
     // The source is being decoded ahead and enough of it is decoded to start from.
     bool kismenHazir() const;
 
@@ -113,8 +118,13 @@ private:
     QString error_;
     bool hataBekliyor_ = false; // the source failed while loading; play() reports it
     bool cikisSorunlu_ = false; // this source's output stream failed; the media player plays it
+    bool sunucuBakildi_ = false; // its failure while playing waited for word of the sound server
+    bool sunucuBekleniyor_ = false; // and waits now
     bool sesCikisiHatasi_ = false; // the last error was the sound output's
     double bekleyenKonum_ = 0; // where the next start begins
+    bool oynatBekliyor_ = false; // started while GStreamer was starting: the player comes then
+    double oynatKonum_ = 0; // where that start begins
+    QString onBekleyen_; // a sound with a picture to prepare once GStreamer is up
 
     Motor motor_ = Motor::Yok;
     QMediaPlayer* oynatici_ = nullptr;

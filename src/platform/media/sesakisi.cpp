@@ -2,17 +2,22 @@
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace dorvale {
 
 namespace {
 
-constexpr int kSilmeGecikmesiMs = 2000;
+// The held stream is looked at this often: one that broke is opened again, and the server is
+// asked for its timing, so that a stopped server is known before a sound is written to it.
+constexpr int kGozlemeMs = 250;
+// A server that has not answered for this long is taken as stopped: nothing is written to it
+// (it would be heard late, when the server goes on).
+constexpr int kYanitSuresiMs = 300;
+// What is taken as still queued while the server has not told it yet.
+constexpr qint64 kBilinmeyenKuyrukMs = 60;
 // The rest of a long file is decoded this far ahead of what is written to the output.
 constexpr qint64 kIleriSaniye = 20;
 // Its last seconds are read as soon as they are decoded: the decoder drops what is still
@@ -42,10 +47,13 @@ qint64 mikrosaniye(const QAudioFormat& f, qint64 bayt)
 SesAkisi::SesAkisi(QObject* parent)
     : QObject(parent)
     , besleme_(this)
+    , gozcu_(this)
 {
     besleme_.setTimerType(Qt::PreciseTimer);
     besleme_.setInterval(10);
     connect(&besleme_, &QTimer::timeout, this, &SesAkisi::besle);
+    gozcu_.setInterval(kGozlemeMs);
+    connect(&gozcu_, &QTimer::timeout, this, &SesAkisi::gozle);
 }
 
 SesAkisi::~SesAkisi()
@@ -56,57 +64,72 @@ SesAkisi::~SesAkisi()
 void SesAkisi::kapat()
 {
     durdur();
-    birak(bekleyen_);
-    bekleyenIo_ = nullptr;
-    qDeleteAll(birakilanlar_);
-    birakilanlar_.clear();
+    gozcu_.stop();
+    tutulanFormat_ = {};
+    cikis_.kapat();
 }
 
-void SesAkisi::birak(std::unique_ptr<QAudioSink>& sink)
+bool SesAkisi::cikisHazir(const QAudioFormat& format)
 {
-    if (!sink)
-        return;
-    sink->reset();
-    sink->stop();
-    // The sound server's thread may still report on a stream that was just stopped; a sink
-    // deleted at once can be called after its end. It goes a little later.
-    QAudioSink* eski = sink.release();
-    eski->disconnect();
-    birakilanlar_ << eski;
-    QTimer::singleShot(kSilmeGecikmesiMs, this, [this, eski] {
-        if (birakilanlar_.removeOne(eski))
-            delete eski;
-    });
+    if (cikis_.acik() && (cikis_.format() != format || cikis_.koptu()))
+        cikis_.kapat();
+    if (!cikis_.acik() && !cikis_.ac(format))
+        return false;
+    sunucuVardi_ = true;
+    return true;
 }
 
 void SesAkisi::onAc(const QAudioFormat& format)
 {
-    if (bekleyen_ && (bekleyen_->format() != format || bekleyen_->error() != QAudio::NoError)) {
-        birak(bekleyen_);
-        bekleyenIo_ = nullptr;
-    }
-    if (bekleyen_ || !format.isValid() || format.bytesPerFrame() <= 0)
+    if (!format.isValid() || format.bytesPerFrame() <= 0)
         return;
-    const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
-    if (cihaz.isNull())
-        return;
-    bekleyen_ = std::make_unique<QAudioSink>(cihaz, format);
-    bekleyenIo_ = bekleyen_->start();
-    if (!bekleyenIo_ || bekleyen_->error() != QAudio::NoError) {
-        birak(bekleyen_);
-        bekleyenIo_ = nullptr;
-        return;
-    }
-    bekleyen_->suspend();
+    tutulanFormat_ = format;
+    if (!gozcu_.isActive())
+        gozcu_.start();
+    if (!caliyor_)
+        cikisHazir(format);
 }
 
-void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum)
+void SesAkisi::gozle()
+{
+    // While a sound plays, its feeding notices a break itself.
+    if (caliyor_ || !tutulanFormat_.isValid())
+        return;
+    if (cikisHazir(tutulanFormat_))
+        cikis_.yokla();
+}
+
+void SesAkisi::basarisizOl(quint64 oturum, double konum)
+{
+    durdur();
+    cikis_.kapat();
+    emit basarisiz(oturum, konum, sunucuVardi_);
+}
+
+void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum)
 {
     if (!istenen(oturum))
         return; // stopped or replaced while it waited here
     durdur();
     if (!k.format.isValid() || k.format.bytesPerFrame() <= 0 || k.bas.isEmpty()) {
-        emit basarisiz(oturum, konum);
+        emit basarisiz(oturum, konum, false);
+        return;
+    }
+    const bool tutulan = cikis_.acik() && cikis_.format() == k.format && !cikis_.koptu();
+    // A stalled sound server holds this thread here, never the window's.
+    if (!cikisHazir(k.format)) {
+        emit basarisiz(oturum, konum, sunucuVardi_);
+        return;
+    }
+    if (!istenen(oturum))
+        return; // stopped while the server held the stream back: nothing of it is heard late
+    if (!cikis_.yanitliyor(kYanitSuresiMs)) {
+        // The server stopped: the sound waits here until it answers, or until it is no longer
+        // the one wished (then none of it is heard late).
+        QTimer::singleShot(10, this, [this, k, konum, ses, dongu, oturum] {
+            if (istenen(oturum))
+                baslat(k, konum, ses, dongu, oturum);
+        });
         return;
     }
     bas_ = k.bas;
@@ -115,68 +138,46 @@ void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, bool
     devamBasi_ = bas_.size();
     dongu_ = dongu;
     oturum_ = oturum;
-    bool tutulan = false;
-    if (bekleyen_ && bekleyen_->format() == format_ && bekleyen_->state() == QAudio::SuspendedState
-        && bekleyen_->error() == QAudio::NoError) {
-        // The stream opened ahead: resumed first, then the samples go in.
-        sink_ = std::move(bekleyen_);
-        io_ = bekleyenIo_;
-        bekleyenIo_ = nullptr;
-        sink_->setVolume(ses);
-        sink_->resume();
-        tutulan = true;
-    } else {
-        birak(bekleyen_);
-        bekleyenIo_ = nullptr;
-        const QAudioDevice cihaz = QMediaDevices::defaultAudioOutput();
-        if (!cihaz.isNull()) {
-            sink_ = std::make_unique<QAudioSink>(cihaz, format_);
-            sink_->setVolume(ses);
-            io_ = sink_->start(); // a stalled sound server holds this thread here, never the window's
-        }
-    }
-    if (!sink_ || !io_ || sink_->error() != QAudio::NoError) {
-        durdur();
-        emit basarisiz(oturum, konum);
-        return;
-    }
-    if (!istenen(oturum)) {
-        durdur(); // stopped while the server held the stream back: nothing of it is heard late
-        return;
-    }
+    ses_ = ses;
+    caliyor_ = true;
     setKonum(konum);
     besle(); // the first samples go out inside this call
+    if (!caliyor_)
+        return; // the stream broke at once: told already
     besleme_.start();
     emit basladi(oturum, tutulan);
-    // The next prepared sound finds a stream held open again, as this one did.
-    if (yedekTut)
-        QTimer::singleShot(0, this, [this, f = format_] { onAc(f); });
 }
 
 void SesAkisi::duraklat()
 {
-    if (!sink_ || duraklatildi_)
+    if (!caliyor_ || duraklatildi_)
         return;
+    // What is queued is dropped, and the sound goes on from what was heard.
+    konumuYayinla();
+    const qint64 duyulan = baytlar(format_, static_cast<double>(duyulanUs.load()) / 1e6);
     duraklatildi_ = true;
     besleme_.stop();
-    sink_->suspend();
+    cikis_.bosalt();
+    yazilan_ = std::min(yazilan_, duyulan);
+    hepsiYazildi_ = false;
 }
 
 void SesAkisi::devamEt()
 {
-    if (!sink_ || !duraklatildi_)
+    if (!caliyor_ || !duraklatildi_)
         return;
     duraklatildi_ = false;
-    sink_->resume();
     besle();
-    besleme_.start();
+    if (caliyor_)
+        besleme_.start();
 }
 
 void SesAkisi::durdur()
 {
     besleme_.stop();
-    birak(sink_);
-    io_ = nullptr;
+    if (caliyor_)
+        cikis_.bosalt(); // the stream stays open for the next sound
+    caliyor_ = false;
     devamiBirak();
     devam_.clear();
     bas_.clear();
@@ -191,28 +192,27 @@ void SesAkisi::durdur()
 
 void SesAkisi::setSes(float dogrusal)
 {
-    if (sink_)
-        sink_->setVolume(dogrusal);
+    ses_ = dogrusal;
 }
 
 bool SesAkisi::koptu() const
 {
-    if (!sink_)
-        return false;
-    const QAudio::Error e = sink_->error();
-    return e == QAudio::OpenError || e == QAudio::IOError || e == QAudio::FatalError;
+    return cikis_.koptu();
 }
 
 qint64 SesAkisi::kuyrukta() const
 {
-    if (!sink_)
+    if (!caliyor_)
         return 0;
-    return std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
+    const qint64 us = cikis_.kuyruktaUs();
+    if (us < 0)
+        return baytlar(format_, kBilinmeyenKuyrukMs / 1000.0); // not known a moment after a start or a drop
+    return baytlar(format_, static_cast<double>(us) / 1e6);
 }
 
 void SesAkisi::konumuYayinla()
 {
-    if (!sink_ || bas_.isEmpty()) {
+    if (!caliyor_ || bas_.isEmpty()) {
         duyulanUs = 0;
         return;
     }
@@ -344,16 +344,28 @@ void SesAkisi::devamiOku()
 
 void SesAkisi::besle()
 {
-    if (!sink_ || !io_ || duraklatildi_)
+    if (!caliyor_ || duraklatildi_)
         return;
-    if (koptu()) {
-        // The sound server went away under the stream: the sound is over here, and its
-        // player is told so that it can try another way.
+    cikis_.yokla();
+    if (!cikis_.yanitliyor(kYanitSuresiMs))
+        return; // a stopped server gets no more than it has: it is not heard late
+    qint64 bos = cikis_.bos();
+    if (bos < 0 || koptu()) {
+        // The sound server went away under the stream. A server that is back at once (a
+        // restart) takes the rest of the sound from where it was heard; else the sound is over
+        // here, and its player is told.
         const quint64 oturum = oturum_;
         const double konum = static_cast<double>(duyulanUs.load()) / 1e6;
-        durdur();
-        emit basarisiz(oturum, konum);
-        return;
+        cikis_.kapat();
+        if (cikis_.ac(format_)) {
+            yazilan_ = std::min(yazilan_, baytlar(format_, konum));
+            hepsiYazildi_ = false;
+            bos = cikis_.bos();
+        }
+        if (bos < 0) {
+            basarisizOl(oturum, konum);
+            return;
+        }
     }
     if (!devamDosyasi_.isEmpty()) {
         // The rest starts decoding while the head still plays.
@@ -369,7 +381,6 @@ void SesAkisi::besle()
         }
     }
     const int kare = format_.bytesPerFrame();
-    qint64 bos = sink_->bytesFree();
     while (bos >= kare && !hepsiYazildi_) {
         const char* veri = nullptr;
         qint64 n = 0;
@@ -393,19 +404,36 @@ void SesAkisi::besle()
         n -= n % kare;
         if (n <= 0)
             break;
-        const qint64 yazildi = io_->write(veri, n);
-        if (yazildi <= 0)
-            break;
-        yazilan_ += yazildi;
-        bos -= yazildi;
+        if (!cikis_.yaz(olcekle(veri, n), n)) {
+            basarisizOl(oturum_, static_cast<double>(duyulanUs.load()) / 1e6);
+            return;
+        }
+        yazilan_ += n;
+        bos -= n;
     }
     if (!dongu_ && sonaGelindi())
         hepsiYazildi_ = true;
     konumuYayinla();
-    if (hepsiYazildi_ && (sink_->state() == QAudio::IdleState || kuyrukta() == 0)) {
+    if (hepsiYazildi_ && (cikis_.bitti() || kuyrukta() == 0)) {
+        const quint64 oturum = oturum_;
         besleme_.stop();
-        emit bitti(oturum_);
+        durdur();
+        emit bitti(oturum);
     }
+}
+
+const char* SesAkisi::olcekle(const char* veri, qint64 n)
+{
+    // The sound's volume is put on its samples (the held stream itself stays at full level).
+    if (ses_ >= 0.9999f)
+        return veri;
+    olcekli_.resize(n);
+    const auto* kaynak = reinterpret_cast<const qint16*>(veri);
+    auto* hedef = reinterpret_cast<qint16*>(olcekli_.data());
+    const float k = std::max(0.0f, ses_);
+    for (qint64 i = 0; i < n / 2; ++i)
+        hedef[i] = static_cast<qint16>(std::lround(static_cast<float>(kaynak[i]) * k));
+    return olcekli_.constData();
 }
 
 } // namespace dorvale

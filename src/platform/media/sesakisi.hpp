@@ -7,17 +7,21 @@
 #include <QString>
 #include <QTimer>
 #include <atomic>
-#include <memory>
+
+#include "pulsecikisi.hpp"
 
 class QAudioDecoder;
-class QAudioSink;
-class QIODevice;
 
 namespace dorvale {
 
 // The audio output stream of one player and its feeding, on a thread of its own (PcmOynatici
 // moves it there and calls it only through queued calls): a window busy with a long save or
 // reload cannot starve a sound that plays.
+//
+// The output is one stream on the sound server, opened ahead and held open between sounds; it
+// is never paused or resumed (a pause drops what is queued and writes nothing until the sound
+// goes on). A stream that broke (the sound server died or restarted) is opened again on the
+// new server as soon as one answers, checked every second, so the next sound finds it open.
 //
 // A sound starts from decoded samples held in memory (`bas`). When those are only the head
 // of a longer file, the rest is decoded from the file while it plays, a little ahead of what
@@ -39,10 +43,9 @@ public:
     // `basladi` tells so. When no output stream could be opened, `basarisiz` tells it instead.
     // A start that is no longer the wished one (`istenenOturum`) when it comes to run, or
     // when the sound server lets the stream open at last, plays nothing and tells nothing.
-    // With `yedekTut`, a stream is opened again and held paused for the next sound once this
-    // one took the held one.
-    void baslat(const Kaynak& k, double konum, float ses, bool dongu, bool yedekTut, quint64 oturum);
-    // Opens an output stream of `format` ahead and holds it paused.
+    void baslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum);
+    // Opens an output stream of `format` ahead and holds it open (and opens it again after the
+    // sound server went away, once it is back).
     void onAc(const QAudioFormat& format);
     void duraklat();
     void devamEt();
@@ -66,7 +69,9 @@ signals:
     void basladi(quint64 oturum, bool tutulanAkis);
     // The start numbered `oturum` got no output stream, or its stream broke while it played
     // (the sound server went away); `konum` is how far it had been heard, in seconds.
-    void basarisiz(quint64 oturum, double konum);
+    // `sunucuGitti`: a sound server answered this program before and answers no more (another
+    // way to the same server would fail as well).
+    void basarisiz(quint64 oturum, double konum, bool sunucuGitti);
     // The last sample of the start numbered `oturum` has been heard (never in loop mode).
     void bitti(quint64 oturum);
     void cevap();
@@ -74,7 +79,13 @@ signals:
 private:
     void besle();
     qint64 kuyrukta() const;
-    void birak(std::unique_ptr<QAudioSink>& sink);
+    // The held stream in `format`, opened (again) when it is not open or broke.
+    bool cikisHazir(const QAudioFormat& format);
+    // Every second between sounds: a broken stream is noticed and opened again.
+    void gozle();
+    void basarisizOl(quint64 oturum, double konum);
+    // The samples of one write at the sound's volume.
+    const char* olcekle(const char* veri, qint64 n);
     // The samples held at byte `konum` onward (none while the rest is still being decoded).
     bool parca(qint64 konum, const char*& veri, qint64& uzunluk) const;
     bool sonaGelindi() const;
@@ -97,12 +108,14 @@ private:
     bool devamBitti_ = false;
     QAudioDecoder* cozucu_ = nullptr;
 
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QAudioSink> bekleyen_; // opened ahead, paused
-    QIODevice* bekleyenIo_ = nullptr;
-    QIODevice* io_ = nullptr;
-    QList<QAudioSink*> birakilanlar_; // stopped, deleted a little later
+    PulseCikisi cikis_;
+    QAudioFormat tutulanFormat_; // the format the stream is held open in (invalid: none)
+    bool sunucuVardi_ = false; // a stream was opened once in this program
+    bool caliyor_ = false; // a sound is on the stream (playing or paused)
+    float ses_ = 1.0f;
+    QByteArray olcekli_; // the samples of one write, at the sound's volume
     QTimer besleme_;
+    QTimer gozcu_;
     qint64 yazilan_ = 0; // byte offset of the next sample to write
     bool hepsiYazildi_ = false;
     bool dongu_ = false;
