@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
@@ -104,6 +106,8 @@ void MuzikCalar::barPlay_ButtonClick(const QString& key)
         b_.kullaniciDurdurdu = true;
         atlamaBekliyor_ = false;
         hataAtlamasi_ = false;
+        cikisDenemesi_.stop();
+        cikisDenenecek_.clear();
         mediaPlayer_.stop();
     } else if (key == u"ses") {
         sesBasligi_ = sesBasligi_ == sesMetni() ? sesiAcMetni() : sesMetni();
@@ -210,15 +214,25 @@ void MuzikCalar::media3_PlayStateChange(int yeniDurum)
 void MuzikCalar::mediaPlayer_MediaError()
 {
     const QString yol = mediaPlayer_.url();
+    const bool cikisHatasi = mediaPlayer_.sesCikisiHatasi();
     // Handled after the player's own call has returned.
-    QTimer::singleShot(0, this, [this, yol] { hataIsle(yol); });
+    QTimer::singleShot(0, this, [this, yol, cikisHatasi] { hataIsle(yol, cikisHatasi); });
 }
 
-void MuzikCalar::hataIsle(const QString& yol)
+void MuzikCalar::hataIsle(const QString& yol, bool cikisHatasi)
 {
     // Another source has been given since (a start, a skip, a load): this fault is over.
     if (mediaPlayer_.url() != yol)
         return;
+    if (cikisHatasi) {
+        // The sound output is gone (the sound server died or restarts), not the file: the
+        // track stays in the queue, unmarked, and plays again once the output takes it.
+        if (!b_.kullaniciDurdurdu) {
+            cikisDenenecek_ = yol;
+            cikisDenemesi_.start();
+        }
+        return;
+    }
     // The track that failed, whichever track has been selected meanwhile.
     const int calan = kuyruk_.calan();
     const bool kuyrukta = calan >= 0 && kuyruk_.parca(calan).yol == yol;
@@ -248,6 +262,20 @@ void MuzikCalar::hataIsle(const QString& yol)
         return;
     }
     atla(true);
+}
+
+void MuzikCalar::cikisDenemesi_Timer()
+{
+    const QString yol = std::exchange(cikisDenenecek_, QString());
+    // Stopped, or another track or list given meanwhile: nothing is tried again.
+    if (yol.isEmpty() || b_.kullaniciDurdurdu || mediaPlayer_.url() != yol)
+        return;
+    const int durum = mediaPlayer_.playState();
+    if (durum == MediaPlayer::Playing || durum == MediaPlayer::Paused)
+        return;
+    mediaPlayer_.setUrl(yol);
+    if (!mediaPlayer_.autoStart())
+        mediaPlayer_.play();
 }
 
 void MuzikCalar::media3_MediaError()

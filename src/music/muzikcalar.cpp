@@ -32,6 +32,9 @@ MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlay
     timer5_.setObjectName(u"Timer5"_s);
     connect(&timer4_, &QTimer::timeout, this, &MuzikCalar::Timer4_Timer);
     connect(&timer5_, &QTimer::timeout, this, &MuzikCalar::Timer5_Timer);
+    cikisDenemesi_.setSingleShot(true);
+    cikisDenemesi_.setInterval(3000);
+    connect(&cikisDenemesi_, &QTimer::timeout, this, &MuzikCalar::cikisDenemesi_Timer);
 
     connect(&mediaPlayer_, &MediaPlayer::playStateChange, this, &MuzikCalar::mediaPlayer_PlayStateChange);
     connect(&mediaPlayer_, &MediaPlayer::mediaError, this, &MuzikCalar::mediaPlayer_MediaError);

@@ -80,6 +80,8 @@ public:
     void Timer5_Timer();
     QTimer& timer4() { return timer4_; }
     QTimer& timer5() { return timer5_; }
+    QTimer& cikisDenemesi() { return cikisDenemesi_; }
+    void cikisDenemesi_Timer();
     void sesBar_Change(int seviye);
     void sesBar_LostFocus();
     void barPlay_ButtonDropDown(const QString& key);
@@ -247,7 +249,7 @@ private:
     void atla(bool hataSonrasi);
     void atlamaBitti();
     void ilerle(bool hataSonrasi);
-    void hataIsle(const QString& yol);
+    void hataIsle(const QString& yol, bool cikisHatasi);
     void onizlemeHatasi();
     int muzikSeviyesi() const;
     int fadeOutTavani() const;
@@ -282,6 +284,10 @@ private:
     QTimer timer4_;
     QTimer timer5_;
     QDateTime fadeSonu_;
+    // A track the sound output lost (the sound server died): tried again after a while, never
+    // taken for a faulty file.
+    QTimer cikisDenemesi_;
+    QString cikisDenenecek_;
 
     QString yurutBasligi_ = yurutMetni();
     QString sesBasligi_ = sesMetni();

@@ -179,4 +179,12 @@ void FakeMediaPlayer::hataVer()
         hata();
 }
 
+void FakeMediaPlayer::cikisKoptu()
+{
+    error_ = u"Ses çıkışı açılamadı: "_s + url_;
+    sesCikisiHatasi_ = true;
+    state_ = Undefined;
+    gonder([this] { emit mediaError(); });
+}
+
 } // namespace dorvale::test

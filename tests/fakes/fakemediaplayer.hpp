@@ -54,6 +54,8 @@ public:
     void bitir();
     // The source fails while playing.
     void hataVer();
+    // The sound output is lost under the sound that plays (the sound server died).
+    void cikisKoptu();
     int bekleyenOlay() const { return static_cast<int>(bekleyen_.size()); }
 
     void setUrl(const QString& path) override;

@@ -316,6 +316,49 @@ TEST_P(MuzikTeslimTest, HatasiIslenmeyenParcadaDurdurSonrakiniBaslatmaz)
     EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
 }
 
+// The sound server dies under a track: the file is not at fault. The track is neither
+// removed nor skipped; it is tried again while the output stays away and plays once it is
+// back. "Durdur" ends the trying.
+TEST_P(MuzikTeslimTest, SesCikisiKopunceParcaHataliSayilmazGeriGelinceCalar)
+{
+    klipKoy();
+    kuyrukKur(3);
+    baglam.ayar.hataKaldir = true;
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    ASSERT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+
+    mediaPlayer.cikisYok = true;
+    mediaPlayer.cikisKoptu();
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().sayi(), 3) << "no track left the queue";
+    EXPECT_EQ(mediaPlayer.url(), yol(0)) << "no skip to the next track";
+    EXPECT_NE(media3.playState(), MediaPlayer::Playing) << "no skip clip";
+    ASSERT_TRUE(calar->cikisDenemesi().isActive());
+
+    calar->cikisDenemesi().stop();
+    calar->cikisDenemesi_Timer(); // the output is still away
+    teslimEt();
+    EXPECT_EQ(calar->kuyruk().sayi(), 3);
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+    ASSERT_TRUE(calar->cikisDenemesi().isActive()) << "tried again later";
+
+    mediaPlayer.cikisYok = false;
+    calar->cikisDenemesi().stop();
+    calar->cikisDenemesi_Timer();
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.url(), yol(0));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
+
+    mediaPlayer.cikisYok = true;
+    mediaPlayer.cikisKoptu();
+    teslimEt();
+    ASSERT_TRUE(calar->cikisDenemesi().isActive());
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
+    EXPECT_FALSE(calar->cikisDenemesi().isActive()) << "a stop ends the trying";
+}
+
 TEST_P(MuzikTeslimTest, HepsiHataliysaAtlamaDongusuDurur)
 {
     klipKoy();
