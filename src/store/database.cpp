@@ -85,7 +85,26 @@ void pragmas(QSqlDatabase& db)
     q.finish();
 }
 
-QString hataMetni(const QSqlError& e) { return e.text().trimmed(); }
+QString hataMetni(const QSqlError& e)
+{
+    return e.text().trimmed();
+}
+
+// A file that is only read and lacks tables or columns of this version: temporary stand-ins
+// of the connection fill the gaps, so that its bell rows are read and ring.
+void eksikleriGolgele(QSqlDatabase& db)
+{
+    SemaEksigi eksik;
+    if (semaEksigiBul(db, &eksik, nullptr))
+        semaTamamla(db, eksik, false, nullptr);
+}
+
+QString eksikMetni(const SemaEksigi& eksik)
+{
+    return u"Veritabanında bu sürümün kullandığı şunlar eksik: "_s + eksik.metin()
+        + u"\r\nZiller veritabanındaki kayıtlara göre çalmaya devam eder. Eksikler, program bu dosyaya "_s
+        + u"yazabilen bir kullanıcıyla açıldığında eklenir."_s;
+}
 
 // A database file that is a link would make the program open or create a database wherever
 // the link points (another account's file, a folder only root reads): refused, untouched.
@@ -189,7 +208,10 @@ bool calistir(const QString& sql, const QVariantList& parametreler)
 
 namespace Database {
 
-QString dosyaYolu() { return programKlasoru() + u"/data/zil.db"_s; }
+QString dosyaYolu()
+{
+    return programKlasoru() + u"/data/zil.db"_s;
+}
 
 QSqlDatabase baglanti()
 {
@@ -213,6 +235,8 @@ QSqlDatabase baglanti()
             throw DbError::surucuden(db.lastError());
         if (acilisKipi == u"rw"_s)
             pragmas(db);
+        else
+            eksikleriGolgele(db);
     }
     return db;
 }
@@ -226,7 +250,10 @@ void kapat()
         db.close();
 }
 
-bool islemVar() { return islemSayisi > 0; }
+bool islemVar()
+{
+    return islemSayisi > 0;
+}
 
 Hazirlik veritabaniniHazirla()
 {
@@ -298,7 +325,8 @@ Hazirlik veritabaniniHazirla()
             && q.next();
         if (ok) {
             tablosuz = q.value(0).toInt() == 0;
-            bizim = q.value(1).toInt() > 0 && q.value(2).toInt() > 0;
+            // The settings or the bell rows: a file that lost the other table is still ours.
+            bizim = q.value(1).toInt() > 0 || q.value(2).toInt() > 0;
         } else {
             e = q.lastError();
         }
@@ -340,12 +368,37 @@ Hazirlik veritabaniniHazirla()
             return hata(
                 u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\n"_s + turkceHata(sonucKodu(e)), hataMetni(e));
     }
+    // An older version's file, or one that lost a table or column: what this version reads
+    // is added, with the values the older rows meant. Where that cannot be written, the file
+    // is read as it stands and stand-ins of the connection fill the gaps.
+    SemaEksigi eksik;
+    bool tamamlandi = true;
+    QSqlError tamamlamaHatasi;
+    ayriBaglantiyla(u"dorvale-check"_s, path, kip, [&](QSqlDatabase& db) {
+        if (!db.open() || !semaEksigiBul(db, &eksik, &e))
+            return false;
+        if (yazar)
+            tamamlandi = semaTamamla(db, eksik, true, &tamamlamaHatasi);
+        return true;
+    });
     acilisKipi = kip;
+    if (!tamamlandi) {
+        acilisKipi = u"ro"_s;
+        h.durum = Hazirlik::SaltOkunur;
+        h.mesaj = u"Veritabanında bu sürümün kullandığı şunlar eksik ve eklenemedi: "_s + eksik.metin() + u"\r\n"_s
+            + turkceHata(sonucKodu(tamamlamaHatasi))
+            + u"\r\nZiller veritabanındaki kayıtlara göre çalmaya devam eder, ancak yapılan değişiklikler "_s
+            + u"kaydedilemez. Sorunu giderip programı yeniden başlatınız; eksikler o zaman eklenir."_s;
+        h.ayrinti = hataMetni(tamamlamaHatasi);
+        return h;
+    }
     if (!yazar) {
         h.durum = Hazirlik::SaltOkunur;
         h.mesaj = u"Veritabanı dosyasına bu kullanıcı yazamıyor: "_s + yol
             + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak yapılan değişiklikler kaydedilemez."_s
             + u"\r\nBu kullanıcıya dosya ve \""_s + klasorYolu + u"\" klasörü için yazma izni veriniz."_s;
+        if (!eksik.bos())
+            h.mesaj += u"\r\n"_s + eksikMetni(eksik);
     }
     return h;
 }
@@ -441,9 +494,15 @@ void Islem::commit()
     --islemSayisi;
 }
 
-QString baglantiCumlesi() { return u"QSQLITE;Data Source="_s + Database::dosyaYolu(); }
+QString baglantiCumlesi()
+{
+    return u"QSQLITE;Data Source="_s + Database::dosyaYolu();
+}
 
-bool sqlCalistir(const QString& sql, const QVariantList& parametreler) { return calistir(sql, parametreler); }
+bool sqlCalistir(const QString& sql, const QVariantList& parametreler)
+{
+    return calistir(sql, parametreler);
+}
 
 void sqlYurut(const QString& sql, const QVariantList& parametreler)
 {
@@ -605,8 +664,8 @@ void adoBagla(Recordset& kayit, const QString& sql, const QVariantList& parametr
     }
     q.finish();
 
-    static const QRegularExpression from(u"\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"_s,
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        u"\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"_s, QRegularExpression::CaseInsensitiveOption);
     const auto m = from.match(sql);
     kayit.table_ = m.hasMatch() ? m.captured(1) : QString();
     kayit.keyColumn_ = kayit.columnIndex(u"ID"_s);

@@ -21,23 +21,23 @@ int sayi(const QString& sql)
     return r.field(0, 0).toInt();
 }
 
-class DatabaseTest : public test::OrtamliTest {};
+class DatabaseTest : public test::OrtamliTest { };
 
 TEST_F(DatabaseTest, RunnersKeepAndReopenTheConnection)
 {
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"A"_s}));
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"B"_s}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"A"_s }));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"B"_s }));
     EXPECT_TRUE(sqlCalistirKapat(u"UPDATE listeler SET aciklama='x'"_s));
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"C"_s}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"C"_s }));
     EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 3);
 }
 
 TEST_F(DatabaseTest, UserTextIsBoundNeverPasted)
 {
     const QString kotu = u"x'); DROP TABLE listeler; --"_s;
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {kotu}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { kotu }));
     Recordset r;
-    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, {kotu});
+    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, { kotu });
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.field(0, u"LISTEADI"_s).toString(), kotu); // names compare without case
 }
@@ -83,7 +83,7 @@ TEST_F(DatabaseTest, AFailedStatementIsReportedWithTheDriversText)
 TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
 {
     Recordset r;
-    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, {7});
+    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, { 7 });
     EXPECT_EQ(r.recordCount(), 0);
     for (int i = 0; i < 3; ++i) {
         const int row = r.addNew();
@@ -100,7 +100,7 @@ TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
     r.setField(1, u"acik"_s, 1);
     r.update();
     Recordset again;
-    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, {7});
+    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, { 7 });
     ASSERT_EQ(again.recordCount(), 3);
     EXPECT_EQ(again.field(1, u"acik"_s).toInt(), 1);
     EXPECT_EQ(again.field(0, u"acik"_s).toInt(), 0);
@@ -114,7 +114,7 @@ TEST_F(DatabaseTest, DeletedHighestIdIsNeverHandedOutAgain)
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('a', 1)"_s);
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('b', 1)"_s);
     const int eski = sayi(u"SELECT max(ID) FROM listeler"_s);
-    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, {eski});
+    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, { eski });
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('c', 1)"_s);
     EXPECT_GT(sayi(u"SELECT max(ID) FROM listeler"_s), eski);
 }
@@ -286,6 +286,53 @@ TEST_F(DatabaseTest, ATransactionHoldsTheWriteLockFromItsStart)
     diger = QSqlDatabase();
     QSqlDatabase::removeDatabase(u"diger"_s);
     EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler WHERE listeAdi='bizim'"_s), 1);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray icerik(const QString& yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An older file that this account may only read: its bell rows read as the program reads
+// them, the missing table and columns stand in with what the rows meant, and the file stays
+// as it was, byte for byte.
+TEST(VeritabaniHazirlikTest, AnOlderFileThatIsOnlyReadIsReadWholeAndKept)
+{
+    test::TestOrtami ortam;
+    Database::kapat();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"eski"_s);
+        db.setDatabaseName(Database::dosyaYolu());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& k :
+            { u"INSERT INTO ayarlar (dersayarId) VALUES (NULL)"_s,
+                u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (4, 1, 1, '08:30', 1, 1)"_s,
+                u"DROP INDEX DersCzlg_liste"_s, u"ALTER TABLE DersCzlg DROP COLUMN acik"_s,
+                u"ALTER TABLE ayarlar DROP COLUMN zilSes"_s, u"ALTER TABLE ayarlar DROP COLUMN dersayarId"_s,
+                u"DROP TABLE listeler"_s, u"PRAGMA journal_mode=DELETE"_s })
+            ASSERT_TRUE(q.exec(k)) << k.toStdString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"eski"_s);
+    const QByteArray once = icerik(Database::dosyaYolu());
+
+    ASSERT_EQ(Database::saltOkunurAc().durum, Database::Hazirlik::SaltOkunur);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0 AND silindi=0 AND listeId=4"_s), 1);
+    EXPECT_EQ(sayi(u"SELECT dersayarId FROM ayarlar"_s), 4);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar WHERE zilSes IS NULL"_s), 1);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 0);
+    // A reopened connection reads the same.
+    Database::kapat();
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0"_s), 1);
+    Database::kapat();
+    EXPECT_EQ(icerik(Database::dosyaYolu()), once);
 }
 
 } // namespace
