@@ -17,6 +17,7 @@
 #include "surum.hpp"
 #include "systemvolume.hpp"
 #include "tamyukleme.hpp"
+#include "tekerlekkorumasi.hpp"
 #include "yardim.hpp"
 #include "yardimci.hpp"
 
@@ -123,6 +124,9 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
     });
 
     qApp->installEventFilter(this);
+    // The wheel scrolls the pages; it changes a slider, spin box or combo box only when the
+    // user gave it the focus.
+    new TekerlekKorumasi(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { oturumKapaniyor(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         // A quit that the program did not decide itself comes from the session; when the
