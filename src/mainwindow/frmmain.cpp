@@ -115,7 +115,13 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
         if (kayitHatasiGosterildi_)
             return;
         kayitHatasiGosterildi_ = true;
-        QTimer::singleShot(0, this, [this, dosya] {
+        // A damaged file or a link that may not be written through: why, not a permission.
+        const QString neden = Registry(dosya).okumaSorunu();
+        QTimer::singleShot(0, this, [this, dosya, neden] {
+            if (!neden.isEmpty()) {
+                s_.prompts.message(neden, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+                return;
+            }
             s_.prompts.message(u"Ayarlar dosyasına yazılamadı: "_s + QDir::toNativeSeparators(dosya) + satirSonu()
                     + u"Bu dosyada tutulan seçenekler kaydedilemiyor; program yeniden başladığında eski değerleriyle açılır."_s
                     + satirSonu() + u"Bu kullanıcıya dosya ve bulunduğu klasör için yazma izni veriniz."_s,
@@ -488,8 +494,11 @@ void FrmMain::Form_Load()
     if (vt.durum == Database::Hazirlik::SaltOkunur)
         baslangicNotuEkle(vt.mesaj, vt.ayrinti);
     // An unreadable or damaged settings file: the options start from their initial values.
-    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty())
+    // Said once, at the start: the writes that it refuses say nothing more.
+    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty()) {
         baslangicNotuEkle(sorun);
+        kayitHatasiGosterildi_ = true;
+    }
 
     if (a_.splash) {
         splash_ = new FrmSplash;

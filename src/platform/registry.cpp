@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,9 +38,48 @@ QString settingsKey(const QString& keyPath, const QString& name)
     return parts.join(u'/');
 }
 
+// Files the settings reader found damaged, with their size and time then. The reader keeps
+// what it parsed of a file for later readers in the process and tells only the first that
+// the file was damaged; the later ones would overwrite it.
+struct BozukIz {
+    qint64 boyut = 0;
+    QDateTime zaman;
+};
+QMutex bozukKilidi;
+QHash<QString, BozukIz> bozuklar;
+
+// Whether the file that `s` read is damaged; notes it when `s` is the reader that found it.
+bool bozukOkundu(const QSettings& s, const QString& file)
+{
+    const QFileInfo fi(file);
+    const QMutexLocker kilit(&bozukKilidi);
+    if (s.status() == QSettings::FormatError) {
+        bozuklar.insert(file, { fi.size(), fi.lastModified() });
+        return true;
+    }
+    const auto it = bozuklar.constFind(file);
+    if (it == bozuklar.cend())
+        return false;
+    if (fi.exists() && fi.size() == it->boyut && fi.lastModified() == it->zaman)
+        return true;
+    bozuklar.erase(it); // replaced or mended since
+    return false;
+}
+
+// Something other than a regular file in the file's place (a folder, a pipe, a device,
+// directly or through a link) is never opened: a pipe would hold the reader for good.
+bool duzDosyaDegil(const QString& file)
+{
+    const QFileInfo fi(file);
+    return (fi.exists() || fi.isSymLink()) && !fi.isFile();
+}
+
 QVariant readRaw(const QString& file, const QString& key)
 {
+    if (duzDosyaDegil(file))
+        return {};
     QSettings s(file, QSettings::IniFormat);
+    bozukOkundu(s, file);
     return s.value(key);
 }
 
@@ -54,10 +95,37 @@ void yazildiMi(const QSettings& s, const QString& file)
         yazmaHatasiBildirimi()(file);
 }
 
+// A link to the file is written through only when it points at a regular file of this
+// user's: the write replaces the file it points at, which must never be a device, a
+// folder or another account's file.
+bool baglantiYazilabilir(const QString& file)
+{
+    const QByteArray yol = QFile::encodeName(file);
+    struct stat st { };
+    if (::lstat(yol.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return true;
+    return ::stat(yol.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// Whether a write may replace the file that `s` read: a damaged file (garbage bytes, a
+// folder or device in its place) or a link that may not be written through is left as it
+// is, and the write is reported as not done.
+bool yazilabilir(const QSettings* s, const QString& file)
+{
+    const bool tamam = s ? !bozukOkundu(*s, file) : baglantiYazilabilir(file) && !duzDosyaDegil(file);
+    if (!tamam && yazmaHatasiBildirimi())
+        yazmaHatasiBildirimi()(file);
+    return tamam;
+}
+
 void writeRaw(const QString& file, const QString& key, const QString& value)
 {
+    if (!yazilabilir(nullptr, file))
+        return;
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings s(file, QSettings::IniFormat);
+    if (!yazilabilir(&s, file))
+        return;
     s.setValue(key, value);
     s.sync();
     yazildiMi(s, file);
@@ -65,9 +133,13 @@ void writeRaw(const QString& file, const QString& key, const QString& value)
 
 } // namespace
 
-Registry::Registry() : file_(defaultFile()) {}
+Registry::Registry()
+    : file_(defaultFile())
+{ }
 
-Registry::Registry(QString iniFile) : file_(std::move(iniFile)) {}
+Registry::Registry(QString iniFile)
+    : file_(std::move(iniFile))
+{ }
 
 QString Registry::defaultFile()
 {
@@ -127,8 +199,12 @@ void Registry::writeMany(const QList<Deger>& degerler)
 {
     if (degerler.isEmpty())
         return;
+    if (!yazilabilir(nullptr, file_))
+        return;
     QDir().mkpath(QFileInfo(file_).absolutePath());
     QSettings s(file_, QSettings::IniFormat);
+    if (!yazilabilir(&s, file_))
+        return;
     for (const Deger& d : degerler) {
         const QString deger = d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
                                                                      : kDword + QString::number(d.value.toInt());
@@ -140,11 +216,11 @@ void Registry::writeMany(const QList<Deger>& degerler)
 
 void Registry::remove(const QString& keyPath, const QString& name)
 {
-    if (!QFileInfo::exists(file_))
+    if (!QFileInfo::exists(file_) || duzDosyaDegil(file_))
         return;
     QSettings s(file_, QSettings::IniFormat);
     const QString key = settingsKey(keyPath, name);
-    if (!s.contains(key))
+    if (!s.contains(key) || !yazilabilir(&s, file_))
         return;
     s.remove(key);
     s.sync();
@@ -154,17 +230,40 @@ void Registry::remove(const QString& keyPath, const QString& name)
 QString Registry::okumaSorunu() const
 {
     const QFileInfo fi(file_);
-    if (!fi.exists())
+    if (!fi.exists() && !fi.isSymLink())
         return {};
     const QString yol = QDir::toNativeSeparators(file_);
-    if (!fi.isFile() || !fi.isReadable())
+    // What the program does about a damaged file: it neither reads nor overwrites it.
+    const QString neYapilir = u"\r\nSeçenekler başlangıç değerleriyle kullanılıyor ve program bu dosyaya yazmıyor; "_s
+        + u"seçeneklerde yapılan değişiklikler kaydedilmez."_s;
+    if (!baglantiYazilabilir(file_))
+        return u"Ayarlar dosyası gerçek bir dosya değil, bu kullanıcının düz bir dosyasını göstermeyen bir bağlantı: "_s
+            + yol + u"\r\nProgram bağlantının gösterdiği yere yazmaz; seçeneklerde yapılan değişiklikler kaydedilmez."_s
+            + u"\r\nBağlantıyı kaldırınız ya da bu kullanıcının bir dosyasını göstermesini sağlayınız."_s;
+    if (!fi.isFile())
+        return u"Ayarlar dosyasının yerinde bir klasör ya da başka bir şey var: "_s + yol + neYapilir
+            + u"\r\nBunu başka bir yere taşıyınız; program yeni bir ayarlar dosyası oluşturur."_s;
+    if (!fi.isReadable())
         return u"Ayarlar dosyası okunamıyor: "_s + yol
             + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
-    QSettings s(file_, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
-        return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol
-            + u"\r\nSeçenekler başlangıç değerleriyle kullanılıyor. Dosyayı düzeltiniz ya da silip seçenekleri yeniden ayarlayınız."_s;
+    if (bozuk())
+        return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol + neYapilir
+            + u"\r\nDosyayı düzeltiniz ya da yedeğinizi yerine koyunuz; dosyayı silerseniz program yeni bir "_s
+            + u"ayarlar dosyası oluşturur."_s;
     return {};
+}
+
+bool Registry::bozuk() const
+{
+    const QFileInfo fi(file_);
+    if (!fi.exists() && !fi.isSymLink())
+        return false;
+    if (duzDosyaDegil(file_))
+        return true;
+    if (!fi.isReadable())
+        return false; // a permission matter, not damage
+    QSettings s(file_, QSettings::IniFormat);
+    return bozukOkundu(s, file_);
 }
 
 void Registry::artiklariTemizle(int enAzSaniye) const
