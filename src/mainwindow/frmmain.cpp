@@ -31,6 +31,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -412,12 +416,46 @@ void FrmMain::tepsiKur()
     tepsi_ = new QSystemTrayIcon(programSimgesi(), this);
     tepsi_->setToolTip(u"Vantoro Dorvale"_s);
     tepsi_->setContextMenu(mnuMenu_);
-    connect(tepsi_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason neden) {
-        // A double click brings the window up; the right button opens the menu by itself;
-        // anything else does nothing.
-        if (neden == QSystemTrayIcon::DoubleClick)
+    connect(tepsi_, &QSystemTrayIcon::activated, this, &FrmMain::tepsiEtkin);
+    tepsiTiklama_ = new QTimer(this);
+    tepsiTiklama_->setSingleShot(true);
+    tepsiTiklama_->setInterval(QApplication::doubleClickInterval());
+    connect(tepsiTiklama_, &QTimer::timeout, this, &FrmMain::traydenAc);
+    tepsiCiftTiklar_ = a_.tepsiCiftTiklar;
+    if (!tepsiCiftTiklar_) {
+        // A tray that speaks StatusNotifierItem has its watcher on the session bus; asked
+        // without waiting for the answer.
+        QDBusConnection oturum = QDBusConnection::sessionBus();
+        if (oturum.isConnected() && oturum.interface()) {
+            auto* izleyici = new QDBusPendingCallWatcher(
+                oturum.interface()->asyncCall(u"NameHasOwner"_s, u"org.kde.StatusNotifierWatcher"_s), this);
+            connect(izleyici, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+                const QDBusPendingReply<bool> cevap = *w;
+                if (!tepsiCiftTiklar_ && cevap.isValid())
+                    tepsiCiftTiklar_ = !cevap.value();
+                w->deleteLater();
+            });
+        } else {
+            tepsiCiftTiklar_ = true; // no session bus: the tray is an XEmbed one
+        }
+    }
+}
+
+void FrmMain::tepsiEtkin(QSystemTrayIcon::ActivationReason neden)
+{
+    // The icon's click brings the window up: a double click where the tray reports double
+    // clicks, a single one where it reports only those. The right button opens the menu by
+    // itself; anything else does nothing.
+    if (neden == QSystemTrayIcon::DoubleClick) {
+        tepsiCiftTiklar_ = true;
+        tepsiTiklama_->stop();
+        traydenAc();
+    } else if (neden == QSystemTrayIcon::Trigger) {
+        if (!tepsiCiftTiklar_)
+            tepsiTiklama_->start(); // opens unless a double click follows
+        else if (!*tepsiCiftTiklar_)
             traydenAc();
-    });
+    }
 }
 
 QAction* FrmMain::barDugmesi(const QString& key) const
