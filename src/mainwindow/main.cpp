@@ -10,6 +10,7 @@
 #include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
+#include "programbaslangici.hpp"
 #include "prompts.hpp"
 #include "qtmediaplayer.hpp"
 #include "simgeler.hpp"
@@ -45,7 +46,11 @@ int main(int argc, char* argv[])
 {
     using namespace dorvale;
 
-    KorumaliUygulama app(argc, argv);
+    ProgramArgumanlari argumanlar(argc, argv);
+    ekranHazirla();
+    KorumaliUygulama app(argumanlar.argc(), argumanlar.argv());
+    if (!ekranAcildi("Dorvale"))
+        return 1;
     programiHazirla(app);
 
     InstanceGuard guard;
