@@ -532,6 +532,10 @@ void FrmMain::Form_Load()
     if (vt.durum == Database::Hazirlik::SaltOkunur)
         baslangicNotuEkle(vt.mesaj, vt.ayrinti);
     // An unreadable or damaged settings file: the options start from their initial values.
+    // Every write of the settings file replaces it whole, and the file may be large: the
+    // values the start reads and stores go through one reading of it and one write, at the
+    // end of the start.
+    baslangicYazimi_.emplace();
     // Said once, at the start: the writes that it refuses say nothing more.
     if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty()) {
         baslangicNotuEkle(sorun);
@@ -571,8 +575,10 @@ void FrmMain::Form_Load()
 
 void FrmMain::yuklemeDevam()
 {
-    if (cikiyor_)
+    if (cikiyor_) {
+        baslangicYazimi_.reset();
         return;
+    }
     try {
         // No sound device (or the sound server is not up yet): said without holding the
         // start up; the bells are tried as usual and sound once an output appears.
@@ -640,14 +646,17 @@ void FrmMain::baslangicNotuEkle(const QString& metin, const QString& ayrinti)
 
 void FrmMain::yuklemeSonu()
 {
-    if (cikiyor_)
+    if (cikiyor_) {
+        baslangicYazimi_.reset();
         return;
+    }
     if (gizli_) {
         trayeGonder();
         regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"No"_s);
     }
     if (ilkAcilis_)
         ilkAcilisAyarlari();
+    baslangicYazimi_.reset(); // the start's values, in one write of the settings file
     if (!gizli_) {
         show();
         raise();
@@ -667,6 +676,7 @@ void FrmMain::yuklemeSonu()
 
 void FrmMain::yuklemeHatasi(const QString& neden, const QString& ayrinti)
 {
+    baslangicYazimi_.reset();
     if (splash_) {
         splash_->close();
         splash_->deleteLater();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registry.hpp"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -203,6 +205,7 @@ private:
     QProgressBar* barLoad_ = nullptr;
     QLabel* dijitalSaat_ = nullptr;
     QMenu* mnuMenu_ = nullptr;
+    std::optional<Registry::Toplu> baslangicYazimi_; // from the load's start to its end
     QSystemTrayIcon* tepsi_ = nullptr;
     std::optional<bool> tepsiCiftTiklar_; // unknown until the tray or the session bus tells
     QTimer* tepsiTiklama_ = nullptr; // a single click of a tray of unknown kind: no double follows

@@ -7,7 +7,13 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
+
 #include <QStandardPaths>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -74,10 +80,16 @@ bool duzDosyaDegil(const QString& file)
     return (fi.exists() || fi.isSymLink()) && !fi.isFile();
 }
 
+QSettings* topluOkuyucu(const QString& file);
+
 QVariant readRaw(const QString& file, const QString& key)
 {
     if (duzDosyaDegil(file))
         return {};
+    if (QSettings* s = topluOkuyucu(file)) {
+        bozukOkundu(*s, file);
+        return s->value(key);
+    }
     QSettings s(file, QSettings::IniFormat);
     bozukOkundu(s, file);
     return s.value(key);
@@ -118,20 +130,72 @@ bool yazilabilir(const QSettings* s, const QString& file)
     return tamam;
 }
 
-void writeRaw(const QString& file, const QString& key, const QString& value)
+using Degerler = QList<QPair<QString, QString>>; // stored keys and values, in write order
+
+// While a batch is open, each file is read once: one reader per file holds what it read and
+// takes the batch's writes, and writes the file once when the batch ends.
+// Only the thread that opened the batch takes part in it.
+int topluDerinlik = 0;
+QThread* topluIplik = nullptr;
+std::map<QString, std::unique_ptr<QSettings>> topluOkuyucular;
+
+QSettings* topluOkuyucu(const QString& file)
 {
-    if (!yazilabilir(nullptr, file))
+    if (topluDerinlik == 0 || QThread::currentThread() != topluIplik)
+        return nullptr;
+    auto& s = topluOkuyucular[file];
+    if (!s)
+        s = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return s.get();
+}
+
+// One write of the file for all `degerler`: all of them land, or (a failed write) none.
+void yaz(const QString& file, const Degerler& degerler)
+{
+    if (degerler.isEmpty() || !yazilabilir(nullptr, file))
         return;
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings s(file, QSettings::IniFormat);
-    if (!yazilabilir(&s, file))
+    std::optional<QSettings> kendi;
+    QSettings* s = topluOkuyucu(file);
+    if (!s)
+        s = &kendi.emplace(file, QSettings::IniFormat);
+    if (!yazilabilir(s, file))
         return;
-    s.setValue(key, value);
-    s.sync();
-    yazildiMi(s, file);
+    // A value the file holds already is not written again: a write replaces the whole file.
+    bool degisti = false;
+    for (const auto& [anahtar, deger] : degerler) {
+        if (s->value(anahtar) == deger)
+            continue;
+        s->setValue(anahtar, deger);
+        degisti = true;
+    }
+    if (!kendi || !degisti)
+        return; // written when the batch ends, or nothing to write
+    s->sync(); // one atomic replace of the file
+    yazildiMi(*s, file);
 }
 
 } // namespace
+
+Registry::Toplu::Toplu()
+{
+    if (topluDerinlik > 0 && QThread::currentThread() != topluIplik)
+        return; // another thread's batch stands: this one writes as usual
+    topluIplik = QThread::currentThread();
+    ++topluDerinlik;
+    acik_ = true;
+}
+
+Registry::Toplu::~Toplu()
+{
+    if (!acik_ || --topluDerinlik > 0)
+        return;
+    const auto okuyucular = std::exchange(topluOkuyucular, {});
+    for (const auto& [dosya, s] : okuyucular) {
+        s->sync();
+        yazildiMi(*s, dosya);
+    }
+}
 
 Registry::Registry()
     : file_(defaultFile())
@@ -182,12 +246,12 @@ qint32 Registry::readDword(const QString& keyPath, const QString& name) const
 
 void Registry::writeText(const QString& keyPath, const QString& name, const QString& value)
 {
-    writeRaw(file_, settingsKey(keyPath, name), kText + value);
+    yaz(file_, { { settingsKey(keyPath, name), kText + value } });
 }
 
 void Registry::writeDword(const QString& keyPath, const QString& name, qint32 value)
 {
-    writeRaw(file_, settingsKey(keyPath, name), kDword + QString::number(value));
+    yaz(file_, { { settingsKey(keyPath, name), kDword + QString::number(value) } });
 }
 
 bool Registry::contains(const QString& keyPath, const QString& name) const
@@ -197,34 +261,30 @@ bool Registry::contains(const QString& keyPath, const QString& name) const
 
 void Registry::writeMany(const QList<Deger>& degerler)
 {
-    if (degerler.isEmpty())
-        return;
-    if (!yazilabilir(nullptr, file_))
-        return;
-    QDir().mkpath(QFileInfo(file_).absolutePath());
-    QSettings s(file_, QSettings::IniFormat);
-    if (!yazilabilir(&s, file_))
-        return;
-    for (const Deger& d : degerler) {
-        const QString deger = d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
-                                                                     : kDword + QString::number(d.value.toInt());
-        s.setValue(settingsKey(d.keyPath, d.name), deger);
-    }
-    s.sync(); // one atomic replace of the file for all of them
-    yazildiMi(s, file_);
+    Degerler liste;
+    for (const Deger& d : degerler)
+        liste.append({ settingsKey(d.keyPath, d.name),
+            d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
+                                                   : kDword + QString::number(d.value.toInt()) });
+    yaz(file_, liste);
 }
 
 void Registry::remove(const QString& keyPath, const QString& name)
 {
     if (!QFileInfo::exists(file_) || duzDosyaDegil(file_))
         return;
-    QSettings s(file_, QSettings::IniFormat);
+    std::optional<QSettings> kendi;
+    QSettings* s = topluOkuyucu(file_);
+    if (!s)
+        s = &kendi.emplace(file_, QSettings::IniFormat);
     const QString key = settingsKey(keyPath, name);
-    if (!s.contains(key) || !yazilabilir(&s, file_))
+    if (!s->contains(key) || !yazilabilir(s, file_))
         return;
-    s.remove(key);
-    s.sync();
-    yazildiMi(s, file_);
+    s->remove(key);
+    if (!kendi)
+        return; // written when the batch ends
+    s->sync();
+    yazildiMi(*s, file_);
 }
 
 QString Registry::okumaSorunu() const

@@ -34,6 +34,20 @@ public:
         QVariant value; // a QString is text, anything else a 32-bit number
     };
     void writeMany(const QList<Deger>& degerler);
+    // While one of these stands, every file is read once and written once, when the last
+    // one ends: the reads and writes of its thread go to the values read then (a read sees
+    // the writes before it). For a run of reads and writes that would otherwise each read
+    // and replace the whole file (the start).
+    class Toplu {
+    public:
+        Toplu();
+        ~Toplu();
+        Toplu(const Toplu&) = delete;
+        Toplu& operator=(const Toplu&) = delete;
+
+    private:
+        bool acik_ = false;
+    };
     // Deletes the value when it exists; creates nothing.
     void remove(const QString& keyPath, const QString& name);
 
