@@ -119,12 +119,23 @@ bool baglantiYazilabilir(const QString& file)
     return ::stat(yol.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
 }
 
-// Whether a write may replace the file that `s` read: a damaged file (garbage bytes, a
-// folder or device in its place) or a link that may not be written through is left as it
-// is, and the write is reported as not done.
+// A settings file with lines the reader could not take is kept whole beside it before the
+// first write replaces it with the values that could be read (once: an older copy stays).
+QString bozukKopyasi(const QString& file)
+{
+    return file + u".bozuk"_s;
+}
+
+// Whether a write may replace the file that `s` read: something other than a regular file in
+// its place, or a link that may not be written through, is left as it is and the write is
+// reported as not done. A damaged file is first kept as its copy.
 bool yazilabilir(const QSettings* s, const QString& file)
 {
-    const bool tamam = s ? !bozukOkundu(*s, file) : baglantiYazilabilir(file) && !duzDosyaDegil(file);
+    bool tamam = baglantiYazilabilir(file) && !duzDosyaDegil(file);
+    if (tamam && s && bozukOkundu(*s, file)) {
+        const QString kopya = bozukKopyasi(file);
+        tamam = QFileInfo::exists(kopya) || QFileInfo(kopya).isSymLink() || QFile::copy(file, kopya);
+    }
     if (!tamam && yazmaHatasiBildirimi())
         yazmaHatasiBildirimi()(file);
     return tamam;
@@ -149,6 +160,23 @@ QSettings* topluOkuyucu(const QString& file)
     return s.get();
 }
 
+// Writes what `s` holds into its file and reports a write that did not land. The reader of a
+// damaged file (kept whole beside it by now) refuses to write it: a new reader takes every
+// value it holds and writes them.
+void yazVeBildir(QSettings& s, const QString& file)
+{
+    s.sync();
+    if (s.status() == QSettings::FormatError && QFileInfo::exists(bozukKopyasi(file))) {
+        QSettings yeni(file, QSettings::IniFormat);
+        for (const QString& anahtar : s.allKeys())
+            yeni.setValue(anahtar, s.value(anahtar));
+        yeni.sync();
+        yazildiMi(yeni, file);
+        return;
+    }
+    yazildiMi(s, file);
+}
+
 // One write of the file for all `degerler`: all of them land, or (a failed write) none.
 void yaz(const QString& file, const Degerler& degerler)
 {
@@ -171,8 +199,7 @@ void yaz(const QString& file, const Degerler& degerler)
     }
     if (!kendi || !degisti)
         return; // written when the batch ends, or nothing to write
-    s->sync(); // one atomic replace of the file
-    yazildiMi(*s, file);
+    yazVeBildir(*s, file); // one atomic replace of the file
 }
 
 } // namespace
@@ -191,10 +218,8 @@ Registry::Toplu::~Toplu()
     if (!acik_ || --topluDerinlik > 0)
         return;
     const auto okuyucular = std::exchange(topluOkuyucular, {});
-    for (const auto& [dosya, s] : okuyucular) {
-        s->sync();
-        yazildiMi(*s, dosya);
-    }
+    for (const auto& [dosya, s] : okuyucular)
+        yazVeBildir(*s, dosya);
 }
 
 Registry::Registry()
@@ -281,10 +306,8 @@ void Registry::remove(const QString& keyPath, const QString& name)
     if (!s->contains(key) || !yazilabilir(s, file_))
         return;
     s->remove(key);
-    if (!kendi)
-        return; // written when the batch ends
-    s->sync();
-    yazildiMi(*s, file_);
+    if (kendi)
+        yazVeBildir(*s, file_); // else written when the batch ends
 }
 
 QString Registry::okumaSorunu() const
@@ -307,9 +330,10 @@ QString Registry::okumaSorunu() const
         return u"Ayarlar dosyası okunamıyor: "_s + yol
             + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
     if (bozuk())
-        return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol + neYapilir
-            + u"\r\nDosyayı düzeltiniz ya da yedeğinizi yerine koyunuz; dosyayı silerseniz program yeni bir "_s
-            + u"ayarlar dosyası oluşturur."_s;
+        return u"Ayarlar dosyası bozuk, bazı satırları okunamadı: "_s + yol
+            + u"\r\nOkunabilen seçenekler kullanılıyor, okunamayanlar başlangıç değerleriyle. Dosya ilk kayıtta "_s
+            + u"okunabilen değerlerle yeniden yazılır; bozuk hâli \""_s + QDir::toNativeSeparators(bozukKopyasi(file_))
+            + u"\" adıyla saklanır."_s;
     return {};
 }
 

@@ -56,8 +56,9 @@ public:
     // Whether the file can be read as settings: empty text when it is missing or fine,
     // otherwise why not (Turkish, naming the file).
     QString okumaSorunu() const;
-    // Whether the file is damaged: not a regular file, or no settings file at all (garbage
-    // bytes). Writes leave such a file as it is.
+    // Whether the file is damaged: not a regular file (left as it is by every write), or a
+    // file with lines the reader refuses (kept whole as "<file>.bozuk" before the first
+    // write replaces it with the values that could be read).
     bool bozuk() const;
     // Removes the temporary copies of the file that a write ended between its write and its
     // rename left behind ("<file>.XXXXXX"): only plain files of this user's, beside the

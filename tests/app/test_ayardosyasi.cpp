@@ -1,7 +1,9 @@
 // The per-user settings file as a school may find it: damaged, or a link to something that
 // is not the user's file. The program says what it is once, at the start, rings as usual,
-// and leaves the file as it is.
+// and loses nothing: a damaged file is kept whole beside the one it writes anew, anything
+// else is left as it is.
 #include "frmmain.hpp"
+#include "kayit.hpp"
 #include "registry.hpp"
 #include "uygulamatesti.hpp"
 #include "zilmotoru.hpp"
@@ -64,15 +66,19 @@ TEST_F(AyarDosyasiTest, ADamagedFileIsSaidToBeDamagedOnceAndKept)
         EXPECT_EQ(say(QString::fromUtf8(d.metinde)), 1) << prompts.metinler().join(u'|').toStdString();
         EXPECT_EQ(say(u"izni"_s), 0) << prompts.metinler().join(u'|').toStdString();
 
-        // A save: the settings row is stored, the options are not, and nothing more is said.
+        // A save says nothing more. A file with unreadable lines is kept whole beside it and
+        // written anew; anything else in its place is left as it is.
         uyg->pencere().tabMenu()->setCurrentIndex(0);
         uyg->pencere().Form_KeyDown(Qt::Key_F2, {});
         QCoreApplication::processEvents();
         EXPECT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
         if (!once.isEmpty()) {
-            QFile f(ini);
+            QFile f(ini + u".bozuk"_s);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), once);
+            EXPECT_TRUE(Registry().okumaSorunu().isEmpty());
+            EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"FirstStart"_s), 1);
+            QFile::remove(ini + u".bozuk"_s);
         }
         if (ad == u"pipe link"_s) {
             struct stat st { };

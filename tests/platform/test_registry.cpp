@@ -82,14 +82,16 @@ QByteArray cop()
 }
 
 // A settings file that is damaged, or a link that does not point at a regular file of this
-// user's: named for what it is (never as a permission matter), and every write leaves it,
-// and what it points at, as it was.
+// user's: named for what it is (never as a permission matter). A file with unreadable lines
+// is kept whole beside it before the first write; anything else in its place, and what a
+// link points at, every write leaves as it was.
 TEST_F(RegistryTest, ADamagedOrWronglyLinkedFileIsNamedAndLeftAsItIs)
 {
     struct Durum {
         const char* ad;
         std::function<void(const QString& ini, const QString& yan)> hazirla;
         const char* metinde;
+        bool yazilir = false;
     };
     const Durum durumlar[] = {
         { "garbage bytes",
@@ -98,7 +100,7 @@ TEST_F(RegistryTest, ADamagedOrWronglyLinkedFileIsNamedAndLeftAsItIs)
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write(cop());
             },
-            "bozuk" },
+            "bozuk", true },
         { "a folder in its place", [](const QString& ini, const QString&) { QDir().mkpath(ini); }, "klasör" },
         { "a link to a pipe",
             [](const QString& ini, const QString& yan) {
@@ -132,6 +134,15 @@ TEST_F(RegistryTest, ADamagedOrWronglyLinkedFileIsNamedAndLeftAsItIs)
 
         r.writeText(u"Vantoro\\Dorvale"_s, u"Hide"_s, u"Yes"_s);
         r.writeMany({ { u"Vantoro\\Dorvale\\Settings"_s, u"Once"_s, 1 } });
+        if (d.yazilir) {
+            EXPECT_TRUE(bildirilen.isEmpty());
+            EXPECT_EQ(icerik(r.file() + u".bozuk"_s), once);
+            EXPECT_EQ(r.readText(u"Vantoro\\Dorvale"_s, u"Hide"_s), u"Yes"_s);
+            EXPECT_EQ(r.readDword(u"Vantoro\\Dorvale\\Settings"_s, u"Once"_s), 1);
+            EXPECT_TRUE(r.okumaSorunu().isEmpty()) << r.okumaSorunu().toStdString();
+            Registry::setYazmaHatasiBildirimi({});
+            continue;
+        }
         EXPECT_EQ(bildirilen.size(), 2);
         struct stat st { };
         const bool bagli = QFileInfo(r.file()).isSymLink();
