@@ -622,7 +622,11 @@ void FrmMain::yuklemeDevam()
         const QString surum = surumMetni();
         if (surum != regOku(RegKok::CurrentUser, ayarAnahtari(), u"news"_s)) {
             regYaz(RegKok::CurrentUser, ayarAnahtari(), u"news"_s, surum);
+            // The window waits for the user, maybe for hours: what the start stored so far
+            // is in the file before it.
+            baslangicYazimi_.reset();
             haberleriGoster();
+            baslangicYazimi_.emplace();
             if (!ayarKutusu(u"chkOtoKayit"_s, true) && !s_.baglam.ayar.chkOtoKayit) {
                 s_.baglam.ayar.chkOtoKayit = true;
                 sqlCalistir(u"update ayarlar set otoKayit=1"_s);

@@ -1,6 +1,7 @@
 // The start of the whole program and the per-user settings file: however many values the
-// start reads and stores, the file is replaced at most once (each write replaces the whole
-// file, which may be large), and a start that changes nothing does not replace it at all.
+// start reads and stores, the file is replaced once (twice at a version's first start, whose
+// release notes wait for the user between) — each write replaces the whole file, which may
+// be large — and a start that changes nothing does not replace it at all.
 #include "kayit.hpp"
 #include "registry.hpp"
 #include "uygulamatesti.hpp"
@@ -45,11 +46,12 @@ protected:
     void baslat() { test::UygulamaTesti::SetUp(); }
 };
 
-TEST_F(AyarYazimiTest, TheStartReplacesTheSettingsFileAtMostOnce)
+TEST_F(AyarYazimiTest, TheStartReplacesTheSettingsFileOnceNotOncePerValue)
 {
     const QString ini = Registry().file();
-    // The first start stores the default of every option, and its first-start values.
-    EXPECT_EQ(yazimSayisi(ini, [this] { baslat(); }), 1);
+    // The first start stores the default of every option, and its first-start values: once
+    // before the release notes of the new version wait for the user, once at its end.
+    EXPECT_EQ(yazimSayisi(ini, [this] { baslat(); }), 2);
     ASSERT_TRUE(uyg->pencere().baslangicTamam());
     EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"FirstStart"_s), 1);
     EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"AutoAdd"_s), 1);
