@@ -21,23 +21,23 @@ int sayi(const QString& sql)
     return r.field(0, 0).toInt();
 }
 
-class DatabaseTest : public test::OrtamliTest { };
+class DatabaseTest : public test::OrtamliTest {};
 
 TEST_F(DatabaseTest, RunnersKeepAndReopenTheConnection)
 {
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"A"_s }));
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"B"_s }));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"A"_s}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"B"_s}));
     EXPECT_TRUE(sqlCalistirKapat(u"UPDATE listeler SET aciklama='x'"_s));
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"C"_s }));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"C"_s}));
     EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 3);
 }
 
 TEST_F(DatabaseTest, UserTextIsBoundNeverPasted)
 {
     const QString kotu = u"x'); DROP TABLE listeler; --"_s;
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { kotu }));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {kotu}));
     Recordset r;
-    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, { kotu });
+    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, {kotu});
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.field(0, u"LISTEADI"_s).toString(), kotu); // names compare without case
 }
@@ -83,7 +83,7 @@ TEST_F(DatabaseTest, AFailedStatementIsReportedWithTheDriversText)
 TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
 {
     Recordset r;
-    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, { 7 });
+    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, {7});
     EXPECT_EQ(r.recordCount(), 0);
     for (int i = 0; i < 3; ++i) {
         const int row = r.addNew();
@@ -100,7 +100,7 @@ TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
     r.setField(1, u"acik"_s, 1);
     r.update();
     Recordset again;
-    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, { 7 });
+    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, {7});
     ASSERT_EQ(again.recordCount(), 3);
     EXPECT_EQ(again.field(1, u"acik"_s).toInt(), 1);
     EXPECT_EQ(again.field(0, u"acik"_s).toInt(), 0);
@@ -114,7 +114,7 @@ TEST_F(DatabaseTest, DeletedHighestIdIsNeverHandedOutAgain)
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('a', 1)"_s);
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('b', 1)"_s);
     const int eski = sayi(u"SELECT max(ID) FROM listeler"_s);
-    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, { eski });
+    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, {eski});
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('c', 1)"_s);
     EXPECT_GT(sayi(u"SELECT max(ID) FROM listeler"_s), eski);
 }
