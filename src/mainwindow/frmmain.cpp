@@ -17,6 +17,7 @@
 #include "surum.hpp"
 #include "systemvolume.hpp"
 #include "tamyukleme.hpp"
+#include "tekerlekkorumasi.hpp"
 #include "tusbekcisi.hpp"
 #include "yardim.hpp"
 #include "yardimci.hpp"
@@ -31,6 +32,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -115,7 +120,13 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
         if (kayitHatasiGosterildi_)
             return;
         kayitHatasiGosterildi_ = true;
-        QTimer::singleShot(0, this, [this, dosya] {
+        // A damaged file or a link that may not be written through: why, not a permission.
+        const QString neden = Registry(dosya).okumaSorunu();
+        QTimer::singleShot(0, this, [this, dosya, neden] {
+            if (!neden.isEmpty()) {
+                s_.prompts.message(neden, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
+                return;
+            }
             s_.prompts.message(u"Ayarlar dosyasına yazılamadı: "_s + QDir::toNativeSeparators(dosya) + satirSonu()
                     + u"Bu dosyada tutulan seçenekler kaydedilemiyor; program yeniden başladığında eski değerleriyle açılır."_s
                     + satirSonu() + u"Bu kullanıcıya dosya ve bulunduğu klasör için yazma izni veriniz."_s,
@@ -124,6 +135,9 @@ FrmMain::FrmMain(AnaPencereServisleri s, AnaPencereSayfalari sayfalar, AnaPencer
     });
 
     qApp->installEventFilter(this);
+    // The wheel scrolls the pages; it changes a slider, spin box or combo box only when the
+    // user gave it the focus.
+    new TekerlekKorumasi(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { oturumKapaniyor(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         // A quit that the program did not decide itself comes from the session; when the
@@ -403,12 +417,46 @@ void FrmMain::tepsiKur()
     tepsi_ = new QSystemTrayIcon(programSimgesi(), this);
     tepsi_->setToolTip(u"Vantoro Dorvale"_s);
     tepsi_->setContextMenu(mnuMenu_);
-    connect(tepsi_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason neden) {
-        // A double click brings the window up; the right button opens the menu by itself;
-        // anything else does nothing.
-        if (neden == QSystemTrayIcon::DoubleClick)
+    connect(tepsi_, &QSystemTrayIcon::activated, this, &FrmMain::tepsiEtkin);
+    tepsiTiklama_ = new QTimer(this);
+    tepsiTiklama_->setSingleShot(true);
+    tepsiTiklama_->setInterval(QApplication::doubleClickInterval());
+    connect(tepsiTiklama_, &QTimer::timeout, this, &FrmMain::traydenAc);
+    tepsiCiftTiklar_ = a_.tepsiCiftTiklar;
+    if (!tepsiCiftTiklar_) {
+        // A tray that speaks StatusNotifierItem has its watcher on the session bus; asked
+        // without waiting for the answer.
+        QDBusConnection oturum = QDBusConnection::sessionBus();
+        if (oturum.isConnected() && oturum.interface()) {
+            auto* izleyici = new QDBusPendingCallWatcher(
+                oturum.interface()->asyncCall(u"NameHasOwner"_s, u"org.kde.StatusNotifierWatcher"_s), this);
+            connect(izleyici, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+                const QDBusPendingReply<bool> cevap = *w;
+                if (!tepsiCiftTiklar_ && cevap.isValid())
+                    tepsiCiftTiklar_ = !cevap.value();
+                w->deleteLater();
+            });
+        } else {
+            tepsiCiftTiklar_ = true; // no session bus: the tray is an XEmbed one
+        }
+    }
+}
+
+void FrmMain::tepsiEtkin(QSystemTrayIcon::ActivationReason neden)
+{
+    // The icon's click brings the window up: a double click where the tray reports double
+    // clicks, a single one where it reports only those. The right button opens the menu by
+    // itself; anything else does nothing.
+    if (neden == QSystemTrayIcon::DoubleClick) {
+        tepsiCiftTiklar_ = true;
+        tepsiTiklama_->stop();
+        traydenAc();
+    } else if (neden == QSystemTrayIcon::Trigger) {
+        if (!tepsiCiftTiklar_)
+            tepsiTiklama_->start(); // opens unless a double click follows
+        else if (!*tepsiCiftTiklar_)
             traydenAc();
-    });
+    }
 }
 
 QAction* FrmMain::barDugmesi(const QString& key) const
@@ -501,8 +549,15 @@ void FrmMain::Form_Load()
     if (vt.durum == Database::Hazirlik::SaltOkunur)
         baslangicNotuEkle(vt.mesaj, vt.ayrinti);
     // An unreadable or damaged settings file: the options start from their initial values.
-    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty())
+    // Every write of the settings file replaces it whole, and the file may be large: the
+    // values the start reads and stores go through one reading of it and one write, at the
+    // end of the start.
+    baslangicYazimi_.emplace();
+    // Said once, at the start: the writes that it refuses say nothing more.
+    if (const QString sorun = Registry().okumaSorunu(); !sorun.isEmpty()) {
         baslangicNotuEkle(sorun);
+        kayitHatasiGosterildi_ = true;
+    }
 
     if (a_.splash) {
         splash_ = new FrmSplash;
@@ -537,8 +592,10 @@ void FrmMain::Form_Load()
 
 void FrmMain::yuklemeDevam()
 {
-    if (cikiyor_)
+    if (cikiyor_) {
+        baslangicYazimi_.reset();
         return;
+    }
     try {
         // No sound device (or the sound server is not up yet): said without holding the
         // start up; the bells are tried as usual and sound once an output appears.
@@ -582,7 +639,11 @@ void FrmMain::yuklemeDevam()
         const QString surum = surumMetni();
         if (surum != regOku(RegKok::CurrentUser, ayarAnahtari(), u"news"_s)) {
             regYaz(RegKok::CurrentUser, ayarAnahtari(), u"news"_s, surum);
+            // The window waits for the user, maybe for hours: what the start stored so far
+            // is in the file before it.
+            baslangicYazimi_.reset();
             haberleriGoster();
+            baslangicYazimi_.emplace();
             if (!ayarKutusu(u"chkOtoKayit"_s, true) && !s_.baglam.ayar.chkOtoKayit) {
                 s_.baglam.ayar.chkOtoKayit = true;
                 sqlCalistir(u"update ayarlar set otoKayit=1"_s);
@@ -606,14 +667,17 @@ void FrmMain::baslangicNotuEkle(const QString& metin, const QString& ayrinti)
 
 void FrmMain::yuklemeSonu()
 {
-    if (cikiyor_)
+    if (cikiyor_) {
+        baslangicYazimi_.reset();
         return;
+    }
     if (gizli_) {
         trayeGonder();
         regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"No"_s);
     }
     if (ilkAcilis_)
         ilkAcilisAyarlari();
+    baslangicYazimi_.reset(); // the start's values, in one write of the settings file
     if (!gizli_) {
         show();
         raise();
@@ -633,6 +697,7 @@ void FrmMain::yuklemeSonu()
 
 void FrmMain::yuklemeHatasi(const QString& neden, const QString& ayrinti)
 {
+    baslangicYazimi_.reset();
     if (splash_) {
         splash_->close();
         splash_->deleteLater();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "registry.hpp"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +15,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QSystemTrayIcon;
+class QTimer;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -70,6 +73,9 @@ struct AnaPencereAyarlari {
     bool splash = true;
     // Whether a notification area exists; default: QSystemTrayIcon::isSystemTrayAvailable().
     std::optional<bool> tepsiVar;
+    // Whether the notification area reports double clicks (an XEmbed tray) rather than only
+    // single ones (a StatusNotifierItem tray); default: asked of the session bus.
+    std::optional<bool> tepsiCiftTiklar;
 };
 
 // The main window: start-up, the window shell (tabs, left toolbar, keys, notification-area
@@ -203,7 +209,11 @@ private:
     QProgressBar* barLoad_ = nullptr;
     QLabel* dijitalSaat_ = nullptr;
     QMenu* mnuMenu_ = nullptr;
+    std::optional<Registry::Toplu> baslangicYazimi_; // from the load's start to its end
     QSystemTrayIcon* tepsi_ = nullptr;
+    std::optional<bool> tepsiCiftTiklar_; // unknown until the tray or the session bus tells
+    QTimer* tepsiTiklama_ = nullptr; // a single click of a tray of unknown kind: no double follows
+    void tepsiEtkin(QSystemTrayIcon::ActivationReason neden);
     QWidget* ayarSayfasi_ = nullptr;
     bool ayarSayfasiBizim_ = false;
     std::unique_ptr<TamYukleme> yukleme_;

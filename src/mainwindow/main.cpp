@@ -11,6 +11,7 @@
 #include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
+#include "programbaslangici.hpp"
 #include "prompts.hpp"
 #include "qtmediaplayer.hpp"
 #include "simgeler.hpp"
@@ -46,7 +47,11 @@ int main(int argc, char* argv[])
 {
     using namespace dorvale;
 
-    KorumaliUygulama app(argc, argv);
+    ProgramArgumanlari argumanlar(argc, argv);
+    ekranHazirla();
+    KorumaliUygulama app(argumanlar.argc(), argumanlar.argv());
+    if (!ekranAcildi("Dorvale"))
+        return 1;
     programiHazirla(app);
     // GStreamer starts now, off the window thread: a registry built anew takes seconds.
     gstreameriIsit();

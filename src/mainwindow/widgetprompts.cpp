@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,36 @@ namespace {
 QString baslikVeya(const QString& baslik)
 {
     return baslik.isEmpty() ? QCoreApplication::applicationName() : baslik;
+}
+
+// The text of a box as it fits the screen: a run without a blank longer than a line (a
+// file's path, an address) keeps its start and end around "…", and the lines beyond what
+// the screen holds (a line of about 80 characters, wrapped lines counted) are left out.
+// `kisaldi` tells whether anything was left out; the caller puts the whole text in the details.
+QString ekranaSigan(const QString& metin, int enCokSatir, bool* kisaldi)
+{
+    constexpr int kSatirUzunlugu = 80;
+    constexpr int kUc = 36;
+    static const QRegularExpression uzunParca(u"\\S{%1,}"_s.arg(kSatirUzunlugu + 1));
+    QString sonuc = metin;
+    *kisaldi = false;
+    for (auto m = uzunParca.match(sonuc); m.hasMatch(); m = uzunParca.match(sonuc, m.capturedStart() + 2 * kUc + 1)) {
+        const QString parca = m.captured();
+        sonuc.replace(m.capturedStart(), parca.size(), parca.left(kUc) + u"…"_s + parca.right(kUc));
+        *kisaldi = true;
+    }
+    QStringList satirlar = sonuc.split(u'\n');
+    int kullanilan = 0;
+    for (int i = 0; i < satirlar.size(); ++i) {
+        kullanilan += qMax<qsizetype>(1, (satirlar[i].size() + kSatirUzunlugu - 1) / kSatirUzunlugu);
+        if (kullanilan > enCokSatir) {
+            satirlar = satirlar.mid(0, qMax(1, i));
+            satirlar.last() += u" …"_s;
+            *kisaldi = true;
+            break;
+        }
+    }
+    return satirlar.join(u'\n');
 }
 } // namespace
 
@@ -64,10 +97,19 @@ Prompts::Answer WidgetPrompts::messageAyrintili(
 {
     QMessageBox kutu(sahip_.data());
     TusBekcisi::koru(&kutu);
-    if (!details.trimmed().isEmpty())
-        kutu.setDetailedText(details);
+    // Every box fits the screen: what is left out of its text stands whole in the details.
+    const QString tamMetin = QString(text).replace(u"\r\n"_s, u"\n"_s);
+    const QScreen* ekran = sahip_ ? sahip_->screen() : QGuiApplication::primaryScreen();
+    const int yukseklik = ekran ? ekran->availableGeometry().height() : 600;
+    bool kisaldi = false;
+    const QString gorunen
+        = ekranaSigan(tamMetin, qMax(3, (yukseklik - 220) / kutu.fontMetrics().lineSpacing()), &kisaldi);
+    const QString ayrinti
+        = kisaldi ? tamMetin + (details.trimmed().isEmpty() ? QString() : u"\n\n"_s + details) : details;
+    if (!ayrinti.trimmed().isEmpty())
+        kutu.setDetailedText(ayrinti);
     kutu.setWindowTitle(baslikVeya(title));
-    kutu.setText(QString(text).replace(u"\r\n"_s, u"\n"_s));
+    kutu.setText(gorunen);
     switch (icon) {
     case Icon::Information:
         kutu.setIcon(QMessageBox::Information);

@@ -3,9 +3,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
+
 #include <QStandardPaths>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,9 +44,54 @@ QString settingsKey(const QString& keyPath, const QString& name)
     return parts.join(u'/');
 }
 
+// Files the settings reader found damaged, with their size and time then. The reader keeps
+// what it parsed of a file for later readers in the process and tells only the first that
+// the file was damaged; the later ones would overwrite it.
+struct BozukIz {
+    qint64 boyut = 0;
+    QDateTime zaman;
+};
+QMutex bozukKilidi;
+QHash<QString, BozukIz> bozuklar;
+
+// Whether the file that `s` read is damaged; notes it when `s` is the reader that found it.
+bool bozukOkundu(const QSettings& s, const QString& file)
+{
+    const QFileInfo fi(file);
+    const QMutexLocker kilit(&bozukKilidi);
+    if (s.status() == QSettings::FormatError) {
+        bozuklar.insert(file, { fi.size(), fi.lastModified() });
+        return true;
+    }
+    const auto it = bozuklar.constFind(file);
+    if (it == bozuklar.cend())
+        return false;
+    if (fi.exists() && fi.size() == it->boyut && fi.lastModified() == it->zaman)
+        return true;
+    bozuklar.erase(it); // replaced or mended since
+    return false;
+}
+
+// Something other than a regular file in the file's place (a folder, a pipe, a device,
+// directly or through a link) is never opened: a pipe would hold the reader for good.
+bool duzDosyaDegil(const QString& file)
+{
+    const QFileInfo fi(file);
+    return (fi.exists() || fi.isSymLink()) && !fi.isFile();
+}
+
+QSettings* topluOkuyucu(const QString& file);
+
 QVariant readRaw(const QString& file, const QString& key)
 {
+    if (duzDosyaDegil(file))
+        return {};
+    if (QSettings* s = topluOkuyucu(file)) {
+        bozukOkundu(*s, file);
+        return s->value(key);
+    }
     QSettings s(file, QSettings::IniFormat);
+    bozukOkundu(s, file);
     return s.value(key);
 }
 
@@ -54,20 +107,128 @@ void yazildiMi(const QSettings& s, const QString& file)
         yazmaHatasiBildirimi()(file);
 }
 
-void writeRaw(const QString& file, const QString& key, const QString& value)
+// A link to the file is written through only when it points at a regular file of this
+// user's: the write replaces the file it points at, which must never be a device, a
+// folder or another account's file.
+bool baglantiYazilabilir(const QString& file)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue(key, value);
+    const QByteArray yol = QFile::encodeName(file);
+    struct stat st { };
+    if (::lstat(yol.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return true;
+    return ::stat(yol.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// A settings file with lines the reader could not take is kept whole beside it before the
+// first write replaces it with the values that could be read (once: an older copy stays).
+QString bozukKopyasi(const QString& file)
+{
+    return file + u".bozuk"_s;
+}
+
+// Whether a write may replace the file that `s` read: something other than a regular file in
+// its place, or a link that may not be written through, is left as it is and the write is
+// reported as not done. A damaged file is first kept as its copy.
+bool yazilabilir(const QSettings* s, const QString& file)
+{
+    bool tamam = baglantiYazilabilir(file) && !duzDosyaDegil(file);
+    if (tamam && s && bozukOkundu(*s, file)) {
+        const QString kopya = bozukKopyasi(file);
+        tamam = QFileInfo::exists(kopya) || QFileInfo(kopya).isSymLink() || QFile::copy(file, kopya);
+    }
+    if (!tamam && yazmaHatasiBildirimi())
+        yazmaHatasiBildirimi()(file);
+    return tamam;
+}
+
+using Degerler = QList<QPair<QString, QString>>; // stored keys and values, in write order
+
+// While a batch is open, each file is read once: one reader per file holds what it read and
+// takes the batch's writes, and writes the file once when the batch ends.
+// Only the thread that opened the batch takes part in it.
+int topluDerinlik = 0;
+QThread* topluIplik = nullptr;
+std::map<QString, std::unique_ptr<QSettings>> topluOkuyucular;
+
+QSettings* topluOkuyucu(const QString& file)
+{
+    if (topluDerinlik == 0 || QThread::currentThread() != topluIplik)
+        return nullptr;
+    auto& s = topluOkuyucular[file];
+    if (!s)
+        s = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return s.get();
+}
+
+// Writes what `s` holds into its file and reports a write that did not land. The reader of a
+// damaged file (kept whole beside it by now) refuses to write it: a new reader takes every
+// value it holds and writes them.
+void yazVeBildir(QSettings& s, const QString& file)
+{
     s.sync();
+    if (s.status() == QSettings::FormatError && QFileInfo::exists(bozukKopyasi(file))) {
+        QSettings yeni(file, QSettings::IniFormat);
+        for (const QString& anahtar : s.allKeys())
+            yeni.setValue(anahtar, s.value(anahtar));
+        yeni.sync();
+        yazildiMi(yeni, file);
+        return;
+    }
     yazildiMi(s, file);
+}
+
+// One write of the file for all `degerler`: all of them land, or (a failed write) none.
+void yaz(const QString& file, const Degerler& degerler)
+{
+    if (degerler.isEmpty() || !yazilabilir(nullptr, file))
+        return;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    std::optional<QSettings> kendi;
+    QSettings* s = topluOkuyucu(file);
+    if (!s)
+        s = &kendi.emplace(file, QSettings::IniFormat);
+    if (!yazilabilir(s, file))
+        return;
+    // A value the file holds already is not written again: a write replaces the whole file.
+    bool degisti = false;
+    for (const auto& [anahtar, deger] : degerler) {
+        if (s->value(anahtar) == deger)
+            continue;
+        s->setValue(anahtar, deger);
+        degisti = true;
+    }
+    if (!kendi || !degisti)
+        return; // written when the batch ends, or nothing to write
+    yazVeBildir(*s, file); // one atomic replace of the file
 }
 
 } // namespace
 
-Registry::Registry() : file_(defaultFile()) {}
+Registry::Toplu::Toplu()
+{
+    if (topluDerinlik > 0 && QThread::currentThread() != topluIplik)
+        return; // another thread's batch stands: this one writes as usual
+    topluIplik = QThread::currentThread();
+    ++topluDerinlik;
+    acik_ = true;
+}
 
-Registry::Registry(QString iniFile) : file_(std::move(iniFile)) {}
+Registry::Toplu::~Toplu()
+{
+    if (!acik_ || --topluDerinlik > 0)
+        return;
+    const auto okuyucular = std::exchange(topluOkuyucular, {});
+    for (const auto& [dosya, s] : okuyucular)
+        yazVeBildir(*s, dosya);
+}
+
+Registry::Registry()
+    : file_(defaultFile())
+{ }
+
+Registry::Registry(QString iniFile)
+    : file_(std::move(iniFile))
+{ }
 
 QString Registry::defaultFile()
 {
@@ -110,12 +271,12 @@ qint32 Registry::readDword(const QString& keyPath, const QString& name) const
 
 void Registry::writeText(const QString& keyPath, const QString& name, const QString& value)
 {
-    writeRaw(file_, settingsKey(keyPath, name), kText + value);
+    yaz(file_, { { settingsKey(keyPath, name), kText + value } });
 }
 
 void Registry::writeDword(const QString& keyPath, const QString& name, qint32 value)
 {
-    writeRaw(file_, settingsKey(keyPath, name), kDword + QString::number(value));
+    yaz(file_, { { settingsKey(keyPath, name), kDword + QString::number(value) } });
 }
 
 bool Registry::contains(const QString& keyPath, const QString& name) const
@@ -125,46 +286,68 @@ bool Registry::contains(const QString& keyPath, const QString& name) const
 
 void Registry::writeMany(const QList<Deger>& degerler)
 {
-    if (degerler.isEmpty())
-        return;
-    QDir().mkpath(QFileInfo(file_).absolutePath());
-    QSettings s(file_, QSettings::IniFormat);
-    for (const Deger& d : degerler) {
-        const QString deger = d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
-                                                                     : kDword + QString::number(d.value.toInt());
-        s.setValue(settingsKey(d.keyPath, d.name), deger);
-    }
-    s.sync(); // one atomic replace of the file for all of them
-    yazildiMi(s, file_);
+    Degerler liste;
+    for (const Deger& d : degerler)
+        liste.append({ settingsKey(d.keyPath, d.name),
+            d.value.typeId() == QMetaType::QString ? kText + d.value.toString()
+                                                   : kDword + QString::number(d.value.toInt()) });
+    yaz(file_, liste);
 }
 
 void Registry::remove(const QString& keyPath, const QString& name)
 {
-    if (!QFileInfo::exists(file_))
+    if (!QFileInfo::exists(file_) || duzDosyaDegil(file_))
         return;
-    QSettings s(file_, QSettings::IniFormat);
+    std::optional<QSettings> kendi;
+    QSettings* s = topluOkuyucu(file_);
+    if (!s)
+        s = &kendi.emplace(file_, QSettings::IniFormat);
     const QString key = settingsKey(keyPath, name);
-    if (!s.contains(key))
+    if (!s->contains(key) || !yazilabilir(s, file_))
         return;
-    s.remove(key);
-    s.sync();
-    yazildiMi(s, file_);
+    s->remove(key);
+    if (kendi)
+        yazVeBildir(*s, file_); // else written when the batch ends
 }
 
 QString Registry::okumaSorunu() const
 {
     const QFileInfo fi(file_);
-    if (!fi.exists())
+    if (!fi.exists() && !fi.isSymLink())
         return {};
     const QString yol = QDir::toNativeSeparators(file_);
-    if (!fi.isFile() || !fi.isReadable())
+    // What the program does about a damaged file: it neither reads nor overwrites it.
+    const QString neYapilir = u"\r\nSeçenekler başlangıç değerleriyle kullanılıyor ve program bu dosyaya yazmıyor; "_s
+        + u"seçeneklerde yapılan değişiklikler kaydedilmez."_s;
+    if (!baglantiYazilabilir(file_))
+        return u"Ayarlar dosyası gerçek bir dosya değil, bu kullanıcının düz bir dosyasını göstermeyen bir bağlantı: "_s
+            + yol + u"\r\nProgram bağlantının gösterdiği yere yazmaz; seçeneklerde yapılan değişiklikler kaydedilmez."_s
+            + u"\r\nBağlantıyı kaldırınız ya da bu kullanıcının bir dosyasını göstermesini sağlayınız."_s;
+    if (!fi.isFile())
+        return u"Ayarlar dosyasının yerinde bir klasör ya da başka bir şey var: "_s + yol + neYapilir
+            + u"\r\nBunu başka bir yere taşıyınız; program yeni bir ayarlar dosyası oluşturur."_s;
+    if (!fi.isReadable())
         return u"Ayarlar dosyası okunamıyor: "_s + yol
             + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
-    QSettings s(file_, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
-        return u"Ayarlar dosyası bozuk, seçenekler okunamadı: "_s + yol
-            + u"\r\nSeçenekler başlangıç değerleriyle kullanılıyor. Dosyayı düzeltiniz ya da silip seçenekleri yeniden ayarlayınız."_s;
+    if (bozuk())
+        return u"Ayarlar dosyası bozuk, bazı satırları okunamadı: "_s + yol
+            + u"\r\nOkunabilen seçenekler kullanılıyor, okunamayanlar başlangıç değerleriyle. Dosya ilk kayıtta "_s
+            + u"okunabilen değerlerle yeniden yazılır; bozuk hâli \""_s + QDir::toNativeSeparators(bozukKopyasi(file_))
+            + u"\" adıyla saklanır."_s;
     return {};
+}
+
+bool Registry::bozuk() const
+{
+    const QFileInfo fi(file_);
+    if (!fi.exists() && !fi.isSymLink())
+        return false;
+    if (duzDosyaDegil(file_))
+        return true;
+    if (!fi.isReadable())
+        return false; // a permission matter, not damage
+    QSettings s(file_, QSettings::IniFormat);
+    return bozukOkundu(s, file_);
 }
 
 void Registry::artiklariTemizle(int enAzSaniye) const

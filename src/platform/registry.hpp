@@ -34,6 +34,20 @@ public:
         QVariant value; // a QString is text, anything else a 32-bit number
     };
     void writeMany(const QList<Deger>& degerler);
+    // While one of these stands, every file is read once and written once, when the last
+    // one ends: the reads and writes of its thread go to the values read then (a read sees
+    // the writes before it). For a run of reads and writes that would otherwise each read
+    // and replace the whole file (the start).
+    class Toplu {
+    public:
+        Toplu();
+        ~Toplu();
+        Toplu(const Toplu&) = delete;
+        Toplu& operator=(const Toplu&) = delete;
+
+    private:
+        bool acik_ = false;
+    };
     // Deletes the value when it exists; creates nothing.
     void remove(const QString& keyPath, const QString& name);
 
@@ -42,6 +56,10 @@ public:
     // Whether the file can be read as settings: empty text when it is missing or fine,
     // otherwise why not (Turkish, naming the file).
     QString okumaSorunu() const;
+    // Whether the file is damaged: not a regular file (left as it is by every write), or a
+    // file with lines the reader refuses (kept whole as "<file>.bozuk" before the first
+    // write replaces it with the values that could be read).
+    bool bozuk() const;
     // Removes the temporary copies of the file that a write ended between its write and its
     // rename left behind ("<file>.XXXXXX"): only plain files of this user's, beside the
     // file, older than `enAzSaniye` (a copy of a write that is running now stays).

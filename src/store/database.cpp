@@ -95,6 +95,22 @@ QString hataMetni(const QSqlError& e)
     return e.text().trimmed();
 }
 
+// A file that is only read and lacks tables or columns of this version: temporary stand-ins
+// of the connection fill the gaps, so that its bell rows are read and ring.
+void eksikleriGolgele(QSqlDatabase& db)
+{
+    SemaEksigi eksik;
+    if (semaEksigiBul(db, &eksik, nullptr))
+        semaTamamla(db, eksik, false, nullptr);
+}
+
+QString eksikMetni(const SemaEksigi& eksik)
+{
+    return u"Veritabanında bu sürümün kullandığı şunlar eksik: "_s + eksik.metin()
+        + u"\r\nZiller veritabanındaki kayıtlara göre çalmaya devam eder. Eksikler, program bu dosyaya "_s
+        + u"yazabilen bir kullanıcıyla açıldığında eklenir."_s;
+}
+
 // A database file that is a link would make the program open or create a database wherever
 // the link points (another account's file, a folder only root reads): refused, untouched.
 bool baglantiMi(const QString& yol)
@@ -298,6 +314,8 @@ QSqlDatabase baglanti()
             throw DbError::surucuden(db.lastError());
         if (acilisKipi == u"rw"_s)
             pragmas(db);
+        else
+            eksikleriGolgele(db);
     }
     return db;
 }
@@ -386,7 +404,8 @@ Hazirlik veritabaniniHazirla()
             && q.next();
         if (ok) {
             tablosuz = q.value(0).toInt() == 0;
-            bizim = q.value(1).toInt() > 0 && q.value(2).toInt() > 0;
+            // The settings or the bell rows: a file that lost the other table is still ours.
+            bizim = q.value(1).toInt() > 0 || q.value(2).toInt() > 0;
         } else {
             e = q.lastError();
         }
@@ -430,12 +449,37 @@ Hazirlik veritabaniniHazirla()
             return hata(
                 u"Veritabanı dosyası oluşturulamadı: "_s + yol + u"\r\n"_s + turkceHata(sonucKodu(e)), hataMetni(e));
     }
+    // An older version's file, or one that lost a table or column: what this version reads
+    // is added, with the values the older rows meant. Where that cannot be written, the file
+    // is read as it stands and stand-ins of the connection fill the gaps.
+    SemaEksigi eksik;
+    bool tamamlandi = true;
+    QSqlError tamamlamaHatasi;
+    ayriBaglantiyla(u"dorvale-check"_s, path, kip, [&](QSqlDatabase& db) {
+        if (!db.open() || !semaEksigiBul(db, &eksik, &e))
+            return false;
+        if (yazar)
+            tamamlandi = semaTamamla(db, eksik, true, &tamamlamaHatasi);
+        return true;
+    });
     acilisKipi = kip;
+    if (!tamamlandi) {
+        acilisKipi = u"ro"_s;
+        h.durum = Hazirlik::SaltOkunur;
+        h.mesaj = u"Veritabanında bu sürümün kullandığı şunlar eksik ve eklenemedi: "_s + eksik.metin() + u"\r\n"_s
+            + turkceHata(sonucKodu(tamamlamaHatasi))
+            + u"\r\nZiller veritabanındaki kayıtlara göre çalmaya devam eder, ancak yapılan değişiklikler "_s
+            + u"kaydedilemez. Sorunu giderip programı yeniden başlatınız; eksikler o zaman eklenir."_s;
+        h.ayrinti = hataMetni(tamamlamaHatasi);
+        return h;
+    }
     if (!yazar) {
         h.durum = Hazirlik::SaltOkunur;
         h.mesaj = u"Veritabanı dosyasına bu kullanıcı yazamıyor: "_s + yol
             + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak yapılan değişiklikler kaydedilemez."_s
             + u"\r\nBu kullanıcıya dosya ve \""_s + klasorYolu + u"\" klasörü için yazma izni veriniz."_s;
+        if (!eksik.bos())
+            h.mesaj += u"\r\n"_s + eksikMetni(eksik);
     }
     return h;
 }

@@ -5,6 +5,7 @@
 #include "guncelleyici.hpp"
 #include "guncelleyiciayarlari.hpp"
 #include "kutuprompts.hpp"
+#include "programbaslangici.hpp"
 #include "programfolder.hpp"
 
 #include <QApplication>
@@ -13,7 +14,11 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    dorvale::ProgramArgumanlari argumanlar(argc, argv);
+    dorvale::ekranHazirla();
+    QApplication app(argumanlar.argc(), argumanlar.argv());
+    if (!dorvale::ekranAcildi("Tivrel"))
+        return 1;
     QApplication::setApplicationName(u"Tivrel"_s);
     // Qt's own texts ("OK" of the boxes) in Turkish, as every text of the program.
     dorvale::qtCevirileriniYukle(app);

@@ -354,8 +354,9 @@ TEST_F(AyarSayfasiTest, NullAndOutOfRangeColumnsLoadTheirDefaults)
     EXPECT_EQ(baglam.ayar.mskMars[0], u"00:00"_s);
     EXPECT_EQ(baglam.ayar.mskMars[2], u"07:50"_s);
     EXPECT_EQ(baglam.ayar.mskMars[1], u"00:00"_s);
-    EXPECT_EQ(baglam.dersListeId, 0);
-    EXPECT_EQ(baglam.tenefusListeId, 0);
+    // A list ID that cannot name a list is not "no list": it names a missing one.
+    EXPECT_EQ(baglam.dersListeId, -1);
+    EXPECT_EQ(baglam.tenefusListeId, -1);
     EXPECT_EQ(muzik.oynatici.volume(), 50);
     EXPECT_EQ(k<QSlider>(u"Slider1"_s)->value(), 50);
     EXPECT_EQ(baglam.ayar.lblYol[0], programKlasoru() + u"/zil/giris.mp3"_s);

@@ -289,3 +289,50 @@ TEST_F(DatabaseTest, ATransactionHoldsTheWriteLockFromItsStart)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray icerik(const QString& yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An older file that this account may only read: its bell rows read as the program reads
+// them, the missing table and columns stand in with what the rows meant, and the file stays
+// as it was, byte for byte.
+TEST(VeritabaniHazirlikTest, AnOlderFileThatIsOnlyReadIsReadWholeAndKept)
+{
+    test::TestOrtami ortam;
+    Database::kapat();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"eski"_s);
+        db.setDatabaseName(Database::dosyaYolu());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& k :
+            { u"INSERT INTO ayarlar (dersayarId) VALUES (NULL)"_s,
+                u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (4, 1, 1, '08:30', 1, 1)"_s,
+                u"DROP INDEX DersCzlg_liste"_s, u"ALTER TABLE DersCzlg DROP COLUMN acik"_s,
+                u"ALTER TABLE ayarlar DROP COLUMN zilSes"_s, u"ALTER TABLE ayarlar DROP COLUMN dersayarId"_s,
+                u"DROP TABLE listeler"_s, u"PRAGMA journal_mode=DELETE"_s })
+            ASSERT_TRUE(q.exec(k)) << k.toStdString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"eski"_s);
+    const QByteArray once = icerik(Database::dosyaYolu());
+
+    ASSERT_EQ(Database::saltOkunurAc().durum, Database::Hazirlik::SaltOkunur);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0 AND silindi=0 AND listeId=4"_s), 1);
+    EXPECT_EQ(sayi(u"SELECT dersayarId FROM ayarlar"_s), 4);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar WHERE zilSes IS NULL"_s), 1);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 0);
+    // A reopened connection reads the same.
+    Database::kapat();
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0"_s), 1);
+    Database::kapat();
+    EXPECT_EQ(icerik(Database::dosyaYolu()), once);
+}
+
+} // namespace

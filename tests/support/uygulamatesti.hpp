@@ -31,6 +31,7 @@ inline AnaPencereAyarlari testPencereAyarlari(QList<int>& cikislar)
     a.splash = false;
     a.splashBeklemeMs = 0;
     a.tepsiVar = true;
+    a.tepsiCiftTiklar = true; // an XEmbed tray; the session bus is not asked
     return a;
 }
 

@@ -4,6 +4,7 @@
 #include "database.hpp"
 #include "kayit.hpp"
 #include "programfolder.hpp"
+#include "schema.hpp"
 #include "yardimci.hpp"
 
 #include <QDateTime>
@@ -79,6 +80,17 @@ bool evet(const QVariant& v)
         return *n != 0;
     const QString t = v.toString().trimmed();
     return t.compare(u"true"_s, Qt::CaseInsensitive) == 0 || t.compare(u"yes"_s, Qt::CaseInsensitive) == 0;
+}
+
+// A list ID of the settings row: an empty column is no list (0). A value that cannot be a
+// list's ID (below 1, text, beyond 16 bits) is not "no list" either: it is kept as -1, which
+// names no list, so that the load says the list is missing and a save creates none.
+qint16 listeKimligi(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
+        return 0;
+    const auto id = aralik(v, 0, 32767);
+    return id ? static_cast<qint16>(*id) : qint16(-1);
 }
 
 QString sayiMetni(const QVariant& v, qint64 enAz, qint64 enCok, int varsayilan)
@@ -213,10 +225,9 @@ std::optional<AyarSatiri> AyarDeposu::satirOku()
     a.sinav = evet(f(u"sinav"_s));
     a.bslsaat = saatYaDa(f(u"bslsaat"_s));
     a.btssaat = saatYaDa(f(u"btssaat"_s));
-    // List IDs are 16-bit: one that does not fit names no list.
-    a.dersayarId = static_cast<qint16>(aralikYaDa(f(u"dersayarId"_s), 0, 32767, 0));
-    a.tenefusayarId = static_cast<qint16>(aralikYaDa(f(u"tenefusayarId"_s), 0, 32767, 0));
-    a.calmaId = static_cast<qint16>(aralikYaDa(f(u"calmaId"_s), 0, 32767, 0));
+    a.dersayarId = listeKimligi(f(u"dersayarId"_s));
+    a.tenefusayarId = listeKimligi(f(u"tenefusayarId"_s));
+    a.calmaId = listeKimligi(f(u"calmaId"_s));
     a.karma = evet(f(u"karma"_s));
     a.yineleme = evet(f(u"yineleme"_s));
     a.otoKayit = evet(f(u"otoKayit"_s));
@@ -329,9 +340,10 @@ KayitSonucu AyarDeposu::kaydet(const AyarKaydi& a, qint16 dersListeId, bool akti
     // The settings row.
     Recordset s;
     adoBagla(s, u"select * from ayarlar order by id"_s);
-    const int r = s.isEmpty() ? s.addNew() : 0;
+    const bool yeniSatir = s.isEmpty();
+    const int r = yeniSatir ? s.addNew() : 0;
     auto yaz = [&s, r](const QString& ad, const QVariant& v) { s.setField(r, ad, v); };
-    if (sonuc.yeniCizelge)
+    if (sonuc.yeniCizelge || yeniSatir)
         yaz(u"dersayarId"_s, sonuc.dersListeId);
     yaz(u"tenefus"_s, sayiOku(a.txtDefSure[0]));
     yaz(u"ders"_s, sayiOku(a.txtDefDers[0]));
@@ -400,6 +412,13 @@ void AyarDeposu::secenekleriYaz(const AyarKaydi& a)
             // The morning lesson count too, so that it survives a restart without auto-save.
             { u"DersSaat"_s, a.txtDersSaat[0].trimmed() },
         });
+}
+
+qint16 AyarDeposu::zilSatirlarininCizelgesi()
+{
+    Recordset r;
+    adoBagla(r, zilSatirlarininCizelgesiSorgusu());
+    return r.isEmpty() ? 0 : listeKimligi(r.field(0, 0));
 }
 
 bool AyarDeposu::ilkAcilis()

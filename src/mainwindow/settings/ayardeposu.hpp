@@ -32,6 +32,7 @@ struct AyarSatiri {
     bool sinav = false;
     QString bslsaat; // "HH:MM"
     QString btssaat;
+    // 0 no list; -1 a stored value that names no list (it is reported as a missing list)
     qint16 dersayarId = 0;
     qint16 tenefusayarId = 0;
     qint16 calmaId = 0;
@@ -124,6 +125,10 @@ public:
 
     // The option values the save keeps in the registry.
     static void secenekleriYaz(const AyarKaydi& ayar);
+
+    // The timetable that the timetable bells of the database belong to when they all belong
+    // to one; 0 when there are none or several.
+    static qint16 zilSatirlarininCizelgesi();
 
     // The first start of the program for this user: its own marker in the registry.
     static bool ilkAcilis();

@@ -898,6 +898,9 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
         } catch (const std::exception&) {
             // the options keep the page's values
         }
+        // Bell rows without a settings row (the table was lost): their timetable stays the
+        // active one, so they go on ringing and the save creates no timetable beside them.
+        baglam_.dersListeId = AyarDeposu::zilSatirlarininCizelgesi();
         if (kaydet())
             varsayilanlariSakla();
         return;
