@@ -1,4 +1,5 @@
 #include "database.hpp"
+#include "ikincihesap.hpp"
 #include "testortami.hpp"
 
 #include <functional>
@@ -21,23 +22,23 @@ int sayi(const QString& sql)
     return r.field(0, 0).toInt();
 }
 
-class DatabaseTest : public test::OrtamliTest {};
+class DatabaseTest : public test::OrtamliTest { };
 
 TEST_F(DatabaseTest, RunnersKeepAndReopenTheConnection)
 {
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"A"_s}));
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"B"_s}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"A"_s }));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"B"_s }));
     EXPECT_TRUE(sqlCalistirKapat(u"UPDATE listeler SET aciklama='x'"_s));
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {u"C"_s}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { u"C"_s }));
     EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 3);
 }
 
 TEST_F(DatabaseTest, UserTextIsBoundNeverPasted)
 {
     const QString kotu = u"x'); DROP TABLE listeler; --"_s;
-    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, {kotu}));
+    EXPECT_TRUE(sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES (?, 1)"_s, { kotu }));
     Recordset r;
-    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, {kotu});
+    adoBagla(r, u"SELECT * FROM listeler WHERE listeAdi=?"_s, { kotu });
     ASSERT_EQ(r.recordCount(), 1);
     EXPECT_EQ(r.field(0, u"LISTEADI"_s).toString(), kotu); // names compare without case
 }
@@ -83,7 +84,7 @@ TEST_F(DatabaseTest, AFailedStatementIsReportedWithTheDriversText)
 TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
 {
     Recordset r;
-    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, {7});
+    adoBagla(r, u"SELECT * FROM DersCzlg WHERE listeId=?"_s, { 7 });
     EXPECT_EQ(r.recordCount(), 0);
     for (int i = 0; i < 3; ++i) {
         const int row = r.addNew();
@@ -100,7 +101,7 @@ TEST_F(DatabaseTest, RecordsetAddsUpdatesAndReadsBackIdsAndDefaults)
     r.setField(1, u"acik"_s, 1);
     r.update();
     Recordset again;
-    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, {7});
+    adoBagla(again, u"SELECT * FROM DersCzlg WHERE listeId=? ORDER BY ID"_s, { 7 });
     ASSERT_EQ(again.recordCount(), 3);
     EXPECT_EQ(again.field(1, u"acik"_s).toInt(), 1);
     EXPECT_EQ(again.field(0, u"acik"_s).toInt(), 0);
@@ -114,7 +115,7 @@ TEST_F(DatabaseTest, DeletedHighestIdIsNeverHandedOutAgain)
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('a', 1)"_s);
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('b', 1)"_s);
     const int eski = sayi(u"SELECT max(ID) FROM listeler"_s);
-    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, {eski});
+    sqlCalistir(u"DELETE FROM listeler WHERE ID=?"_s, { eski });
     sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('c', 1)"_s);
     EXPECT_GT(sayi(u"SELECT max(ID) FROM listeler"_s), eski);
 }
@@ -298,12 +299,32 @@ QByteArray icerik(const QString& yol)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// An older file that this account may only read: its bell rows read as the program reads
-// them, the missing table and columns stand in with what the rows meant, and the file stays
-// as it was, byte for byte.
+// Run as the second account by the test below: the start-up check of a file this account
+// may only read, then what the program reads from it.
+TEST(VeritabaniHazirlikCocugu, ReadsTheOlderFile)
+{
+    if (qgetenv("DORVALE_IKINCI_HESAP").isEmpty())
+        GTEST_SKIP() << "run by a test of two accounts only";
+    ASSERT_EQ(Database::veritabaniniHazirla().durum, Database::Hazirlik::SaltOkunur);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0 AND silindi=0 AND listeId=4"_s), 1);
+    EXPECT_EQ(sayi(u"SELECT dersayarId FROM ayarlar"_s), 4);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar WHERE zilSes IS NULL"_s), 1);
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 0);
+    // A reopened connection reads the same.
+    Database::kapat();
+    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0"_s), 1);
+    Database::kapat();
+}
+
+// An older file that an account may only read (a pupil's or a teacher's on a school PC): its
+// bell rows read as the program reads them, the missing table and columns stand in with what
+// the rows meant, and the file stays as it was, byte for byte, with nothing left beside it.
 TEST(VeritabaniHazirlikTest, AnOlderFileThatIsOnlyReadIsReadWholeAndKept)
 {
     test::TestOrtami ortam;
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
     Database::kapat();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"eski"_s);
@@ -321,18 +342,14 @@ TEST(VeritabaniHazirlikTest, AnOlderFileThatIsOnlyReadIsReadWholeAndKept)
         db.close();
     }
     QSqlDatabase::removeDatabase(u"eski"_s);
+    const QString klasor = QFileInfo(Database::dosyaYolu()).absolutePath();
+    const QStringList dosyalar = QDir(klasor).entryList(QDir::Files | QDir::Hidden);
     const QByteArray once = icerik(Database::dosyaYolu());
 
-    ASSERT_EQ(Database::saltOkunurAc().durum, Database::Hazirlik::SaltOkunur);
-    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0 AND silindi=0 AND listeId=4"_s), 1);
-    EXPECT_EQ(sayi(u"SELECT dersayarId FROM ayarlar"_s), 4);
-    EXPECT_EQ(sayi(u"SELECT count(*) FROM ayarlar WHERE zilSes IS NULL"_s), 1);
-    EXPECT_EQ(sayi(u"SELECT count(*) FROM listeler"_s), 0);
-    // A reopened connection reads the same.
-    Database::kapat();
-    EXPECT_EQ(sayi(u"SELECT count(*) FROM DersCzlg WHERE acik<>0"_s), 1);
-    Database::kapat();
+    const QString cikti = QString::fromUtf8(ikinci.calistir(u"VeritabaniHazirlikCocugu.ReadsTheOlderFile"_s));
+    EXPECT_TRUE(cikti.contains(u"[  PASSED  ] 1 test"_s)) << cikti.toStdString();
     EXPECT_EQ(icerik(Database::dosyaYolu()), once);
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files | QDir::Hidden), dosyalar);
 }
 
 } // namespace
