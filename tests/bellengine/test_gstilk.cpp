@@ -4,6 +4,7 @@
 //
 // Runs in a process of its own (GStreamer starts once per process): its own test entry.
 
+#include "bekle.hpp"
 #include "gercekmotor.hpp"
 #include "gstisinma.hpp"
 
@@ -32,14 +33,6 @@ bool gstBasladiMi()
     const bool basladi = sor && sor();
     ::dlclose(k);
     return basladi;
-}
-
-bool bekle(const std::function<bool()>& kosul, int ms)
-{
-    const QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QTest::qWait(5);
-    return kosul();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "alsavolume.hpp"
 #include "arkaplansesduzeyi.hpp"
+#include "bekle.hpp"
 #include "gercekmotor.hpp"
 #include "gstisinma.hpp"
 
@@ -22,19 +23,6 @@
 using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
-
-namespace {
-
-// Runs the event loop until `kosul` holds or `ms` pass.
-bool bekle(const std::function<bool()>& kosul, int ms)
-{
-    const QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QTest::qWait(5);
-    return kosul();
-}
-
-} // namespace
 
 // The sound server stops (SIGSTOP) for 4 s from just before the 11:00 bell: a timer of the
 // window keeps firing on time through it, the bell cut by its play length inside the stall is

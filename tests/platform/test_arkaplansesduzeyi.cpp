@@ -1,6 +1,7 @@
 // The PC's volume driven from its own thread: a mixer whose sound server stalls holds that
 // thread, never the caller's.
 #include "arkaplansesduzeyi.hpp"
+#include "bekle.hpp"
 #include "fakesystemvolume.hpp"
 
 #include <QDeadlineTimer>
@@ -51,14 +52,6 @@ private:
     std::mutex& sunucu_;
 };
 
-bool bekle(const std::function<bool()>& kosul, int ms = 5000)
-{
-    const QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QTest::qWait(5);
-    return kosul();
-}
-
 } // namespace
 
 // The server stalls: the gate's calls return at once, reads give the level last known, and
@@ -90,7 +83,8 @@ TEST(ArkaplanSesDuzeyi, DuranSunucuCagiraniBekletmez)
     EXPECT_EQ(ses.waveVolume(), 0x7FFF7FFFu);
     sunucu.unlock();
 
-    ASSERT_TRUE(bekle([&] { return ses.waveVolume() == 0x12345678u; })) << "the calls were not carried out";
+    ASSERT_TRUE(dorvale::test::bekle([&] { return ses.waveVolume() == 0x12345678u; }))
+        << "the calls were not carried out";
     EXPECT_EQ(m->ic.ana, 6); // 50 presses down to 0, then 3 up
     EXPECT_EQ(m->sira.size(), 55);
     EXPECT_EQ(m->sira.first(), QStringLiteral("dalga"));
@@ -211,7 +205,7 @@ TEST(ArkaplanSesDuzeyi, YenidenBaslayanSunucudaMikserYenidenAcilir)
             },
             10);
         ses.setWaveVolume(d.kapi);
-        ASSERT_TRUE(bekle([&] { return ses.waveVolume() == d.kapi; }));
+        ASSERT_TRUE(dorvale::test::bekle([&] { return ses.waveVolume() == d.kapi; }));
         if (d.aradaOlu) {
             {
                 std::lock_guard<std::mutex> k(sunucu.kilit);
@@ -221,8 +215,8 @@ TEST(ArkaplanSesDuzeyi, YenidenBaslayanSunucudaMikserYenidenAcilir)
             EXPECT_EQ(ses.yenidenAcilma(), 0u);
         }
         sunucu.yenidenBaslat(d.geriYuklenen);
-        EXPECT_TRUE(bekle([&] { return ses.yenidenAcilma() == 1; })) << Qt::hex << d.geriYuklenen;
-        EXPECT_TRUE(bekle([&] {
+        EXPECT_TRUE(dorvale::test::bekle([&] { return ses.yenidenAcilma() == 1; })) << Qt::hex << d.geriYuklenen;
+        EXPECT_TRUE(dorvale::test::bekle([&] {
             std::lock_guard<std::mutex> k(sunucu.kilit);
             return sunucu.dalga == d.kapi;
         })) << "the level set last is not on the restarted server";
