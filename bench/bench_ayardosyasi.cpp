@@ -11,6 +11,7 @@
 #include "registry.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
+#include "uygulamatesti.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -50,14 +51,7 @@ void baslat(benchmark::State& state, bool ilk)
         test::FakeSystemVolume ses;
         test::FakeMediaPlayer zilCalar, muzikCalar, onizleme;
         QList<int> cikislar;
-        AnaPencereAyarlari a;
-        a.cikis = [&cikislar](int kod) { cikislar << kod; };
-        a.haberPenceresi = [] {};
-        a.hakkindaPenceresi = [] {};
-        a.splash = false;
-        a.splashBeklemeMs = 0;
-        a.tepsiVar = true;
-        a.tepsiCiftTiklar = true;
+        AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         auto uygulama = [&] {
             return std::make_unique<Uygulama>(
                 UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
