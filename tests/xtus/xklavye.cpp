@@ -31,10 +31,17 @@ bool varMi(const std::string& yol)
 bool XKlavye::sunucuBaslat()
 {
     for (int n = 140; n < 200; ++n) {
-        const std::string soket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (varMi(soket) || varMi("/tmp/.X" + std::to_string(n) + "-lock"))
+        // Built by append: GCC 12 at -O3 takes "literal" + std::string for an overlapping copy.
+        const std::string sayi = std::to_string(n);
+        std::string soket = "/tmp/.X11-unix/X";
+        soket += sayi;
+        std::string kilit = "/tmp/.X";
+        kilit += sayi;
+        kilit += "-lock";
+        if (varMi(soket) || varMi(kilit))
             continue;
-        const std::string ad = ":" + std::to_string(n);
+        std::string ad = ":";
+        ad += sayi;
         const pid_t p = ::fork();
         if (p < 0)
             return false;
