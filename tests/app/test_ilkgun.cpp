@@ -819,12 +819,13 @@ TEST_F(TekKopyaTest, APupilsRingingCopyStepsBackForTheSchoolsCopy)
     kopyaBaslat();
     EXPECT_FALSE(tek->bekliyor());
     ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    // While the pupil's copy steps back, this copy's window thread only runs its event loop.
     test::DonguOlcer olcer;
     EXPECT_EQ(ikinci.sonrakiDurum(5000), u"BaskaKullanici:root"_s);
-    EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
     EXPECT_EQ(ikinci.sonrakiDurum(500), QString());
-    EXPECT_EQ(guard->durum(), InstanceGuard::Durum::Ilk);
     EXPECT_LT(olcer.enUzunBosluk(), 100);
+    EXPECT_EQ(guard->durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
     EXPECT_TRUE(olanaKadar([&] { return say(u"yazma izni olmayan"_s) == 1; }, 5000))
         << prompts.metinler().join(u'|').toStdString();
 }

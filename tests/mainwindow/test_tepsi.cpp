@@ -4,6 +4,7 @@
 // test, with or without a StatusNotifierItem watcher on it, stopped while the program asks (the
 // kind is not known yet when the user clicks) or missing. The reasons are given as each kind
 // of tray sends them for the user's clicks.
+#include "bekle.hpp"
 #include "frmmain.hpp"
 #include "uygulama.hpp"
 #include "uygulamatesti.hpp"
@@ -11,10 +12,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSystemTrayIcon>
-#include <QThread>
 
 #include <csignal>
 #include <optional>
@@ -68,19 +67,6 @@ struct Tiklama {
     bool acilir;
     bool hemen; // at once, not only after the time a double click may take
 };
-
-bool olanaKadar(const std::function<bool()>& kosul, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 class TepsiTest : public test::OrtamliTest {
 protected:
@@ -150,22 +136,22 @@ TEST_F(TepsiTest, AClickOfTheIconOpensTheWindowAsTheTrayTheBusNamesReportsIt)
             : d.yol == Yol::Durmus                             ? std::nullopt
                                                                : std::optional(true);
         if (tur)
-            ASSERT_TRUE(olanaKadar([&] { return frm.tepsiCiftTiklarMi().has_value(); }, 5000));
+            ASSERT_TRUE(test::bekle([&] { return frm.tepsiCiftTiklarMi().has_value(); }, 5000));
         else
-            olanaKadar([] { return false; }, 100);
+            test::bekle([] { return false; }, 100);
         EXPECT_EQ(frm.tepsiCiftTiklarMi(), tur);
 
         for (const Neden n : d.nedenler)
             emit frm.tepsiSimgesi()->activated(n);
         EXPECT_EQ(frm.isVisible(), d.acilir && d.hemen);
         // nothing changes after the time a double click may take (or it opens only then)
-        olanaKadar([&] { return frm.isVisible() != (d.acilir && d.hemen); }, 2 * QApplication::doubleClickInterval());
+        test::bekle([&] { return frm.isVisible() != (d.acilir && d.hemen); }, 2 * QApplication::doubleClickInterval());
         EXPECT_EQ(frm.isVisible(), d.acilir);
         EXPECT_EQ(frm.tepsideMi(), !d.acilir);
         if (d.yol == Yol::Durmus) {
             // The bus goes on and answers (no watcher): the kind is known, the window stays.
             veriYolu.devamEttir();
-            EXPECT_TRUE(olanaKadar([&] { return frm.tepsiCiftTiklarMi().has_value(); }, 5000));
+            EXPECT_TRUE(test::bekle([&] { return frm.tepsiCiftTiklarMi().has_value(); }, 5000));
             EXPECT_EQ(frm.tepsiCiftTiklarMi(), std::optional(true));
             EXPECT_EQ(frm.isVisible(), d.acilir);
         }

@@ -348,6 +348,60 @@ TEST_F(KopyaTest, AHolderThatMayWriteButShowsNoLifeIsPassedOverAfterTheTimeAllow
     EXPECT_EQ(devir.count(), 1);
 }
 
+// A life sign keeps a copy from ringing only when the kernel vouches for it: the process it
+// names still runs (the same start time: a number used again by a later process is another
+// process), runs as the account that owns the file, that account may write the folder, and
+// the sign was renewed within the time allowed.
+TEST_F(KopyaTest, ALifeSignCountsOnlyForALiveProcessOfAnAccountThatMayWrite)
+{
+    QProcess sahip; // a process of this account, which may write data/
+    sahip.start(u"sleep"_s, { u"30"_s });
+    ASSERT_TRUE(sahip.waitForStarted());
+    const int pid = int(sahip.processId());
+    const quint64 baslama = dorvale::baslamaZamani(pid);
+    ASSERT_NE(baslama, 0u);
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    const struct {
+        const char* ad;
+        int pid;
+        quint64 baslama;
+        std::optional<uint> dosyaSahibi;
+        int yasSn; // how long ago it was renewed
+        InstanceGuard::Durum beklenen;
+    } durumlar[] = {
+        { "a live copy of this account", pid, baslama, std::nullopt, 0, InstanceGuard::Durum::AyniKullanici },
+        { "its number used again by a later process", pid, baslama + 1, std::nullopt, 0, InstanceGuard::Durum::Ilk },
+        { "a process that has ended", 2147483646, 1, std::nullopt, 0, InstanceGuard::Durum::Ilk },
+        { "not renewed for the time allowed", pid, baslama, std::nullopt, 60, InstanceGuard::Durum::Ilk },
+        { "a file of another account than the process's", pid, baslama, 65534u, 0, InstanceGuard::Durum::Ilk },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        if (d.dosyaSahibi && ::getuid() != 0)
+            continue; // only root can give a file to another account
+        const QString yol = veri + u"/DorvaleTest.canli"_s;
+        QFile::remove(yol);
+        {
+            QFile f(yol);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(d.pid) + ' ' + QByteArray::number(d.baslama) + " baska\n");
+        }
+        const QByteArray y = QFile::encodeName(yol);
+        if (d.dosyaSahibi) {
+            ASSERT_EQ(::chown(y.constData(), *d.dosyaSahibi, *d.dosyaSahibi), 0);
+        }
+        timespec zaman[2] {};
+        ::clock_gettime(CLOCK_REALTIME, &zaman[0]);
+        zaman[0].tv_sec -= d.yasSn;
+        zaman[1] = zaman[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, y.constData(), zaman, 0), 0);
+        InstanceGuard guard(u"DorvaleTest"_s);
+        EXPECT_EQ(guard.durum(), d.beklenen);
+    }
+    sahip.kill();
+    sahip.waitForFinished();
+}
+
 // ---- a second account on the same program folder
 
 TEST(KopyaCocugu, HoldsTheGuard)
