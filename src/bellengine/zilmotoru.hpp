@@ -136,7 +136,6 @@ public:
     // with today's bells built again. The lists and settings stay as they are.
     void baskaKopyaCaliyor() override;
     void yenidenCal() override;
-    bool baskaKopyaCaliyorMu() const { return baskaKopya_; }
     QString programKlasoru() const { return klasor_; }
     // The caption of a ring-now toolbar (0..8) or a custom-bell toolbar (0..4).
     QString barcalBasligi(int index) const;

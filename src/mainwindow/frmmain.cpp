@@ -226,6 +226,15 @@ void FrmMain::pencereKur(const AnaPencereSayfalari& sayfalar)
     saatGuncelle();
     duzen->addLayout(ustSatir);
 
+    // While another copy rings this program folder's bells: which one, over the whole window.
+    baskaKopyaNotu_ = new QLabel(merkez);
+    baskaKopyaNotu_->setObjectName(u"lblBaskaKopya"_s);
+    baskaKopyaNotu_->setWordWrap(true);
+    baskaKopyaNotu_->setStyleSheet(
+        u"QLabel { color: #c00000; font-weight: bold; border: 1px solid #c00000; padding: 4px; }"_s);
+    baskaKopyaNotu_->setVisible(false);
+    duzen->addWidget(baskaKopyaNotu_);
+
     tabMenu_ = new QTabWidget(merkez);
     tabMenu_->setObjectName(u"tabMenu"_s);
     QWidget* ayar = sayfalar.ayar;
@@ -426,7 +435,9 @@ void FrmMain::tepsiKur()
     if (!tepsiCiftTiklar_) {
         // A tray that speaks StatusNotifierItem has its watcher on the session bus; asked
         // without waiting for the answer.
-        QDBusConnection oturum = QDBusConnection::sessionBus();
+        QDBusConnection oturum = a_.oturumVeriYolu.isEmpty()
+            ? QDBusConnection::sessionBus()
+            : QDBusConnection::connectToBus(a_.oturumVeriYolu, u"dorvale-oturum:"_s + a_.oturumVeriYolu);
         if (oturum.isConnected() && oturum.interface()) {
             auto* izleyici = new QDBusPendingCallWatcher(
                 oturum.interface()->asyncCall(u"NameHasOwner"_s, u"org.kde.StatusNotifierWatcher"_s), this);
@@ -466,13 +477,22 @@ QAction* FrmMain::barDugmesi(const QString& key) const
 
 void FrmMain::baskaKopyaCaliyor(const QString& metin)
 {
+    baskaKopyaNotu_->setText(metin);
+    baskaKopyaNotu_->setVisible(!metin.isEmpty());
     if (metin.isEmpty()) {
         tepsi_->setToolTip(u"Vantoro Dorvale"_s);
-        s_.zil.yenidenCal();
+        s_.zil.yenidenCal(); // today's bells, their clocks and countdown again
         return;
     }
     tepsi_->setToolTip(u"Vantoro Dorvale (bekliyor)"_s + satirSonu() + metin);
     s_.zil.baskaKopyaCaliyor();
+    // No countdown stands still as if this copy would ring the next bell.
+    s_.saatler.sonrakiZil(u"Kapalı"_s);
+}
+
+QString FrmMain::baskaKopyaNotu() const
+{
+    return baskaKopyaNotu_->isHidden() ? QString() : baskaKopyaNotu_->text();
 }
 
 QString FrmMain::tepsiIpucu() const

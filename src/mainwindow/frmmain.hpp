@@ -76,6 +76,8 @@ struct AnaPencereAyarlari {
     // Whether the notification area reports double clicks (an XEmbed tray) rather than only
     // single ones (a StatusNotifierItem tray); default: asked of the session bus.
     std::optional<bool> tepsiCiftTiklar;
+    // The session bus asked (its address); empty: the session's own.
+    QString oturumVeriYolu;
 };
 
 // The main window: start-up, the window shell (tabs, left toolbar, keys, notification-area
@@ -101,10 +103,15 @@ public:
     void digerKopyaGosterIstedi();
     // The start comes from the notification area (a copy that waited there takes over).
     void tepsideBasla() { gizli_ = true; }
-    // Another copy of the program rings from now on (`metin` says which; the icon's tip shows
-    // it), or, with an empty `metin`, this copy rings again.
+    // Another copy of the program rings from now on (`metin` says which; the window and the
+    // icon's tip show it, and the next bell's clocks stand at "Kapalı"), or, with an empty
+    // `metin`, this copy rings again.
     void baskaKopyaCaliyor(const QString& metin);
     QString tepsiIpucu() const;
+    // The tray's kind as far as known: whether it reports double clicks (nothing: not known yet).
+    std::optional<bool> tepsiCiftTiklarMi() const { return tepsiCiftTiklar_; }
+    // The note the window shows while another copy rings (empty when none).
+    QString baskaKopyaNotu() const;
 
     // ---- window shell
     void trayeGonder();
@@ -208,6 +215,7 @@ private:
     QWidget* cerLoad_ = nullptr;
     QProgressBar* barLoad_ = nullptr;
     QLabel* dijitalSaat_ = nullptr;
+    QLabel* baskaKopyaNotu_ = nullptr;
     QMenu* mnuMenu_ = nullptr;
     std::optional<Registry::Toplu> baslangicYazimi_; // from the load's start to its end
     QSystemTrayIcon* tepsi_ = nullptr;

@@ -19,6 +19,7 @@
 #include "korumaliuygulama.hpp"
 #include "programfolder.hpp"
 #include "registry.hpp"
+#include "saatpaneli.hpp"
 #include "surum.hpp"
 #include "tekkopya.hpp"
 #include "testortami.hpp"
@@ -35,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -655,16 +657,18 @@ protected:
         guard.reset();
     }
 
-    // The next start as the program makes it: the single-copy guard decides.
-    void kopyaBaslat()
+    // The next start as the program makes it: the single-copy guard decides. `canlilikMs` is
+    // how long a holder may show no life.
+    void kopyaBaslat(int canlilikMs = 10000)
     {
         const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
             UygulamaParcalari { saat, kutular, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
         guard = std::make_unique<InstanceGuard>(u"DorvaleTest"_s);
         guard->setDenemeAraligi(20);
-        tek = std::make_unique<TekKopya>(
-            TekKopya::Parcalar { *guard, uyg->pencere(), kutular, { 1920, 1080 }, {}, {}, false });
+        guard->setCanlilikSuresi(canlilikMs);
+        tek = std::make_unique<TekKopya>(TekKopya::Parcalar {
+            *guard, uyg->pencere(), kutular, { 1920, 1080 }, [this] { kapatilanKutular++; }, {}, false });
         ASSERT_TRUE(tek->baslat());
     }
 
@@ -677,45 +681,79 @@ protected:
         uyg->zil().timerUyari_Timer();
         return zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/giris.mp3"_s);
     }
+    // The end of the first lesson at 09:10, ticked from a rebuild of today's bells at 09:09:50.
+    bool cikisCaldi()
+    {
+        saat.set(QTime(9, 9, 50));
+        uyg->zil().uyari();
+        saat.set(QTime(9, 9, 59, 600));
+        uyg->zil().timerUyari_Timer();
+        saat.set(QTime(9, 10, 0, 100));
+        uyg->zil().timerUyari_Timer();
+        return zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/cikis.mp3"_s);
+    }
 
     std::unique_ptr<InstanceGuard> guard;
     std::unique_ptr<TekKopya> tek;
+    int kapatilanKutular = 0;
 };
 
-// Anything that can read the program folder can lock data/ (`flock -n data sleep 25` by a
-// pupil's account): that never silences the bells. The copy rings and names the holder.
+// Anything that can read the program folder can lock data/. A pupil's `flock -n data sleep`
+// is passed over at once: the copy rings and names it. The same by an account that may write
+// the data (this one) may be a copy just starting: the copy waits for it the time allowed,
+// then rings, names it and says that it shows no life.
 TEST_F(TekKopyaTest, ALockHeldByAnotherProcessNeverKeepsTheBellsFromRinging)
 {
-    QProcess tutucu;
-    tutucu.start(u"flock"_s, { u"-n"_s, u"-o"_s, ortam.programKlasoru() + u"/data"_s, u"sleep"_s, u"30"_s });
-    ASSERT_TRUE(tutucu.waitForStarted());
-    ASSERT_TRUE(olanaKadar(
-        [&] {
-            QFile f(u"/proc/locks"_s);
-            return f.open(QIODevice::ReadOnly)
-                && f.readAll().contains(" " + QByteArray::number(tutucu.processId()) + " ");
-        },
-        5000));
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    for (const bool ogrenci : { true, false }) {
+        SCOPED_TRACE(ogrenci ? "a pupil's lock" : "a lock of an account that may write");
+        test::IkinciHesap ikinci(ortam);
+        if (ogrenci) {
+            if (const QString neden = ikinci.hazirla(); !neden.isEmpty()) {
+                std::printf("skipped: %s\n", qPrintable(neden));
+                continue;
+            }
+        }
+        QProcess tutucu;
+        if (ogrenci)
+            ikinci.arkadaBaslat(u"flock"_s, { u"-n"_s, u"-o"_s, veri, u"sleep"_s, u"30"_s });
+        else
+            tutucu.start(u"flock"_s, { u"-n"_s, u"-o"_s, veri, u"sleep"_s, u"30"_s });
+        ASSERT_TRUE(olanaKadar([&] { return test::kilitTutan(veri) > 0; }, 5000));
+        const int tutan = test::kilitTutan(veri);
 
-    kopyaBaslat();
-    EXPECT_FALSE(tek->bekliyor());
-    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
-    EXPECT_TRUE(cikislar.isEmpty());
-    EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
-    EXPECT_TRUE(olanaKadar([&] { return say(u"\"flock\""_s) == 1; }, 5000))
-        << prompts.metinler().join(u'|').toStdString();
-    EXPECT_EQ(say(u"zaten çalışıyor"_s), 0) << prompts.metinler().join(u'|').toStdString();
-    tutucu.kill();
-    tutucu.waitForFinished();
+        prompts.kayitlar.clear();
+        zilCalar.log.clear();
+        kopyaBaslat(800);
+        EXPECT_EQ(tek->bekliyor(), !ogrenci);
+        if (!ogrenci) {
+            EXPECT_FALSE(uyg->pencere().baslangicTamam());
+            EXPECT_FALSE(girisCaldi());
+        }
+        ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+        EXPECT_TRUE(cikislar.isEmpty());
+        EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+        const QString ad = u"\"flock\" (kullanıcı: "_s + (ogrenci ? test::IkinciHesap::kAd : u"root"_s)
+            + u", işlem no: "_s + QString::number(tutan);
+        EXPECT_TRUE(olanaKadar([&] { return say(ad) == 1; }, 5000)) << prompts.metinler().join(u'|').toStdString();
+        EXPECT_EQ(say(u"yaşam belirtisi göstermiyor"_s), ogrenci ? 0 : 2)
+            << prompts.metinler().join(u'|').toStdString();
+        ::kill(tutan, SIGKILL);
+        tutucu.waitForFinished();
+        ikinci.oldur();
+        tek.reset();
+        uyg.reset();
+        guard.reset();
+    }
 }
 
-// Another account's copy rings: this copy waits in the notification area without loading
-// or ringing, and when that copy ends (here: kill -9) it loads today's bells, rings the next
-// one, and says so once.
+// Another account that may write the data rings: this copy waits in the notification area
+// without loading or ringing, and when that copy ends (here: kill -9) it loads today's bells,
+// rings the next one, and says so once.
 TEST_F(TekKopyaTest, ARefusedCopyWaitsAndTakesOverWhenTheOtherAccountsCopyEnds)
 {
     test::IkinciHesap ikinci(ortam);
-    if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
         GTEST_SKIP() << neden.toStdString();
     ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
 
@@ -737,23 +775,16 @@ TEST_F(TekKopyaTest, ARefusedCopyWaitsAndTakesOverWhenTheOtherAccountsCopyEnds)
     EXPECT_FALSE(tek->bekliyor());
     EXPECT_GT(uyg->zil().gununZilleri().zilSayisi(), 0);
     EXPECT_TRUE(uyg->pencere().tepsideMi() || !uyg->pencere().isVisible());
-    // The next bell (the end of the first lesson at 09:10) rings from this copy.
-    saat.set(QTime(9, 9, 50));
-    uyg->zil().uyari();
-    saat.set(QTime(9, 9, 59, 600));
-    uyg->zil().timerUyari_Timer();
-    saat.set(QTime(9, 10, 0, 100));
-    uyg->zil().timerUyari_Timer();
-    EXPECT_TRUE(zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/cikis.mp3"_s))
-        << zilCalar.log.join(u' ').toStdString();
-    EXPECT_TRUE(olanaKadar([&] { return say(u"Zilleri artık bu kopya çalıyor"_s) == 1; }, 5000));
+    EXPECT_TRUE(cikisCaldi()) << zilCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(olanaKadar([&] { return say(u"programı kapandı. Zilleri artık bu kopya çalıyor"_s) == 1; }, 5000))
+        << prompts.metinler().join(u'|').toStdString();
     olanaKadar([] { return false; }, 100);
     EXPECT_EQ(say(u"Zilleri artık bu kopya çalıyor"_s), 1);
     EXPECT_TRUE(cikislar.isEmpty());
 }
 
-// A pupil's `flock` started through a link named as the program, holding data/ and the
-// program folder: the school's copy is not fooled by the name. It rings, and names the holder.
+// A pupil's `flock` started through a link named as the program: the school's copy is not
+// fooled by the name. It rings, and names the holder.
 TEST_F(TekKopyaTest, AHolderStartedUnderTheProgramsNameNeverSilencesTheBells)
 {
     test::IkinciHesap ikinci(ortam);
@@ -761,10 +792,8 @@ TEST_F(TekKopyaTest, AHolderStartedUnderTheProgramsNameNeverSilencesTheBells)
         GTEST_SKIP() << neden.toStdString();
     const QString flock = test::programAdiylaFlock(ortam.kok());
     const QString veri = ortam.programKlasoru() + u"/data"_s;
-    ikinci.arkadaBaslat(
-        flock, { u"-n"_s, u"-o"_s, veri, flock, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
-    ASSERT_TRUE(
-        olanaKadar([&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
+    ikinci.arkadaBaslat(flock, { u"-n"_s, u"-o"_s, veri, u"sleep"_s, u"20"_s });
+    ASSERT_TRUE(olanaKadar([&] { return test::kilitTutan(veri) > 0; }, 5000));
 
     kopyaBaslat();
     EXPECT_FALSE(tek->bekliyor());
@@ -773,72 +802,76 @@ TEST_F(TekKopyaTest, AHolderStartedUnderTheProgramsNameNeverSilencesTheBells)
     const QString ad = u"\""_s + QFileInfo(flock).fileName() + u"\" (kullanıcı: "_s + test::IkinciHesap::kAd;
     EXPECT_TRUE(olanaKadar([&] { return say(ad) == 1; }, 5000)) << prompts.metinler().join(u'|').toStdString();
     EXPECT_EQ(say(u"zaten çalışıyor"_s), 0) << prompts.metinler().join(u'|').toStdString();
-    for (const QString& yol : { veri, ortam.programKlasoru() }) {
-        if (const int pid = test::kilitTutan(yol); pid > 0)
-            ::kill(pid, SIGKILL);
-    }
+    if (const int pid = test::kilitTutan(veri); pid > 0)
+        ::kill(pid, SIGKILL);
 }
 
-// A foreign lock on data/ and on the program folder: this copy and the other account's copy
-// both ring past it. When it ends and the other account's copy takes the locks first, this
-// copy steps back: it rings no bell, and its icon's tip says whose copy rings. When that copy
-// ends (kill -9), this one rings the next bell and says whose program closed.
-TEST_F(TekKopyaTest, ACopyRingingPastAForeignLockStepsBackWhenAnotherCopyTakesTheLocks)
+// A pupil's real copy rings because nobody else was logged in. The school's copy starts: it
+// loads and rings the next bell at once, and the pupil's copy steps back; the school copy's
+// window thread never waits on it.
+TEST_F(TekKopyaTest, APupilsRingingCopyStepsBackForTheSchoolsCopy)
 {
     test::IkinciHesap ikinci(ortam);
     if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
         GTEST_SKIP() << neden.toStdString();
-    const QString veri = ortam.programKlasoru() + u"/data"_s;
-    QProcess tutucu;
-    tutucu.start(u"flock"_s,
-        { u"-n"_s, u"-o"_s, veri, u"flock"_s, u"-n"_s, u"-o"_s, ortam.programKlasoru(), u"sleep"_s, u"20"_s });
-    ASSERT_TRUE(tutucu.waitForStarted());
-    ASSERT_TRUE(
-        olanaKadar([&] { return test::kilitTutan(veri) > 0 && test::kilitTutan(ortam.programKlasoru()) > 0; }, 5000));
+    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
 
     kopyaBaslat();
     EXPECT_FALSE(tek->bekliyor());
     ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
-    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+    // While the pupil's copy steps back, this copy's window thread only runs its event loop.
+    test::DonguOlcer olcer;
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"BaskaKullanici:root"_s);
+    EXPECT_EQ(ikinci.sonrakiDurum(500), QString());
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+    EXPECT_EQ(guard->durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_TRUE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(olanaKadar([&] { return say(u"yazma izni olmayan"_s) == 1; }, 5000))
+        << prompts.metinler().join(u'|').toStdString();
+}
+
+// This copy's window thread hangs (here: for two seconds): it renews no sign, and another
+// account's copy that may write the data takes over. When the window thread runs again, this
+// copy finds that copy's sign and steps back: it rings no bell, its window and its icon's tip
+// say which copy rings, its countdown stands at "Kapalı", and a box that said it rang closes.
+// When that copy ends (kill -9), this one rings the next bell and says whose program closed.
+TEST_F(TekKopyaTest, ACopyWhoseWindowHungStepsBackAndSaysWhichCopyRings)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    kopyaBaslat(1500);
+    EXPECT_FALSE(tek->bekliyor());
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    ASSERT_EQ(ikinci.guardBaslat(true, 1000), u"BaskaKullanici:root"_s);
 
     // Music of this copy, paused for a bell: it never goes on once the other copy rings.
     muzikCalar.setUrl(ortam.programKlasoru() + u"/zil/giris.mp3"_s);
     muzikCalar.play();
     muzikCalar.pause();
+    saat.set(QTime(8, 29, 0));
+    uyg->zil().uyari();
+    ASSERT_TRUE(uyg->saatler().kalanEtiketi().startsWith(u"Kalan Süre"_s));
 
-    // The other account's copy tries first.
-    guard->setDenemeAraligi(60000);
-    const int yabanci = test::kilitTutan(veri);
-    for (const QString& yol : { veri, ortam.programKlasoru() }) {
-        if (const int pid = test::kilitTutan(yol); pid > 0)
-            ::kill(pid, SIGKILL);
-    }
-    tutucu.waitForFinished();
-    ASSERT_TRUE(olanaKadar(
-        [&] {
-            const int pid = test::kilitTutan(veri);
-            return pid > 0 && pid != yabanci;
-        },
-        5000));
-    guard->setDenemeAraligi(20);
+    const int kapatilan = kapatilanKutular;
+    QThread::msleep(2000); // the window thread stands still
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
     ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
     EXPECT_EQ(ikinci.sonrakiDurum(300), QString()); // the other goes on ringing
-    EXPECT_TRUE(uyg->pencere().tepsiIpucu().contains(
-        u"başka bir kullanıcı ("_s + test::IkinciHesap::kAd + u") için zaten çalışıyor"_s))
-        << uyg->pencere().tepsiIpucu().toStdString();
+    const QString kim = u"başka bir kullanıcının ("_s + test::IkinciHesap::kAd + u") programı çalıyor"_s;
+    EXPECT_TRUE(uyg->pencere().baskaKopyaNotu().contains(kim)) << uyg->pencere().baskaKopyaNotu().toStdString();
+    EXPECT_TRUE(uyg->pencere().tepsiIpucu().contains(kim)) << uyg->pencere().tepsiIpucu().toStdString();
+    EXPECT_GT(kapatilanKutular, kapatilan);
     EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
     EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Stopped);
+    EXPECT_FALSE(uyg->saatler().findChild<QLabel*>(u"lblKalan"_s)->isVisibleTo(&uyg->saatler()));
 
     saat.set(QTime(8, 40));
     ikinci.oldur();
     ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
     EXPECT_EQ(uyg->pencere().tepsiIpucu(), u"Vantoro Dorvale"_s);
-    saat.set(QTime(9, 9, 59, 600));
-    uyg->zil().timerUyari_Timer();
-    saat.set(QTime(9, 10, 0, 100));
-    uyg->zil().timerUyari_Timer();
-    EXPECT_TRUE(zilCalar.log.contains(u"setUrl:"_s + ortam.programKlasoru() + u"/zil/cikis.mp3"_s))
-        << zilCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(uyg->pencere().baskaKopyaNotu().isEmpty());
+    EXPECT_TRUE(cikisCaldi()) << zilCalar.log.join(u' ').toStdString();
     EXPECT_TRUE(olanaKadar(
         [&] { return say(u"diğer kullanıcının ("_s + test::IkinciHesap::kAd + u") programı kapandı"_s) == 1; }, 5000))
         << prompts.metinler().join(u'|').toStdString();

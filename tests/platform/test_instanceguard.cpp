@@ -1,9 +1,11 @@
 // One running copy per user, and the hand-over of a second start.
+#include "hesaphakki.hpp"
 #include "ikincihesap.hpp"
 #include "instanceguard.hpp"
 #include "testortami.hpp"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -106,12 +108,17 @@ TEST_F(KopyaTest, ACleanEndLeavesNoLockHeldAndNoSocketBehind)
         soket = ilk.soketYolu();
         EXPECT_TRUE(QFileInfo::exists(soket));
         EXPECT_EQ(ilk.klasorKilidiYolu(), ortam.programKlasoru() + u"/data"_s);
+        // while it rings, its life sign stands in data/, naming this process
+        QFile isaret(ilk.nabizYolu());
+        ASSERT_TRUE(isaret.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(isaret.readAll().startsWith(QByteArray::number(::getpid()) + ' '));
     }
     EXPECT_FALSE(QFileInfo::exists(soket));
+    // nothing of the locks or the life sign stays in the program folder
+    EXPECT_EQ(
+        QDir(ortam.programKlasoru() + u"/data"_s).entryList(QDir::Files | QDir::Hidden), QStringList { u"zil.db"_s });
     InstanceGuard sonraki(u"DorvaleTest"_s);
     EXPECT_TRUE(sonraki.ilkKopya());
-    // nothing of the program folder was written for the locks
-    EXPECT_EQ(QDir(ortam.programKlasoru() + u"/data"_s).entryList(QDir::Files), QStringList { u"zil.db"_s });
 }
 
 // The lock follows no link: a data folder that is a link is not entered, the program folder
@@ -250,7 +257,56 @@ TEST_F(KopyaTest, ALockFileOfAnotherOwnerIsRefused)
     ::close(fd);
 }
 
-// ---- a process that is not this program holds the folder's lock
+// ---- who may keep a copy from ringing: the data folder's write rights, by the kernel's word
+
+TEST(YazmaHakki, TheFoldersBitsJudgeTheAccountTheKernelListsForTheProcess)
+{
+    // data/ of user 1000, group 50
+    struct stat klasor { };
+    klasor.st_uid = 1000;
+    klasor.st_gid = 50;
+    const struct {
+        const char* ad;
+        mode_t mod;
+        const char* status; // the lines of /proc/<pid>/status that count
+        bool yazar;
+    } durumlar[] = {
+        { "root", 0755, "Uid:\t0\t0\t0\t0\nGid:\t0\t0\t0\t0\nGroups:\t\n", true },
+        { "the owner", 0755, "Uid:\t1000\t1000\t1000\t1000\nGid:\t100\t100\t100\t100\nGroups:\t100\n", true },
+        { "the owner of a read-only folder", 0555, "Uid:\t1000\t1000\t1000\t1000\nGid:\t100\t100\t100\t100\n", false },
+        { "the owner, where only others may write", 0507, "Uid:\t1000\t1000\t1000\t1000\nGid:\t50\t50\t50\t50\n",
+            false },
+        { "a member by its own group", 0775, "Uid:\t1001\t1001\t1001\t1001\nGid:\t50\t50\t50\t50\nGroups:\t\n", true },
+        { "a member by a supplementary group", 0775,
+            "Uid:\t1001\t1001\t1001\t1001\nGid:\t100\t100\t100\t100\nGroups:\t7 50 \n", true },
+        { "a member where the group may only read", 0755,
+            "Uid:\t1001\t1001\t1001\t1001\nGid:\t100\t100\t100\t100\nGroups:\t50\n", false },
+        { "a member, where only others may write", 0757,
+            "Uid:\t1001\t1001\t1001\t1001\nGid:\t100\t100\t100\t100\nGroups:\t50\n", false },
+        { "anyone else", 0775, "Uid:\t1002\t1002\t1002\t1002\nGid:\t100\t100\t100\t100\nGroups:\t100\n", false },
+        { "anyone, in a folder open to all", 0777, "Uid:\t1002\t1002\t1002\t1002\nGid:\t100\t100\t100\t100\n", true },
+        { "a pupil's program run with the owner's file rights", 0755,
+            "Uid:\t1002\t1000\t1000\t1000\nGid:\t100\t100\t100\t100\n", false },
+        { "a pupil's program run with root's rights", 0755, "Uid:\t1002\t0\t0\t0\nGid:\t100\t0\t0\t0\n", false },
+        { "the owner's program that took a pupil's file rights", 0755,
+            "Uid:\t1000\t1000\t1000\t1002\nGid:\t100\t100\t100\t100\n", false },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        klasor.st_mode = S_IFDIR | d.mod;
+        const std::optional<dorvale::Hesap> h = dorvale::hesapOku(QByteArray("Name:\tx\nUmask:\t0022\n") + d.status);
+        ASSERT_TRUE(h.has_value());
+        EXPECT_EQ(dorvale::yazabilir(*h, klasor), d.yazar);
+    }
+    // what cannot be read is no account
+    EXPECT_FALSE(dorvale::hesapOku("Name:\tx\nUid:\t1000\t1000\n").has_value());
+    EXPECT_FALSE(dorvale::hesapOku("Uid:\t1000\t1000\t1000\t1000\nGid:\tx\t1\t1\t1\n").has_value());
+    // and this process reads as itself
+    const std::optional<dorvale::Hesap> ben = dorvale::islemHesabi(::getpid());
+    ASSERT_TRUE(ben.has_value());
+    EXPECT_EQ(ben->gercekUid, ::getuid());
+    EXPECT_EQ(ben->dosyaGid, ::getegid());
+}
 
 bool kilitTutuyor(qint64 pid)
 {
@@ -258,27 +314,92 @@ bool kilitTutuyor(qint64 pid)
     return f.open(QIODevice::ReadOnly) && f.readAll().contains(" " + QByteArray::number(pid) + " ");
 }
 
-// `flock <program folder>/data sleep`, by any account that can read the folder, never keeps
-// the bells from ringing; the holder is named, and the program folder's own lock still
-// keeps a second copy from ringing beside the first.
-TEST_F(KopyaTest, AForeignHolderOfTheFoldersLockIsNamedAndPassedOver)
+// `flock <program folder>/data sleep` by an account that may write the data (here this
+// one): it may be a copy just starting, so the copy waits, but it shows no life, and after
+// the time allowed the copy rings and names it. When it lets go, the copy takes the lock.
+TEST_F(KopyaTest, AHolderThatMayWriteButShowsNoLifeIsPassedOverAfterTheTimeAllowed)
 {
     QProcess tutucu;
     tutucu.start(u"flock"_s, { u"-n"_s, u"-o"_s, ortam.programKlasoru() + u"/data"_s, u"sleep"_s, u"30"_s });
     ASSERT_TRUE(tutucu.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(kilitTutuyor(tutucu.processId()), 5000);
     InstanceGuard guard(u"DorvaleTest"_s);
+    guard.setCanlilikSuresi(800);
+    guard.setDenemeAraligi(20);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(guard.durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_TRUE(guard.ayniKullanicininKopyasi());
+    QSignalSpy devir(&guard, &InstanceGuard::devralindi);
+    ASSERT_TRUE(devir.wait(5000));
+    EXPECT_GE(t.elapsed(), 700);
     EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_EQ(guard.devirNedeni(), InstanceGuard::Devir::Yanitsiz);
     EXPECT_TRUE(guard.yabanciKilit().contains(u"\"flock\""_s)) << guard.yabanciKilit().toStdString();
     EXPECT_TRUE(guard.yabanciKilit().contains(QString::number(tutucu.processId())))
         << guard.yabanciKilit().toStdString();
-    EXPECT_EQ(guard.klasorKilidiYolu(), ortam.programKlasoru());
+    EXPECT_FALSE(guard.kilitTutuluyor());
+    EXPECT_TRUE(QFileInfo::exists(guard.nabizYolu())); // it rings, and says so to other copies
 
-    // When the other process lets go, the ringing copy takes the data folder's lock as well.
-    guard.setDenemeAraligi(20);
     tutucu.kill();
     tutucu.waitForFinished();
-    QTRY_COMPARE_WITH_TIMEOUT(guard.klasorKilidiYolu(), ortam.programKlasoru() + u"/data"_s, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.kilitTutuluyor(), 5000);
+    EXPECT_TRUE(guard.yabanciKilit().isEmpty());
+    EXPECT_EQ(devir.count(), 1);
+}
+
+// A life sign keeps a copy from ringing only when the kernel vouches for it: the process it
+// names still runs (the same start time: a number used again by a later process is another
+// process), runs as the account that owns the file, that account may write the folder, and
+// the sign was renewed within the time allowed.
+TEST_F(KopyaTest, ALifeSignCountsOnlyForALiveProcessOfAnAccountThatMayWrite)
+{
+    QProcess sahip; // a process of this account, which may write data/
+    sahip.start(u"sleep"_s, { u"30"_s });
+    ASSERT_TRUE(sahip.waitForStarted());
+    const int pid = int(sahip.processId());
+    const quint64 baslama = dorvale::baslamaZamani(pid);
+    ASSERT_NE(baslama, 0u);
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    const struct {
+        const char* ad;
+        int pid;
+        quint64 baslama;
+        std::optional<uint> dosyaSahibi;
+        int yasSn; // how long ago it was renewed
+        InstanceGuard::Durum beklenen;
+    } durumlar[] = {
+        { "a live copy of this account", pid, baslama, std::nullopt, 0, InstanceGuard::Durum::AyniKullanici },
+        { "its number used again by a later process", pid, baslama + 1, std::nullopt, 0, InstanceGuard::Durum::Ilk },
+        { "a process that has ended", 2147483646, 1, std::nullopt, 0, InstanceGuard::Durum::Ilk },
+        { "not renewed for the time allowed", pid, baslama, std::nullopt, 60, InstanceGuard::Durum::Ilk },
+        { "a file of another account than the process's", pid, baslama, 65534u, 0, InstanceGuard::Durum::Ilk },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        if (d.dosyaSahibi && ::getuid() != 0)
+            continue; // only root can give a file to another account
+        const QString yol = veri + u"/DorvaleTest.canli"_s;
+        QFile::remove(yol);
+        {
+            QFile f(yol);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(d.pid) + ' ' + QByteArray::number(d.baslama) + " baska\n");
+        }
+        const QByteArray y = QFile::encodeName(yol);
+        if (d.dosyaSahibi) {
+            ASSERT_EQ(::chown(y.constData(), *d.dosyaSahibi, *d.dosyaSahibi), 0);
+        }
+        timespec zaman[2] {};
+        ::clock_gettime(CLOCK_REALTIME, &zaman[0]);
+        zaman[0].tv_sec -= d.yasSn;
+        zaman[1] = zaman[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, y.constData(), zaman, 0), 0);
+        InstanceGuard guard(u"DorvaleTest"_s);
+        EXPECT_EQ(guard.durum(), d.beklenen);
+    }
+    sahip.kill();
+    sahip.waitForFinished();
 }
 
 // ---- a second account on the same program folder
@@ -290,222 +411,191 @@ TEST(KopyaCocugu, HoldsTheGuard)
 
 class IkiHesap : public dorvale::test::OrtamliTest {
 protected:
-    void SetUp() override
+    void hazirla(bool yazar = false)
     {
-        if (const QString neden = ikinci.hazirla(); !neden.isEmpty())
+        if (const QString neden = ikinci.hazirla(yazar); !neden.isEmpty())
             GTEST_SKIP() << neden.toStdString();
     }
+    void SetUp() override { hazirla(); }
     dorvale::test::IkinciHesap ikinci { ortam };
 };
 
-// Two accounts, one program folder: the one that starts first rings, also when it is the
-// account that cannot write data/; when a copy is killed the next start of either account
-// rings. No lock file of the folder decides anything.
-TEST_F(IkiHesap, OneCopyPerProgramFolderWhicheverAccountStartsFirstAfterAKill)
+class IkiYazar : public IkiHesap {
+protected:
+    void SetUp() override { hazirla(true); }
+};
+
+// A pupil's real copy rings because nobody else was logged in. A staff copy (this account,
+// which may write data/) starts: it rings at once and names the pupil's copy; the pupil's copy
+// steps back, and rings again when the staff copy ends. Nothing of the locks or signs stays
+// in data/.
+TEST_F(IkiHesap, APupilsRingingCopyStepsBackWhenAStaffCopyStarts)
 {
     const QString veri = ortam.programKlasoru() + u"/data"_s;
-    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s); // the account that cannot write data/ starts first
+    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+    dorvale::test::DonguOlcer olcer;
     {
         InstanceGuard sahip(u"DorvaleTest"_s);
-        EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
-        EXPECT_EQ(sahip.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
+        sahip.setDenemeAraligi(20);
+        EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::Ilk);
+        EXPECT_TRUE(sahip.yabanciKilit().contains(u"kullanıcı: "_s + dorvale::test::IkinciHesap::kAd))
+            << sahip.yabanciKilit().toStdString();
+        olcer.sifirla();
+        EXPECT_EQ(ikinci.sonrakiDurum(5000), u"BaskaKullanici:root"_s);
+        EXPECT_EQ(ikinci.sonrakiDurum(300), QString()); // and it stays so
+        EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::Ilk);
+        EXPECT_LT(olcer.enUzunBosluk(), 100);
     }
-    ikinci.oldur(); // kill -9: no clean end
-    InstanceGuard sahip(u"DorvaleTest"_s);
-    ASSERT_EQ(sahip.durum(), InstanceGuard::Durum::Ilk);
-    EXPECT_EQ(ikinci.guardBaslat(), u"BaskaKullanici:root"_s);
-    sahip.birak();
-    EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
-    // the data folder holds what it held: the database, no lock file
-    EXPECT_EQ(QDir(veri).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { u"zil.db"_s });
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    ikinci.oldur();
+    EXPECT_EQ(
+        QDir(veri).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList { u"zil.db"_s });
 }
 
-// A copy refused because another account's copy rings keeps trying and takes over as soon
-// as that copy ends, however it ends.
-TEST_F(IkiHesap, TheWaitingCopyTakesOverWhenTheOtherAccountsCopyEnds)
+// A staff copy rings: a pupil's copy that starts waits for it, and takes over as soon as it
+// ends, however it ends.
+TEST_F(IkiYazar, TheWaitingCopyTakesOverWhenTheOtherAccountsCopyEnds)
 {
     ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
     InstanceGuard bekleyen(u"DorvaleTest"_s);
     bekleyen.setDenemeAraligi(20);
     ASSERT_EQ(bekleyen.durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_EQ(bekleyen.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
     QSignalSpy devir(&bekleyen, &InstanceGuard::devralindi);
     EXPECT_FALSE(devir.wait(300));
-    ikinci.oldur();
+    ikinci.oldur(); // kill -9: no clean end, its sign stays behind
     ASSERT_TRUE(devir.wait(5000));
     EXPECT_EQ(devir.count(), 1);
     EXPECT_EQ(bekleyen.durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_EQ(bekleyen.devirNedeni(), InstanceGuard::Devir::Kapandi);
     // now the other account's next start is the one that waits
     EXPECT_EQ(ikinci.guardBaslat(), u"BaskaKullanici:root"_s);
 }
 
-// A plain `flock` by the second account on data/ while a copy of this program of that
-// account rings: the next copy of the other account finds the program folder's lock held by
-// that copy, and waits, so one copy rings.
-TEST_F(IkiHesap, APlainLockOnDataLeavesOneCopyRinging)
+// A staff copy that rings is stopped (Ctrl+Z, a debugger, a frozen session): within the time
+// allowed the waiting copy rings and says why. When the stopped copy goes on, it finds the
+// other's sign and steps back: one copy rings.
+TEST_F(IkiYazar, AStoppedCopyIsPassedOverAndStepsBackWhenItGoesOn)
+{
+    ASSERT_EQ(ikinci.guardBaslat(true, 2000), u"Ilk"_s);
+    InstanceGuard bekleyen(u"DorvaleTest"_s);
+    bekleyen.setCanlilikSuresi(1500);
+    bekleyen.setDenemeAraligi(20);
+    ASSERT_EQ(bekleyen.durum(), InstanceGuard::Durum::BaskaKullanici);
+    QSignalSpy devir(&bekleyen, &InstanceGuard::devralindi);
+    EXPECT_FALSE(devir.wait(2500)); // a live copy is waited for, however long
+    dorvale::test::DonguOlcer olcer;
+    ikinci.durdur();
+    ASSERT_TRUE(devir.wait(5000));
+    EXPECT_EQ(bekleyen.devirNedeni(), InstanceGuard::Devir::Yanitsiz);
+    EXPECT_EQ(bekleyen.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
+    EXPECT_TRUE(bekleyen.yabanciKilit().contains(u"yaşam belirtisi göstermiyor"_s))
+        << bekleyen.yabanciKilit().toStdString();
+    ikinci.devamEttir();
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"BaskaKullanici:root"_s);
+    EXPECT_EQ(ikinci.sonrakiDurum(500), QString());
+    EXPECT_EQ(bekleyen.durum(), InstanceGuard::Durum::Ilk);
+    EXPECT_EQ(devir.count(), 1);
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+    // and the other rings again when this one ends
+    bekleyen.birak();
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+}
+
+// Two copies that may write, both held back by a holder that shows no life: when the time
+// allowed ends, both pass it over, and one of them rings.
+TEST_F(IkiYazar, TwoCopiesPassingOverTheSameHolderSettleOnOne)
 {
     QProcess tutucu;
-    tutucu.start(u"runuser"_s,
-        { u"-u"_s, dorvale::test::IkinciHesap::kAd, u"--"_s, u"flock"_s, u"-n"_s, ortam.programKlasoru() + u"/data"_s,
-            u"sleep"_s, u"3"_s });
+    tutucu.start(u"flock"_s, { u"-n"_s, u"-o"_s, ortam.programKlasoru() + u"/data"_s, u"sleep"_s, u"30"_s });
     ASSERT_TRUE(tutucu.waitForStarted());
-    QThread::msleep(500);
-    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
-    InstanceGuard sahip(u"DorvaleTest"_s);
-    sahip.setDenemeAraligi(20);
-    EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
-    EXPECT_EQ(sahip.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
-    // When the plain lock ends, data/ is free while the other account's copy still rings:
-    // the waiting copy goes on waiting.
-    QSignalSpy devir(&sahip, &InstanceGuard::devralindi);
-    ASSERT_TRUE(tutucu.waitForFinished(10000));
-    EXPECT_FALSE(devir.wait(500));
-    EXPECT_EQ(sahip.durum(), InstanceGuard::Durum::BaskaKullanici);
-    ikinci.oldur();
-    EXPECT_TRUE(devir.wait(5000));
-}
-
-// ---- a holder started under this program's name
-
-// Holds the locks of data/ and of the program folder with `flock` started under this
-// program's name: `flock -o data/ <same> -o <folder> sleep`.
-QStringList ikiKilit(const QString& flock, const QString& programKlasoru)
-{
-    return { u"-n"_s, u"-o"_s, programKlasoru + u"/data"_s, flock, u"-n"_s, u"-o"_s, programKlasoru, u"sleep"_s,
-        u"20"_s };
-}
-
-bool ikisiTutuluyor(const QString& programKlasoru)
-{
-    return dorvale::test::kilitTutan(programKlasoru + u"/data"_s) > 0 && dorvale::test::kilitTutan(programKlasoru) > 0;
-}
-
-void ikisiniBirak(const QString& programKlasoru)
-{
-    for (const QString& yol : { programKlasoru + u"/data"_s, programKlasoru }) {
-        if (const int pid = dorvale::test::kilitTutan(yol); pid > 0)
-            ::kill(pid, SIGKILL);
-    }
-}
-
-// A process's name is only what it was started under: a pupil's `flock` through a link named
-// as the program, holding both folders' locks, never silences the bells, whichever account
-// starts it; it is named.
-TEST_F(IkiHesap, AHolderStartedUnderTheProgramsNameIsNamedAndPassedOver)
-{
-    const QString flock = dorvale::test::programAdiylaFlock(ortam.kok());
-    const QString ad = QFileInfo(flock).fileName();
-    // by the second account, against this account's copy (which may look at the holder)
-    ikinci.arkadaBaslat(flock, ikiKilit(flock, ortam.programKlasoru()));
-    QTRY_VERIFY_WITH_TIMEOUT(ikisiTutuluyor(ortam.programKlasoru()), 5000);
-    {
-        InstanceGuard guard(u"DorvaleTest"_s);
-        EXPECT_EQ(guard.durum(), InstanceGuard::Durum::Ilk);
-        EXPECT_TRUE(
-            guard.yabanciKilit().contains(u"\""_s + ad + u"\" (kullanıcı: "_s + dorvale::test::IkinciHesap::kAd))
-            << guard.yabanciKilit().toStdString();
-    }
-    ikisiniBirak(ortam.programKlasoru());
-    QTRY_VERIFY_WITH_TIMEOUT(!ikisiTutuluyor(ortam.programKlasoru()), 5000);
-
-    // by this account, against the second account's copy (which cannot look at this
-    // account's processes)
-    QProcess tutucu;
-    tutucu.start(flock, ikiKilit(flock, ortam.programKlasoru()));
-    ASSERT_TRUE(tutucu.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(ikisiTutuluyor(ortam.programKlasoru()), 5000);
-    EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
-    ikisiniBirak(ortam.programKlasoru());
-    tutucu.waitForFinished();
-}
-
-// A foreign lock on data/ and on the program folder: both accounts' copies ring past it.
-// When it ends, one copy takes the locks and the other steps back: one rings from then on.
-TEST_F(IkiHesap, WhenAForeignLockOnBothFoldersEndsOneCopyRings)
-{
-    QProcess tutucu;
-    tutucu.start(u"flock"_s, ikiKilit(u"flock"_s, ortam.programKlasoru()));
-    ASSERT_TRUE(tutucu.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(ikisiTutuluyor(ortam.programKlasoru()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(kilitTutuyor(tutucu.processId()), 5000);
+    ASSERT_EQ(ikinci.guardBaslat(true, 800), u"BaskaKullanici:root"_s);
     InstanceGuard bu(u"DorvaleTest"_s);
+    bu.setCanlilikSuresi(800);
     bu.setDenemeAraligi(20);
-    ASSERT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
-    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
-    QSignalSpy geri(&bu, &InstanceGuard::geriCekildi);
-
-    ikisiniBirak(ortam.programKlasoru());
-    tutucu.waitForFinished();
-    // The other account's copy says when it steps back; this one signals it.
-    const QString oteki = ikinci.sonrakiDurum(3000);
-    QTest::qWait(300);
+    ASSERT_EQ(bu.durum(), InstanceGuard::Durum::BaskaKullanici);
+    // the other account's last word within three seconds
+    QString oteki = u"BaskaKullanici"_s;
+    for (QString s = ikinci.sonrakiDurum(3000); !s.isEmpty(); s = ikinci.sonrakiDurum(1000))
+        oteki = s;
     const bool buCalar = bu.durum() == InstanceGuard::Durum::Ilk;
-    const bool otekiCalar = oteki.isEmpty() || oteki == u"Ilk"_s;
+    const bool otekiCalar = oteki == u"Ilk"_s;
     EXPECT_NE(buCalar, otekiCalar) << "this copy: " << buCalar << ", the other: " << oteki.toStdString();
-    if (buCalar) {
-        EXPECT_EQ(oteki, u"BaskaKullanici:root"_s);
-        EXPECT_EQ(geri.count(), 0);
-    } else {
-        EXPECT_EQ(geri.count(), 1);
-        EXPECT_EQ(bu.baskaKullanici(), dorvale::test::IkinciHesap::kAd);
-    }
-    // and it stays so
-    EXPECT_EQ(ikinci.sonrakiDurum(300), QString());
-    EXPECT_EQ(bu.durum() == InstanceGuard::Durum::Ilk, buCalar);
-
-    // The one that rings ends (kill -9 for the other account's): the other rings again.
-    QSignalSpy devir(&bu, &InstanceGuard::devralindi);
-    if (buCalar) {
-        bu.birak();
-        EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
-    } else {
-        ikinci.oldur();
-        EXPECT_TRUE(devir.wait(5000));
-        EXPECT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
-    }
+    tutucu.kill();
+    tutucu.waitForFinished();
 }
 
-// Another account cannot look at this account's processes: a holder of both locks started
-// under the program's name that answers the program's question itself is still not taken for
-// the program, whatever it hands over, even with the program's own file mapped in.
-TEST_F(IkiHesap, AHolderAnsweringForItselfIsNotTakenForTheProgram)
+// A pupil (`nobody`, who may only read the folder) holds the data folder's lock with anything
+// it likes: `flock` started under the program's name, a program that maps the program's own
+// file over its entry point and hands its real memory map to whoever asks, one that listens
+// under the name copies were once asked on and never accepts. The school's copy (an ordinary
+// account that may write data/) rings at once, names the holder, and its window thread never
+// waits on it.
+TEST_F(IkiYazar, APupilsHolderNeverKeepsTheSchoolsCopyFromRingingWhateverItRuns)
 {
-    const QString ad = QFileInfo(dorvale::test::programAdiylaFlock(ortam.kok())).fileName();
-    const QString taklit = ortam.kok() + u"/taklit/"_s + ad;
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    const QString flock = dorvale::test::programAdiylaFlock(ortam.kok());
+    const QString taklit = ortam.kok() + u"/taklit/"_s + QFileInfo(flock).fileName();
     QDir().mkpath(QFileInfo(taklit).absolutePath());
     ASSERT_TRUE(QFile::link(u"/usr/bin/python3"_s, taklit));
+    ::chmod(QFile::encodeName(ortam.kok() + u"/taklit"_s).constData(), 0755);
     const QString betik = uR"(
-import array, fcntl, mmap, os, socket, sys
-kilitler = []
-for yol in sys.argv[1:3]:
-    fd = os.open(yol, os.O_RDONLY)
-    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-    kilitler.append(fd)
-if sys.argv[3] == "eslemli":
-    esleme = mmap.mmap(os.open(sys.argv[4], os.O_RDONLY), 0, prot=mmap.PROT_READ)
+import array, ctypes, fcntl, os, socket, struct, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+if sys.argv[2] == "eslemli":
+    auxv = open("/proc/self/auxv", "rb").read()
+    giris = dict(struct.iter_unpack("QQ", auxv))[9]
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.mmap.restype = ctypes.c_void_p
+    libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_long]
+    dosya = os.open(sys.argv[3], os.O_RDONLY)
+    if libc.mmap(giris & ~4095, 4096, 5, 0x12, dosya, 0) != giris & ~4095:
+        sys.exit(3)
 s = socket.socket(socket.AF_UNIX)
 s.bind("\0dorvale.kopya.%d" % os.getpid())
-s.listen(4)
-print("hazir", flush=True)
+s.listen(0)
 while True:
-    c, _ = s.accept()
-    if sys.argv[3] != "sessiz":
+    if sys.argv[2] == "eslemli":
+        c, _ = s.accept()
         fds = [os.open("/proc/self/maps", os.O_RDONLY), os.open("/proc/self/auxv", os.O_RDONLY)]
         c.sendmsg([b"k"], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds))])
         for f in fds:
             os.close(f)
-    c.close()
+        c.close()
+    else:
+        time.sleep(3600)
 )"_s;
-    for (const char* tur : { "kendi", "eslemli", "sessiz" }) {
-        SCOPED_TRACE(tur);
-        QProcess tutucu;
-        tutucu.start(taklit,
-            { u"-c"_s, betik, ortam.programKlasoru() + u"/data"_s, ortam.programKlasoru(), QString::fromLatin1(tur),
-                QCoreApplication::applicationFilePath() });
-        ASSERT_TRUE(tutucu.waitForReadyRead(10000)) << tutucu.readAllStandardError().toStdString();
-        ASSERT_TRUE(ikisiTutuluyor(ortam.programKlasoru()));
-        EXPECT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+    struct Tutucu {
+        const char* ad;
+        QString program;
+        QStringList argumanlar;
+        QString gorunen; // the name it is shown under
+    };
+    const Tutucu tutucular[] = {
+        { "flock under the program's name", flock, { u"-n"_s, u"-o"_s, veri, u"sleep"_s, u"60"_s },
+            QFileInfo(flock).fileName() },
+        { "the program's file over its entry point", taklit,
+            { u"-c"_s, betik, veri, u"eslemli"_s, QCoreApplication::applicationFilePath() },
+            QFileInfo(taklit).fileName() },
+        { "listens and never accepts", taklit, { u"-c"_s, betik, veri, u"sessiz"_s }, QFileInfo(taklit).fileName() },
+    };
+    for (const Tutucu& t : tutucular) {
+        SCOPED_TRACE(t.ad);
+        ikinci.arkadaBaslat(t.program, t.argumanlar, u"nobody"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(dorvale::test::kilitTutan(veri) > 0, 10000);
+        const int tutan = dorvale::test::kilitTutan(veri);
+        ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+        EXPECT_TRUE(ikinci.yabanci().contains(u"(kullanıcı: nobody, işlem no: "_s + QString::number(tutan)))
+            << ikinci.yabanci().toStdString();
+        EXPECT_TRUE(ikinci.yabanci().contains(u"yazma izni olmayan"_s)) << ikinci.yabanci().toStdString();
+        EXPECT_TRUE(ikinci.yabanci().startsWith(u"\""_s + t.gorunen + u"\""_s)) << ikinci.yabanci().toStdString();
+        EXPECT_EQ(ikinci.sonrakiDurum(1500), QString()); // it goes on ringing
+        EXPECT_LT(ikinci.enUzunBosluk(), 100);
+        ::kill(tutan, SIGKILL);
         ikinci.oldur();
-        tutucu.kill();
-        tutucu.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(dorvale::test::kilitTutan(veri) == 0, 5000);
     }
 }
 

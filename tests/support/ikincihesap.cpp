@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -25,8 +26,10 @@ namespace dorvale::test {
 namespace {
 const char* const kCocukDegiskeni = "DORVALE_KILIT_COCUGU";
 const char* const kIzleDegiskeni = "DORVALE_KILIT_IZLE";
+const char* const kCanlilikDegiskeni = "DORVALE_KILIT_CANLILIK";
 
-// The next "DURUM:" line of `c` within `ms` (its output read so far kept in its "cikti").
+// The next "DURUM:" line of `c` within `ms` (its output read so far kept in its "cikti"); the
+// event loop runs meanwhile, as the program's would.
 QString durumOku(QProcess* c, int ms)
 {
     QElapsedTimer t;
@@ -39,14 +42,23 @@ QString durumOku(QProcess* c, int ms)
             c->setProperty("cikti", cikti.mid(son + 1));
             if (satir.startsWith("PID:"))
                 c->setProperty("pid", satir.mid(4).toInt());
+            if (satir.startsWith("YABANCI:"))
+                c->setProperty("yabanci", QString::fromUtf8(satir.mid(8)));
+            if (satir.startsWith("BOSLUK:"))
+                c->setProperty("bosluk", std::max(c->property("bosluk").toLongLong(), satir.mid(7).toLongLong()));
             if (satir.startsWith("DURUM:"))
                 return QString::fromUtf8(satir.mid(6));
             continue;
         }
-        const qint64 kalan = ms - t.elapsed();
-        if (kalan <= 0 || !c->waitForReadyRead(int(kalan)))
+        if (t.elapsed() > ms)
             return {};
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (c->bytesAvailable() == 0 && c->state() == QProcess::Running)
+            c->waitForReadyRead(5);
         c->setProperty("cikti", cikti + c->readAllStandardOutput());
+        if (c->state() == QProcess::NotRunning && c->bytesAvailable() == 0
+            && c->property("cikti").toByteArray().indexOf('\n') < 0)
+            return {};
     }
 }
 } // namespace
@@ -63,7 +75,7 @@ IkinciHesap::~IkinciHesap()
     qDeleteAll(cocuklar_);
 }
 
-QString IkinciHesap::hazirla()
+QString IkinciHesap::hazirla(bool yazar)
 {
     if (::getuid() != 0)
         return u"a second account needs root to run programs as it"_s;
@@ -74,6 +86,11 @@ QString IkinciHesap::hazirla()
         return u"no account "_s + kAd;
     for (const QString& k : { ortam_.kok(), ortam_.programKlasoru(), ortam_.programKlasoru() + u"/data"_s })
         ::chmod(QFile::encodeName(k).constData(), 0755);
+    if (yazar) {
+        const QByteArray veri = QFile::encodeName(ortam_.programKlasoru() + u"/data"_s);
+        if (::chown(veri.constData(), 0, p->pw_gid) != 0 || ::chmod(veri.constData(), 0775) != 0)
+            return u"cannot let the second account write data/"_s;
+    }
     ::chmod(QFile::encodeName(ortam_.programKlasoru() + u"/data/zil.db"_s).constData(), 0644);
     calisma_ = ortam_.kok() + u"/run-ikinci"_s;
     QDir().mkpath(calisma_);
@@ -87,7 +104,7 @@ QString IkinciHesap::hazirla()
     return {};
 }
 
-QString IkinciHesap::guardBaslat(bool izle)
+QString IkinciHesap::guardBaslat(bool izle, int canlilikMs)
 {
     auto* c = new QProcess;
     cocuklar_ << c;
@@ -95,8 +112,9 @@ QString IkinciHesap::guardBaslat(bool izle)
         { u"-u"_s, kAd, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
             u"HOME="_s + calisma_, u"XDG_CACHE_HOME="_s + calisma_ + u"/cache"_s,
             QString::fromLatin1(kCocukDegiskeni) + u'=' + ortam_.programKlasoru() + u"/data"_s,
-            QString::fromLatin1(kIzleDegiskeni) + (izle ? u"=1"_s : u"="_s), QCoreApplication::applicationFilePath(),
-            u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
+            QString::fromLatin1(kIzleDegiskeni) + (izle ? u"=1"_s : u"="_s),
+            QString::fromLatin1(kCanlilikDegiskeni) + u'=' + QString::number(canlilikMs),
+            QCoreApplication::applicationFilePath(), u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
     return durumOku(c, 20000);
 }
 
@@ -105,11 +123,21 @@ QString IkinciHesap::sonrakiDurum(int ms)
     return cocuklar_.isEmpty() ? QString() : durumOku(cocuklar_.last(), ms);
 }
 
-QProcess* IkinciHesap::arkadaBaslat(const QString& program, const QStringList& argumanlar)
+QString IkinciHesap::yabanci() const
+{
+    return cocuklar_.isEmpty() ? QString() : cocuklar_.last()->property("yabanci").toString();
+}
+
+qint64 IkinciHesap::enUzunBosluk() const
+{
+    return cocuklar_.isEmpty() ? 0 : cocuklar_.last()->property("bosluk").toLongLong();
+}
+
+QProcess* IkinciHesap::arkadaBaslat(const QString& program, const QStringList& argumanlar, const QString& hesap)
 {
     auto* c = new QProcess;
     cocuklar_.prepend(c); // the last one stays the last started copy
-    c->start(u"runuser"_s, QStringList { u"-u"_s, kAd, u"--"_s, program } + argumanlar);
+    c->start(u"runuser"_s, QStringList { u"-u"_s, hesap, u"--"_s, program } + argumanlar);
     c->waitForStarted();
     c->setProperty("pid", int(c->processId()));
     return c;
@@ -128,16 +156,65 @@ QByteArray IkinciHesap::calistir(const QString& testAdi)
     return c.readAllStandardOutput();
 }
 
+void IkinciHesap::durdur()
+{
+    if (!cocuklar_.isEmpty() && cocuklar_.last()->property("pid").toInt() > 0)
+        ::kill(cocuklar_.last()->property("pid").toInt(), SIGSTOP);
+}
+
+void IkinciHesap::devamEttir()
+{
+    if (cocuklar_.isEmpty())
+        return;
+    // runuser stops itself when its child stops: both go on.
+    ::kill(pid_t(cocuklar_.last()->processId()), SIGCONT);
+    if (cocuklar_.last()->property("pid").toInt() > 0)
+        ::kill(cocuklar_.last()->property("pid").toInt(), SIGCONT);
+}
+
 void IkinciHesap::oldur()
 {
     for (QProcess* c : cocuklar_) {
         const int pid = c->property("pid").toInt();
         if (pid > 0 && c->state() != QProcess::NotRunning) {
             ::kill(pid, SIGKILL);
+            ::kill(pid_t(c->processId()), SIGCONT);
             c->setProperty("pid", 0);
         }
         c->waitForFinished(10000);
     }
+}
+
+struct DonguOlcer::Ic {
+    QTimer zamanlayici;
+    QElapsedTimer son;
+    qint64 enUzun = 0;
+};
+
+DonguOlcer::DonguOlcer()
+    : ic_(new Ic)
+{
+    ic_->zamanlayici.setInterval(10);
+    QObject::connect(
+        &ic_->zamanlayici, &QTimer::timeout, [ic = ic_] { ic->enUzun = std::max(ic->enUzun, ic->son.restart()); });
+    ic_->son.start();
+    ic_->zamanlayici.start();
+}
+
+DonguOlcer::~DonguOlcer()
+{
+    delete ic_;
+}
+
+void DonguOlcer::sifirla()
+{
+    ic_->son.restart();
+    ic_->enUzun = 0;
+}
+
+qint64 DonguOlcer::enUzunBosluk() const
+{
+    return std::max(ic_->enUzun, ic_->son.elapsed());
 }
 
 int kilitTutan(const QString& yol)
@@ -175,8 +252,11 @@ void kilitCocugu()
     if (veri.isEmpty())
         GTEST_SKIP() << "run by a test of two accounts only";
     InstanceGuard guard(u"DorvaleTest"_s, QString::fromLocal8Bit(veri));
+    if (const int ms = qEnvironmentVariableIntValue(kCanlilikDegiskeni); ms > 0)
+        guard.setCanlilikSuresi(ms);
     const InstanceGuard::Durum d = guard.durum();
-    std::printf("PID:%d\nDURUM:%s\n", static_cast<int>(::getpid()),
+    std::printf("PID:%d\nYABANCI:%s\nDURUM:%s\n", static_cast<int>(::getpid()),
+        guard.yabanciKilit().toUtf8().constData(),
         d == InstanceGuard::Durum::Ilk ? "Ilk"
             : d == InstanceGuard::Durum::AyniKullanici
             ? "AyniKullanici"
@@ -192,10 +272,22 @@ void kilitCocugu()
         QObject::connect(&guard, &InstanceGuard::geriCekildi, [&] { yaz("BaskaKullanici"); });
         QObject::connect(&guard, &InstanceGuard::sahipDegisti, [&] { yaz("BaskaKullanici"); });
         guard.setDenemeAraligi(20);
+        // The longest its window thread goes without its event loop, told when it grows.
+        DonguOlcer olcer;
+        qint64 soylenen = 0;
+        QTimer bosluk;
+        QObject::connect(&bosluk, &QTimer::timeout, [&] {
+            if (olcer.enUzunBosluk() > soylenen) {
+                soylenen = olcer.enUzunBosluk();
+                std::printf("BOSLUK:%lld\n", static_cast<long long>(soylenen));
+                std::fflush(stdout);
+            }
+        });
+        bosluk.start(100);
         QEventLoop().exec(); // until the test kills it
     }
     if (d == InstanceGuard::Durum::Ilk)
-        ::pause(); // until the test kills it
+        QEventLoop().exec(); // it rings (and renews its sign) until the test kills it
 }
 
 } // namespace dorvale::test

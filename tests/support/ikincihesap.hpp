@@ -24,18 +24,28 @@ public:
     IkinciHesap& operator=(const IkinciHesap&) = delete;
 
     // Makes the account and the folder as on a school PC: readable by everyone, data/
-    // writable by its owner only. Empty when ready, else why not.
-    QString hazirla();
+    // writable by its owner only; with `yazar` the account may write data/ as well (a staff
+    // account: data/ belongs to its group, which may write). Empty when ready, else why not.
+    QString hazirla(bool yazar = false);
     // Starts the guard of the program folder's data/ as the second account; returns what it
-    // found ("Ilk", "AyniKullanici", "BaskaKullanici:<user>"). It holds the lock until killed.
-    // With `izle` the copy stays also while it waits, tries again every 20 ms, and tells every
-    // change (`sonrakiDurum`).
-    QString guardBaslat(bool izle = false);
-    // The next change the last watching copy told within `ms`; empty when none.
+    // found ("Ilk", "AyniKullanici", "BaskaKullanici:<user>"). It runs its event loop (so
+    // that it renews its life sign while it rings) until killed. With `izle` the copy stays
+    // also while it waits, looks again every 20 ms, and tells every change (`sonrakiDurum`).
+    // `canlilikMs` is how long it lets a holder show no life.
+    QString guardBaslat(bool izle = false, int canlilikMs = 10000);
+    // The next change the last watching copy told within `ms`; empty when none. The caller's
+    // event loop runs meanwhile.
     QString sonrakiDurum(int ms);
-    // Starts `program` with `argumanlar` as the second account, in the background; killed
-    // with the others.
-    QProcess* arkadaBaslat(const QString& program, const QStringList& argumanlar);
+    // kill -STOP / kill -CONT of the last copy started.
+    void durdur();
+    void devamEttir();
+    // Starts `program` with `argumanlar` as the second account (or as `hesap`), in the
+    // background; killed with the others.
+    QProcess* arkadaBaslat(const QString& program, const QStringList& argumanlar, const QString& hesap = kAd);
+    // What the last watching copy told so far: the holders it passed over, and the longest
+    // its window thread went without running its event loop.
+    QString yabanci() const;
+    qint64 enUzunBosluk() const;
     // Runs one test of this test program as the second account, with the program folder of
     // the test and a runtime, cache and config folder of its own; gives what it printed.
     // The child test finds `DORVALE_IKINCI_HESAP` set.
@@ -47,6 +57,20 @@ private:
     const TestOrtami& ortam_;
     QString calisma_;
     QList<QProcess*> cocuklar_;
+};
+
+// How long the window thread of this process goes without running its event loop: a timer
+// every 10 ms notes the longest gap between two of its runs since it was made or `sifirla`.
+class DonguOlcer {
+public:
+    DonguOlcer();
+    ~DonguOlcer();
+    void sifirla();
+    qint64 enUzunBosluk() const;
+
+private:
+    struct Ic;
+    Ic* ic_;
 };
 
 // The process holding a flock on `yol`, from the kernel's lock list; 0 when none.

@@ -45,16 +45,31 @@ QString TekKopya::beklemeMetni() const
         : u"Program bu bilgisayarda başka bir kullanıcı ("_s + p_.guard.baskaKullanici() + u") için zaten çalışıyor."_s;
     return kim + satirSonu()
         + u"Zilleri o kullanıcının programı çalar. Bu kopya bildirim alanında bekler ve o program "_s
-        + u"kapanınca zilleri kendisi çalmaya başlar."_s;
+        + u"kapanınca ya da durup yanıt vermez olunca zilleri kendisi çalmaya başlar."_s;
 }
 
-// What the take-over says: whose copy of the program ended.
+// What the window of a copy that stepped back says: which copy rings.
+QString TekKopya::geriCekilmeMetni() const
+{
+    const QString kim = p_.guard.ayniKullanicininKopyasi()
+        ? u"bu kullanıcının başka bir oturumundaki program ("_s + p_.guard.baskaKullanici() + u")"_s
+        : u"başka bir kullanıcının ("_s + p_.guard.baskaKullanici() + u") programı"_s;
+    return u"Zilleri şu an "_s + kim + u" çalıyor; bu kopya zil çalmıyor. O program kapanınca ya da durup "_s
+        + u"yanıt vermez olunca zilleri yeniden bu kopya çalar."_s;
+}
+
+// What the take-over says: whose copy of the program ended or stopped answering.
 QString TekKopya::devirNotu() const
 {
-    return p_.guard.ayniKullanicininKopyasi()
+    const bool ayni = p_.guard.ayniKullanicininKopyasi();
+    const QString kim = ayni ? u"bu kullanıcının başka bir oturumundaki program"_s
+                             : u"diğer kullanıcının ("_s + p_.guard.baskaKullanici() + u") programı"_s;
+    if (p_.guard.devirNedeni() == InstanceGuard::Devir::Yanitsiz)
+        return u"Zilleri çalan "_s + kim + u" yaşam belirtisi göstermiyor (durdurulmuş ya da takılmış olabilir). "_s
+            + u"Zilleri artık bu kopya çalıyor."_s;
+    return ayni
         ? u"Zilleri çalan, bu kullanıcının başka bir oturumundaki program kapandı. Zilleri artık bu kopya çalıyor."_s
-        : u"Zilleri çalan diğer kullanıcının ("_s + p_.guard.baskaKullanici()
-            + u") programı kapandı. Zilleri artık bu kopya çalıyor."_s;
+        : u"Zilleri çalan "_s + kim + u" kapandı. Zilleri artık bu kopya çalıyor."_s;
 }
 
 void TekKopya::ipucuYenile()
@@ -62,7 +77,7 @@ void TekKopya::ipucuYenile()
     if (tepsi_)
         tepsi_->setToolTip(u"Vantoro Dorvale (bekliyor)"_s + satirSonu() + beklemeMetni());
     if (geriCekildi_)
-        p_.pencere.baskaKopyaCaliyor(beklemeMetni());
+        p_.pencere.baskaKopyaCaliyor(geriCekilmeMetni());
 }
 
 void TekKopya::bekle()
@@ -126,8 +141,8 @@ void TekKopya::yukle(bool devralindi)
     if (devralindi)
         notlar << devirNotu();
     if (!p_.guard.yabanciKilit().isEmpty())
-        notlar << u"Program klasörünün kilidini bu program olmayan bir işlem tutuyor: "_s + p_.guard.yabanciKilit()
-                + satirSonu() + u"Bu işlem zillerin çalmasını engellemez; zilleri bu kopya çalıyor."_s;
+        notlar << u"Program klasörünün kilidini tutan işlem zillerin çalmasını engellemez: "_s + p_.guard.yabanciKilit()
+                + u"."_s + satirSonu() + u"Zilleri bu kopya çalıyor."_s;
     if (!p_.guard.kullaniciKilidiSorunu().isEmpty())
         notlar << p_.guard.kullaniciKilidiSorunu();
     if (!notlar.isEmpty()) {
@@ -135,8 +150,11 @@ void TekKopya::yukle(bool devralindi)
             &p_.pencere, &FrmMain::baslangicBitti, this,
             [this, notlar] {
                 QTimer::singleShot(0, this, [this, notlar] {
-                    for (const QString& n : notlar)
-                        p_.prompts.message(n, Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+                    for (const QString& n : notlar) {
+                        if (geriCekildi_)
+                            return; // another copy rings by now: what they said is no longer so
+                        notuSoyle(n);
+                    }
                 });
             },
             Qt::SingleShotConnection);
@@ -144,11 +162,21 @@ void TekKopya::yukle(bool devralindi)
     QTimer::singleShot(0, &p_.pencere, &FrmMain::Form_Load);
 }
 
+// Notes of who rings go in the program's own box, which closes itself (nobody may be there to
+// answer) and is closed when what it says is no longer so.
+void TekKopya::notuSoyle(const QString& not_)
+{
+    p_.prompts.ownMessage(not_, u"info"_s, u"Vantoro Dorvale"_s, 2);
+}
+
 void TekKopya::geriCekil()
 {
     if (geriCekildi_)
         return;
     geriCekildi_ = true;
+    // A box that says this copy rings is no longer true.
+    if (p_.mesajKutusuKapat)
+        p_.mesajKutusuKapat();
     connect(&p_.guard, &InstanceGuard::devralindi, this, &TekKopya::tekrarCal, Qt::UniqueConnection);
     connect(&p_.guard, &InstanceGuard::sahipDegisti, this, &TekKopya::ipucuYenile, Qt::UniqueConnection);
     ipucuYenile();
@@ -162,7 +190,8 @@ void TekKopya::tekrarCal()
     disconnect(&p_.guard, &InstanceGuard::sahipDegisti, this, &TekKopya::ipucuYenile);
     p_.pencere.baskaKopyaCaliyor({});
     QTimer::singleShot(0, this, [this] {
-        p_.prompts.message(devirNotu(), Prompts::Icon::Information, Prompts::Buttons::Ok, u"Vantoro Dorvale"_s);
+        if (!geriCekildi_)
+            notuSoyle(devirNotu());
     });
 }
 

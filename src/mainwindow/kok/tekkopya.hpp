@@ -12,13 +12,13 @@ class FrmMain;
 class InstanceGuard;
 class Prompts;
 
-// The start of one copy under the single-copy rule. The copy that holds the program
-// folder's lock loads and rings. A copy refused because another account's copy rings stays
-// in the notification area without loading or ringing and takes over when that copy ends:
-// it then loads today's bells and rings, and says so once. A lock held by a process that is
-// not this program is named and never keeps this copy from ringing; a copy that rang past
-// such locks steps back when another copy of the program takes them (it stops ringing and
-// its icon's tip says which copy rings) and rings again when that one ends.
+// The start of one copy under the single-copy rule (see InstanceGuard for who rings). The copy
+// that rings loads and rings. A copy refused because another copy rings stays in the
+// notification area without loading or ringing and takes over when that copy ends or shows
+// no life: it then loads today's bells and rings, and says so once. A holder of the folder's
+// lock that is passed over is named; a copy that rings and then meets a copy with a better
+// right steps back (it stops ringing, its window and its icon's tip say which copy rings, the
+// next bell's clocks stand at "Kapalı") and rings again when that one ends or stops.
 class TekKopya : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +51,8 @@ private:
     void tekrarCal();
     void ipucuYenile();
     QString devirNotu() const;
+    QString geriCekilmeMetni() const;
+    void notuSoyle(const QString& not_);
 
     Parcalar p_;
     bool bekliyor_ = false;
