@@ -4,10 +4,11 @@
 
 namespace dorvale {
 
-// Typing into a time box ("__:__", "__:__-__:__": a text box with an input mask) always
-// lands: a digit typed with the caret after the last place (a click right of the text puts
-// it there, and the mask then takes nothing) goes to the first empty place, or to the first
-// place when the box is full, so "0900" typed over "08:30" gives "09:00". The box is reached
+// Typing into a time box ("__:__", "__:__-__:__": a text box with an input mask) lands where
+// the time is still open: a digit typed with the caret after the last place of a partly
+// typed time (a click right of the text, or the focus, puts it there, and the mask then takes
+// nothing) goes to the first empty place. A digit typed after a complete time changes
+// nothing: one key too many (a doubled last digit) never moves the time. The box is reached
 // through its properties (caret, shown text, selection), so any text box with a mask fits.
 class SaatKutusu : public QObject {
 public:
