@@ -99,6 +99,25 @@ protected:
     } sayac;
 
     void adim(int ms, std::function<void()> f) { QTimer::singleShot(ms, &zamanlayici, std::move(f)); }
+    // Monday's start box typed: the timetable has an unsaved change.
+    void baslangicaYaz(const QString& rakamlar)
+    {
+        dorvale::Cizelge& cz = g->uyg->cizelge();
+        QLineEdit* m = cz.sayfa()->mskBasla[0];
+        m->setFocus();
+        QCoreApplication::processEvents();
+        m->setCursorPosition(0);
+        QTest::keyClicks(m, rakamlar);
+        ASSERT_TRUE(cz.degisiklikVar());
+    }
+    // The keyboard goes to the main window before the keys are pressed.
+    void klavyeAnaPencerede()
+    {
+        dorvale::FrmMain& w = g->uyg->pencere();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 5000));
+        QTest::qWait(200);
+    }
     static int storedStarts()
     {
         dorvale::Recordset r;
@@ -135,19 +154,11 @@ TEST_P(TutulanTus, TheBoxStandsAndNothingIsSavedOrEnded)
     dorvale::FrmMain& w = g->uyg->pencere();
     dorvale::Cizelge& cz = g->uyg->cizelge();
     if (kutu == Kutu::Kendi || kutu == Kutu::Birak) {
-        QLineEdit* m = cz.sayfa()->mskBasla[0];
-        m->setFocus();
-        QCoreApplication::processEvents();
-        m->setCursorPosition(0);
-        QTest::keyClicks(m, u"0830"_s);
-        ASSERT_TRUE(cz.degisiklikVar());
+        ASSERT_NO_FATAL_FAILURE(baslangicaYaz(u"0830"_s));
     } else {
         ASSERT_FALSE(cz.degisiklikVar());
     }
-    // The keyboard goes to the main window before the keys are pressed.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 5000));
-    QTest::qWait(200);
+    ASSERT_NO_FATAL_FAILURE(klavyeAnaPencerede());
     const int kayitliOnce = storedStarts();
     const qint16 listeOnce = g->uyg->baglam().dersListeId;
 
@@ -241,19 +252,10 @@ TEST_F(TiklananTus, TheNextKeyAfterATapIsTyped)
     enum class Durum { CtrlF, BulucudaReturn };
     for (const Durum durum : { Durum::CtrlF, Durum::BulucudaReturn }) {
         SCOPED_TRACE(durum == Durum::CtrlF ? "Ctrl+F, then a name typed" : "Return in the finder, then Return again");
-        dorvale::FrmMain& w = g->uyg->pencere();
-        dorvale::Cizelge& cz = g->uyg->cizelge();
         if (durum == Durum::BulucudaReturn) {
-            QLineEdit* m = cz.sayfa()->mskBasla[0];
-            m->setFocus();
-            QCoreApplication::processEvents();
-            m->setCursorPosition(0);
-            QTest::keyClicks(m, u"0845"_s);
-            ASSERT_TRUE(cz.degisiklikVar());
+            ASSERT_NO_FATAL_FAILURE(baslangicaYaz(u"0845"_s));
         }
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 5000));
-        QTest::qWait(200);
+        ASSERT_NO_FATAL_FAILURE(klavyeAnaPencerede());
 
         QString yazilan;
         bool soruKapandi = false;
