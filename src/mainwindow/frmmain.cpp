@@ -561,7 +561,7 @@ void FrmMain::Form_Load()
 
     // The database first: without it nothing of the program can work. A file this user
     // can only read still rings its bells; that is said once the window stands.
-    const Database::Hazirlik vt = Database::veritabaniniHazirla();
+    const Database::Hazirlik vt = Database::veritabaniniHazirla(s_.saat.now().date());
     if (vt.durum == Database::Hazirlik::Hata) {
         yuklemeHatasi(vt.mesaj, vt.ayrinti);
         return;

@@ -120,10 +120,34 @@ bool baglantiYazilabilir(const QString& file)
 }
 
 // A settings file with lines the reader could not take is kept whole beside it before the
-// first write replaces it with the values that could be read (once: an older copy stays).
+// first write replaces it with the values that could be read. Each damage keeps its own copy:
+// "<file>.bozuk", then "<file>.bozuk.2", "<file>.bozuk.3"... An earlier copy is never
+// overwritten; a copy that holds the file as it is now is this damage's own (kept already).
+// Anything but a plain file under a name (a link, a folder) is passed over.
 QString bozukKopyasi(const QString& file)
 {
-    return file + u".bozuk"_s;
+    constexpr int kEnCok = 1000;
+    QByteArray simdiki;
+    bool okundu = false;
+    for (int n = 1;; ++n) {
+        const QString ad = n == 1 ? file + u".bozuk"_s : file + u".bozuk."_s + QString::number(n);
+        const QFileInfo fi(ad);
+        if ((!fi.exists() && !fi.isSymLink()) || n >= kEnCok)
+            return ad;
+        if (fi.isSymLink() || !fi.isFile())
+            continue;
+        if (!okundu) {
+            QFile f(file);
+            okundu = true;
+            if (f.open(QIODevice::ReadOnly))
+                simdiki = f.readAll();
+        }
+        if (fi.size() != simdiki.size())
+            continue;
+        QFile kopya(ad);
+        if (kopya.open(QIODevice::ReadOnly) && kopya.readAll() == simdiki)
+            return ad;
+    }
 }
 
 // Whether a write may replace the file that `s` read: something other than a regular file in
@@ -134,7 +158,8 @@ bool yazilabilir(const QSettings* s, const QString& file)
     bool tamam = baglantiYazilabilir(file) && !duzDosyaDegil(file);
     if (tamam && s && bozukOkundu(*s, file)) {
         const QString kopya = bozukKopyasi(file);
-        tamam = QFileInfo::exists(kopya) || QFileInfo(kopya).isSymLink() || QFile::copy(file, kopya);
+        // Either this damage's copy is there already, or a free name takes it.
+        tamam = (QFileInfo(kopya).isFile() && !QFileInfo(kopya).isSymLink()) || QFile::copy(file, kopya);
     }
     if (!tamam && yazmaHatasiBildirimi())
         yazmaHatasiBildirimi()(file);
@@ -165,8 +190,11 @@ QSettings* topluOkuyucu(const QString& file)
 // value it holds and writes them.
 void yazVeBildir(QSettings& s, const QString& file)
 {
+    // Whether the file as it stands is kept: asked before the sync, which reads the file
+    // (and finds the damage) and may already write into it.
+    const bool saklandi = QFileInfo::exists(bozukKopyasi(file));
     s.sync();
-    if (s.status() == QSettings::FormatError && QFileInfo::exists(bozukKopyasi(file))) {
+    if (s.status() == QSettings::FormatError && saklandi) {
         QSettings yeni(file, QSettings::IniFormat);
         for (const QString& anahtar : s.allKeys())
             yeni.setValue(anahtar, s.value(anahtar));

@@ -57,8 +57,9 @@ public:
     // otherwise why not (Turkish, naming the file).
     QString okumaSorunu() const;
     // Whether the file is damaged: not a regular file (left as it is by every write), or a
-    // file with lines the reader refuses (kept whole as "<file>.bozuk" before the first
-    // write replaces it with the values that could be read).
+    // file with lines the reader refuses (kept whole before the first write replaces it with
+    // the values that could be read: as "<file>.bozuk", a later damage as "<file>.bozuk.2",
+    // ".3"..., never over an earlier copy; the start-up notice names the one it gets).
     bool bozuk() const;
     // Removes the temporary copies of the file that a write ended between its write and its
     // rename left behind ("<file>.XXXXXX"): only plain files of this user's, beside the

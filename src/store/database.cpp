@@ -334,7 +334,7 @@ bool islemVar()
     return islemSayisi > 0;
 }
 
-Hazirlik veritabaniniHazirla()
+Hazirlik veritabaniniHazirla(const QDate& bugun)
 {
     const QString path = dosyaYolu();
     const QFileInfo fi(path);
@@ -459,7 +459,7 @@ Hazirlik veritabaniniHazirla()
         if (!db.open() || !semaEksigiBul(db, &eksik, &e))
             return false;
         if (yazar)
-            tamamlandi = semaTamamla(db, eksik, true, &tamamlamaHatasi);
+            tamamlandi = semaTamamla(db, eksik, true, &tamamlamaHatasi, bugun.isValid() ? bugun.dayOfWeek() : 0);
         return true;
     });
     acilisKipi = kip;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -53,7 +55,9 @@ struct Hazirlik {
 // Creates data/zil.db with the full schema when it is missing or empty (0 bytes); checks,
 // read-only, that an existing file is this program's database and whether this user can
 // write it. A damaged file, another program's database and a link are refused untouched.
-Hazirlik veritabaniniHazirla();
+// `bugun`: the day of the start, which an older file's repair needs to tell which of its
+// timetables was the active one.
+Hazirlik veritabaniniHazirla(const QDate& bugun = QDate());
 // For a program that only reads (the updater): the first row of `sql` (an empty record when
 // there is none), read as the start-up's check reads the file: nothing is written into it
 // or beside it. A link is refused. Throws DbError.

@@ -184,8 +184,9 @@ const QList<OrnekTablo>& ornekSema()
 // What a row of an older file meant where it lacked a column, where that is not the
 // column's default: a bell row without its switch rang, the bell system and the entry, exit
 // and teacher bells without their switches were on (the factory settings), and the active
-// timetable is the one the timetable bells belong to when they all belong to one.
-QString eskiSatirDegeri(const QString& tablo, const OrnekAlan& alan)
+// timetable is the one the timetable bells belong to (of those that ring on `bugun`, when
+// they are of one timetable).
+QString eskiSatirDegeri(const QString& tablo, const OrnekAlan& alan, int bugun)
 {
     struct Deger {
         const char16_t* tablo;
@@ -204,7 +205,7 @@ QString eskiSatirDegeri(const QString& tablo, const OrnekAlan& alan)
         if (tablo.compare(QStringView(d.tablo), Qt::CaseInsensitive) != 0
             || alan.ad.compare(QStringView(d.alan), Qt::CaseInsensitive) != 0)
             continue;
-        return d.deger ? QString::fromUtf16(d.deger) : u"("_s + zilSatirlarininCizelgesiSorgusu() + u")"_s;
+        return d.deger ? QString::fromUtf16(d.deger) : u"("_s + zilSatirlarininCizelgesiSorgusu(bugun) + u")"_s;
     }
     return alan.varsayilan;
 }
@@ -228,10 +229,15 @@ bool calistir(QSqlQuery& q, const QString& komut, QSqlError* hata)
 
 } // namespace
 
-QString zilSatirlarininCizelgesiSorgusu()
+QString zilSatirlarininCizelgesiSorgusu(int bugun)
 {
-    return u"SELECT CASE WHEN count(DISTINCT listeId) = 1 THEN min(listeId) END FROM DersCzlg "
-           u"WHERE silindi = 0 AND ziltip IN (1, 2) AND listeId > 0"_s;
+    const QString tek = u"SELECT CASE WHEN count(DISTINCT listeId) = 1 THEN min(listeId) END FROM DersCzlg "
+                        u"WHERE silindi = 0 AND ziltip IN (1, 2) AND listeId > 0"_s;
+    if (bugun < 1 || bugun > 7)
+        return tek;
+    // Several timetables' rows (a summer and a winter timetable): the one whose rows ring
+    // today is the one the school used.
+    return u"SELECT coalesce(("_s + tek + u" AND gunkod = "_s + QString::number(bugun) + u"), ("_s + tek + u"))"_s;
 }
 
 QString SemaEksigi::metin() const
@@ -267,7 +273,7 @@ bool semaEksigiBul(QSqlDatabase& db, SemaEksigi* eksik, QSqlError* hata)
     return true;
 }
 
-bool semaTamamla(QSqlDatabase& db, const SemaEksigi& eksik, bool kalici, QSqlError* hata)
+bool semaTamamla(QSqlDatabase& db, const SemaEksigi& eksik, bool kalici, QSqlError* hata, int bugun)
 {
     if (eksik.bos())
         return true;
@@ -303,7 +309,7 @@ bool semaTamamla(QSqlDatabase& db, const SemaEksigi& eksik, bool kalici, QSqlErr
             for (const OrnekAlan& a : t->alanlar) {
                 if (a.ad != alanAdi)
                     continue;
-                const QString deger = eskiSatirDegeri(tablo, a);
+                const QString deger = eskiSatirDegeri(tablo, a, bugun);
                 if (kalici) {
                     ok = ok
                         && calistir(

@@ -411,8 +411,13 @@ bool FrmZil::kutuTusu(int i, QKeyEvent* olay)
     default:
         return false;
     }
-    if (hedef)
+    if (hedef) {
         odakla(*hedef);
+        // Reached by Enter as by Tab: what is typed next takes the box's place, never
+        // joins its old value.
+        if (olay->key() == Qt::Key_Return || olay->key() == Qt::Key_Enter)
+            sure[*hedef]->selectAll();
+    }
     return true;
 }
 

@@ -1,12 +1,13 @@
 // Tivrel: installs the newest main program from the update server.
 #include "ceviri.hpp"
+#include "clock.hpp"
 #include "desktopshell.hpp"
 #include "frmguncel.hpp"
 #include "guncelleyici.hpp"
 #include "guncelleyiciayarlari.hpp"
-#include "kutuprompts.hpp"
 #include "programbaslangici.hpp"
 #include "programfolder.hpp"
+#include "widgetprompts.hpp"
 
 #include <QApplication>
 
@@ -23,7 +24,10 @@ int main(int argc, char* argv[])
     // Qt's own texts ("OK" of the boxes) in Turkish, as every text of the program.
     dorvale::qtCevirileriniYukle(app);
 
-    dorvale::KutuPrompts prompts;
+    // The same boxes as the main program's: a key held when one opens answers nothing, and
+    // a long path fits the screen.
+    dorvale::SystemClock saat;
+    dorvale::WidgetPrompts prompts(saat);
     dorvale::DesktopShell shell;
     dorvale::Guncelleyici guncelleyici(prompts, shell, dorvale::guncelleyiciAyarlariniOku(), dorvale::programKlasoru());
     dorvale::FrmGuncel pencere(guncelleyici);

@@ -142,11 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Alanlar, EskiVeritabaniTest,
 
 namespace {
 
-// An active-timetable ID in the settings that names no list: said as a missing list is,
-// and a settings save neither creates a timetable nor points the settings elsewhere.
+// An active-timetable ID in the settings that names no list (none at all, in a file that
+// holds timetables, among them): said as a missing list is, and a settings save neither
+// creates a timetable nor points the settings elsewhere.
 TEST_F(EskiVeritabani, AnActiveTimetableIdThatNamesNoListIsAMissingList)
 {
-    for (const QString& deger : { u"-1"_s, u"'yok'"_s, u"70000"_s, u"'3.5'"_s }) {
+    for (const QString& deger : { u"-1"_s, u"'yok'"_s, u"70000"_s, u"'3.5'"_s, u"NULL"_s, u"0"_s, u"''"_s }) {
         SCOPED_TRACE(deger.toStdString());
         ASSERT_TRUE(sqlCalistir(u"update ayarlar set dersayarId="_s + deger));
         const QVariant once = [] {
@@ -166,6 +167,75 @@ TEST_F(EskiVeritabani, AnActiveTimetableIdThatNamesNoListIsAMissingList)
         EXPECT_EQ(r.field(0, 0).toInt(), 1); // the one the first start made
         adoBagla(r, u"select dersayarId from ayarlar"_s);
         EXPECT_EQ(r.field(0, 0), once);
+    }
+}
+
+// An older file without the settings' pointer to the active timetable whose bells belong
+// to two timetables (a winter and a summer one): the repair takes the one whose bells ring
+// on the day of the start. Where both ring that day, it cannot tell: that is said as a
+// missing list, and nothing is created.
+TEST_F(EskiVeritabani, TheRepairTakesTheTimetableThatRingsToday)
+{
+    pazartesiKaydet();
+    const qint16 kis = uyg->baglam().dersListeId;
+    ASSERT_NE(kis, 0);
+    TearDown();
+    // The test's day is a Monday.
+    const struct {
+        const char* ad;
+        int kisGunu, yazGunu;
+        bool kisEtkin; // else the summer one; both ring today: neither
+    } tablo[] = {
+        { "winter rings today", 1, 2, true },
+        { "summer rings today", 2, 1, false },
+        { "both ring today", 1, 1, false },
+    };
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        const QString k = QString::number(kis);
+        dosyayiDegistir({
+            u"DELETE FROM listeler WHERE listeAdi = 'Yaz'"_s,
+            u"DELETE FROM DersCzlg WHERE listeId <> "_s + k,
+            u"UPDATE DersCzlg SET gunkod = "_s + QString::number(d.kisGunu) + u" WHERE listeId = "_s + k
+                + u" AND ziltip IN (1, 2)"_s,
+            u"INSERT INTO listeler (listeAdi, aciklama, listeTipi, silindi) VALUES ('Yaz', '', 1, 0)"_s,
+            u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik, silindi) "
+            "SELECT (SELECT max(ID) FROM listeler), "_s
+                + QString::number(d.yazGunu) + u", derskod, saat, ziltip, acik, 0 FROM DersCzlg WHERE listeId = "_s + k
+                + u" AND ziltip IN (1, 2)"_s,
+            u"ALTER TABLE ayarlar DROP COLUMN dersayarId"_s,
+        });
+        qint16 yazId = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"eski"_s);
+            db.setDatabaseName(Database::dosyaYolu());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(u"SELECT max(ID) FROM listeler"_s) && q.next());
+            yazId = static_cast<qint16>(q.value(0).toInt());
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"eski"_s);
+        prompts.kayitlar.clear();
+        zilCalar.log.clear();
+        SetUp();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(cikislar.isEmpty());
+        const bool birBelli = d.kisGunu != d.yazGunu;
+        const qint16 beklenen = !birBelli ? -1 : d.kisEtkin ? kis : yazId;
+        EXPECT_EQ(uyg->baglam().dersListeId, beklenen);
+        EXPECT_EQ(prompts.metinler().filter(u"Beklenmeyen bir hata oluştu"_s).size(), birBelli ? 0 : 1)
+            << prompts.metinler().join(u'|').toStdString();
+        // Today's bells are the active timetable's.
+        EXPECT_EQ(uyg->zil().gununZilleri().zilSayisi() > 0, birBelli);
+        uyg->ayarSayfasi()->cmdKaydet_Click();
+        Recordset r;
+        adoBagla(r, u"select count(*) from listeler where listeAdi=?"_s, { u"Başlangıç Ayarları"_s });
+        EXPECT_EQ(r.field(0, 0).toInt(), 1); // the one the first start made
+        adoBagla(r, u"select dersayarId from ayarlar"_s);
+        EXPECT_EQ(r.field(0, 0).toInt(), birBelli ? beklenen : 0);
+        TearDown();
     }
 }
 

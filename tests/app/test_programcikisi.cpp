@@ -612,33 +612,92 @@ TEST_F(SayfadanCikis, AClickOnAStartBoxTakesTheFocusAndCtrlAInTheEditorSelects)
         u"11:00"_s);
 }
 
-// Digits typed with the caret after the last place (a click right of the text puts it
-// there) land from the first empty place, or over the whole time when it is full.
-TEST_F(SayfadanCikis, DigitsTypedAtTheEndOfATimeBoxLand)
+// Digits typed into the program's time boxes and saved: a digit typed after a complete time
+// (a doubled last key, a key too many) changes nothing; with the caret after a partly typed
+// time (a click right of the text puts it there) the digits land from the first empty place.
+TEST_F(SayfadanCikis, DigitsTypedIntoATimeBoxAreStoredAsTyped)
 {
+    enum class Kutu { Baslangic, Hucre, Sinav };
+    enum class Imlec { Bastan, Tiklanir };
     const struct {
-        QString once, rakamlar, sonra;
+        Kutu kutu;
+        QString once;
+        Imlec imlec;
+        QString rakamlar;
+        QStringList saklanan;
     } tablo[] = {
-        { u"08:30"_s, u"0900"_s, u"09:00"_s },
-        { u"__:__"_s, u"0745"_s, u"07:45"_s },
-        { u"08:__"_s, u"15"_s, u"08:15"_s },
+        { Kutu::Baslangic, u"__:__"_s, Imlec::Bastan, u"11300"_s, { u"11:30"_s } },
+        { Kutu::Baslangic, u"__:__"_s, Imlec::Bastan, u"09455"_s, { u"09:45"_s } },
+        { Kutu::Baslangic, u"08:__"_s, Imlec::Tiklanir, u"15"_s, { u"08:15"_s } },
+        { Kutu::Baslangic, u"08:30"_s, Imlec::Tiklanir, u"0900"_s, { u"08:30"_s } },
+        { Kutu::Hucre, QString(), Imlec::Bastan, u"103011100"_s, { u"10:30"_s, u"11:10"_s } },
+        { Kutu::Hucre, QString(), Imlec::Bastan, u"1030111000"_s, { u"10:30"_s, u"11:10"_s } },
+        { Kutu::Hucre, u"10:30-__:__"_s, Imlec::Tiklanir, u"1110"_s, { u"10:30"_s, u"11:10"_s } },
+        { Kutu::Hucre, u"10:30-11:10"_s, Imlec::Tiklanir, u"1200"_s, { u"10:30"_s, u"11:10"_s } },
+        { Kutu::Sinav, u"__:__"_s, Imlec::Bastan, u"09055"_s, { u"09:05"_s } },
+        { Kutu::Sinav, u"09:__"_s, Imlec::Tiklanir, u"40"_s, { u"09:40"_s } },
+        { Kutu::Sinav, u"09:40"_s, Imlec::Tiklanir, u"1"_s, { u"09:40"_s } },
     };
-    QLineEdit* kutu = s().mskBasla[2];
+    QWidget* ayar = uyg->pencere().ayarSayfasi();
     for (const auto& d : tablo) {
-        SCOPED_TRACE(d.once.toStdString());
-        kutu->setText(d.once);
-        QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(kutu->width() - 3, kutu->height() / 2));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), kutu);
-        kutu->setCursorPosition(5); // where a click right of the text leaves it
+        SCOPED_TRACE(d.once.toStdString() + " + " + d.rakamlar.toStdString());
+        QLineEdit* kutu = nullptr;
+        switch (d.kutu) {
+        case Kutu::Baslangic:
+            uyg->pencere().tabMenu()->setCurrentIndex(1);
+            kutu = s().mskBasla[0];
+            kutu->setText(d.once);
+            break;
+        case Kutu::Hucre:
+            uyg->pencere().tabMenu()->setCurrentIndex(1);
+            s().liste->setCurrentCell(3, 1);
+            emit s().liste->cellDoubleClicked(3, 1);
+            kutu = s().txtSaat;
+            if (!d.once.isEmpty())
+                kutu->setText(d.once);
+            break;
+        case Kutu::Sinav:
+            uyg->pencere().tabMenu()->setCurrentIndex(0);
+            ayar->findChild<QCheckBox*>(u"chkSinav"_s)->setChecked(true);
+            kutu = ayar->findChild<QLineEdit*>(u"sinavSaat0"_s);
+            kutu->setText(d.once);
+            break;
+        }
+        ASSERT_NE(kutu, nullptr);
+        ASSERT_TRUE(kutu->isVisible());
+        if (d.imlec == Imlec::Tiklanir) {
+            QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(kutu->width() - 3, kutu->height() / 2));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), kutu);
+            kutu->setCursorPosition(kutu->displayText().size()); // where a click right of the text leaves it
+        } else {
+            kutu->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), kutu);
+            kutu->setCursorPosition(0);
+        }
         QTest::keyClicks(kutu, d.rakamlar);
-        EXPECT_EQ(kutu->displayText(), d.sonra);
+
+        QStringList saklanan;
+        switch (d.kutu) {
+        case Kutu::Baslangic:
+            tus(Qt::Key_F2);
+            saklanan << tek(u"SELECT pzt AS v FROM DersBsl WHERE listeId=?"_s, { guz });
+            break;
+        case Kutu::Hucre:
+            tus(Qt::Key_F2);
+            for (const int tip : { 1, 2 })
+                saklanan << tek(u"SELECT saat AS v FROM DersCzlg WHERE listeId=? AND gunkod=1 AND derskod=3 "
+                                "AND ziltip=? AND acik=1"_s,
+                    { guz, tip });
+            break;
+        case Kutu::Sinav:
+            ayar->findChild<QPushButton*>(u"cmdKaydet"_s)->click();
+            saklanan << tek(u"SELECT bslsaat AS v FROM ayarlar"_s, {});
+            break;
+        }
+        EXPECT_EQ(saklanan, d.saklanan);
     }
-    // The cell editor likewise.
-    hucreyeYaz(5, 1, QString());
-    s().txtSaat->setCursorPosition(11);
-    QTest::keyClicks(s().txtSaat, u"12001240"_s);
-    EXPECT_EQ(s().txtSaat->displayText(), u"12:00-12:40"_s);
 }
 
 // Everything saved under a new name (Ctrl+F): choosing a timetable then asks nothing, nor

@@ -395,6 +395,45 @@ TEST_F(TutulanTusTesti, AKeyHeldFromBeforeTheBoxAnswersNothing)
     }
 }
 
+// One question after another in the one own box: E pressed on the first answers it, and
+// held on across the second (its repeats however they come, then its release) answers
+// nothing there; a key pressed anew does.
+TEST_F(TutulanTusTesti, ALetterHeldAcrossTwoQuestionsAnswersOnlyTheFirst)
+{
+    pencere.show();
+    for (const Tekrar tekrar : { Tekrar::CiftAyniAn, Tekrar::YalnizBasma, Tekrar::Isaretli }) {
+        SCOPED_TRACE(int(tekrar));
+        bool ikinciAcik = false;
+        bool ikinciAcildi = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* k = QApplication::activeModalWidget();
+            ASSERT_NE(k, nullptr);
+            zaman += 1000;
+            gonder(k, QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, zaman);
+            // The first repeat, after the delay: its release answers the first question.
+            zaman += 500;
+            gonder(k, QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, zaman);
+            gonder(k, QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, zaman);
+            QTimer::singleShot(250, [&] {
+                QWidget* k2 = QApplication::activeModalWidget();
+                ASSERT_NE(k2, nullptr);
+                ikinciAcildi = true;
+                zaman += 250;
+                tekrarla(k2, Qt::Key_E, tekrar, 20);
+                zaman += 25;
+                gonder(k2, QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, zaman); // let go at last
+                ikinciAcik = k2->isVisible();
+                yeniTus(k2, Qt::Key_H);
+            });
+        });
+        EXPECT_EQ(
+            p->ownMessage(u"Zaman Çizelgesinde Kaydedilmemiş Değişiklikler Var"_s, u"soru"_s, QString(), 8 | 4 | 1), 8);
+        EXPECT_EQ(p->ownMessage(u"Çalma listesi kaydedilsin mi?"_s, u"soru"_s, QString(), 8 | 4 | 1), 4);
+        EXPECT_TRUE(ikinciAcildi);
+        EXPECT_TRUE(ikinciAcik);
+    }
+}
+
 TEST(FrmSplash, BlockRunsAlongTheTrackAndStartsAgain)
 {
     FrmSplash s;

@@ -158,6 +158,52 @@ TEST_F(RegistryTest, ADamagedOrWronglyLinkedFileIsNamedAndLeftAsItIs)
     }
 }
 
+// The settings file damaged once, written anew, then damaged again (and once more as the
+// first time): each damage is kept in a copy of its own, never over an earlier one, and the
+// notice names the copy that holds what the file is now.
+TEST_F(RegistryTest, EachDamageIsKeptInItsOwnCopy)
+{
+    Registry r;
+    QDir().mkpath(QFileInfo(r.file()).absolutePath());
+    const QString yol = QDir::toNativeSeparators(r.file());
+    auto boz = [&r](const QByteArray& b) {
+        QFile f(r.file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    const QByteArray birinci = cop();
+    const QByteArray ikinci = "[vantoro\x01\n\xff\xfe=ikinci\n" + cop().right(100);
+    const struct {
+        const char* ad;
+        QByteArray bozuk;
+        QString kopya; // where this damage is kept
+        QStringList kopyalar; // the copies beside the file afterwards, in order
+    } adimlar[] = {
+        { "first damage", birinci, u".bozuk"_s, { u".bozuk"_s } },
+        { "second damage", ikinci, u".bozuk.2"_s, { u".bozuk"_s, u".bozuk.2"_s } },
+        { "the first damage again", birinci, u".bozuk"_s, { u".bozuk"_s, u".bozuk.2"_s } },
+    };
+    int deger = 0;
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.ad);
+        boz(a.bozuk);
+        EXPECT_EQ(r.readText(u"Vantoro\\Dorvale"_s, u"Hide"_s), QString());
+        const QString sorun = r.okumaSorunu();
+        EXPECT_TRUE(sorun.contains(u"\""_s + yol + a.kopya + u"\""_s)) << sorun.toStdString();
+        r.writeMany({ { u"Vantoro\\Dorvale\\Settings"_s, u"Once"_s, ++deger } });
+        EXPECT_EQ(r.readDword(u"Vantoro\\Dorvale\\Settings"_s, u"Once"_s), deger);
+        EXPECT_TRUE(r.okumaSorunu().isEmpty()) << r.okumaSorunu().toStdString();
+        EXPECT_EQ(icerik(r.file() + a.kopya), a.bozuk);
+        QStringList kopyalar;
+        for (const QString& ad : QDir(QFileInfo(r.file()).absolutePath()).entryList(QDir::Files, QDir::Name))
+            if (ad.startsWith(QFileInfo(r.file()).fileName() + u".bozuk"_s))
+                kopyalar << ad.mid(QFileInfo(r.file()).fileName().size());
+        EXPECT_EQ(kopyalar, a.kopyalar);
+    }
+    EXPECT_EQ(icerik(r.file() + u".bozuk"_s), birinci);
+    EXPECT_EQ(icerik(r.file() + u".bozuk.2"_s), ikinci);
+}
+
 // A link to a regular file of this user's is written through: the file takes the value and
 // the link stays a link.
 TEST_F(RegistryTest, ALinkToTheUsersOwnFileIsWrittenThrough)

@@ -299,8 +299,9 @@ TEST_F(Sihirbaz, OdakKutudanCikincaDenetlenirSaatListesiOdaktakiKutudaAcilir)
     f->hide();
 }
 
-// Digits typed with the caret after the last place of a start box (where a click right of
-// the text leaves it) land from the first empty place, or over the whole time.
+// Digits typed into a start box: with the caret after the last place of a partly typed
+// time (where a click right of the text leaves it) they land from the first empty place; a
+// digit after a complete time changes nothing.
 TEST_F(Sihirbaz, BaslangicKutusununSonundaYazilanRakamlarYerineOturur)
 {
     auto f = yeni();
@@ -308,9 +309,11 @@ TEST_F(Sihirbaz, BaslangicKutusununSonundaYazilanRakamlarYerineOturur)
     const struct {
         QString once, rakamlar, sonra;
     } tablo[] = {
-        { u"08:30"_s, u"0900"_s, u"09:00"_s },
+        { u"08:30"_s, u"0900"_s, u"08:30"_s },
         { u"__:__"_s, u"0745"_s, u"07:45"_s },
         { u"08:__"_s, u"15"_s, u"08:15"_s },
+        { u"08:__"_s, u"155"_s, u"08:15"_s },
+        { u"0_:__"_s, u"8301"_s, u"08:30"_s },
     };
     QLineEdit* kutu = f->mskBasla[3];
     for (const auto& d : tablo) {
@@ -320,8 +323,36 @@ TEST_F(Sihirbaz, BaslangicKutusununSonundaYazilanRakamlarYerineOturur)
             QKeyEvent bas(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
             QApplication::sendEvent(kutu, &bas);
         }
-        EXPECT_EQ(kutu->displayText(), d.sonra) << d.once.toStdString();
+        EXPECT_EQ(kutu->displayText(), d.sonra) << d.once.toStdString() << " + " << d.rakamlar.toStdString();
     }
+}
+
+// Friday typed "08301" (its last digit once too many) from an empty box: the wizard stores
+// every Friday bell from 08:30.
+TEST_F(Sihirbaz, BirRakamFazlasiCumaZilleriniKaydirmaz)
+{
+    FrmIlk::Islemler islemler;
+    islemler.ayarKaydet = [this] { ilkCizelgeyiYap(); };
+    auto f = yeni(islemler);
+    sayfayaGit(*f, 1);
+    f->txtDefDers->setValue(40);
+    f->txtDefSure->setValue(10);
+    f->ileri_Click();
+    for (int i = 0; i < 4; ++i)
+        f->mskBasla[static_cast<size_t>(i)]->setText(u"08:30"_s);
+    QLineEdit* cuma = f->mskBasla[4];
+    cuma->setText(u"__:__"_s);
+    cuma->setCursorPosition(0);
+    for (const QChar c : u"08301"_s) {
+        QKeyEvent bas(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(cuma, &bas);
+    }
+    sayfayaGit(*f, 4);
+    f->ileri_Click(); // "Son"
+    EXPECT_EQ(zilSaati(5, 1, 1), u"08:30"_s);
+    EXPECT_EQ(zilSaati(5, 1, 2), u"09:10"_s);
+    EXPECT_EQ(zilSaati(5, 2, 1), u"09:20"_s);
+    EXPECT_EQ(zilSaati(1, 1, 1), u"08:30"_s);
 }
 
 } // namespace

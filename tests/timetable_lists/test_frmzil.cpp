@@ -2,6 +2,7 @@
 #include "frmzil.hpp"
 #include "listefixture.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -199,6 +201,31 @@ TEST_F(TenefusDuzenleyici, KutuTuslari)
     z->sure[44]->setText(u"0"_s);
     tus(z->sure[44], Qt::Key_Down);
     EXPECT_EQ(z->sure[44]->text(), u"0"_s);
+}
+
+// Minutes typed box after box, each ended with Enter or Tab, as the keyboard gives them to
+// the box with the focus: every box reached takes what is typed in place of its value.
+TEST_F(TenefusDuzenleyici, SiradakiKutuYazilanlaDegisir)
+{
+    for (const int gecis : { int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Tab) }) {
+        SCOPED_TRACE(gecis);
+        auto z = ac();
+        for (int i = 0; i < 5; ++i)
+            z->sure[i]->setText(u"10"_s);
+        z->show();
+        QApplication::setActiveWindow(z.get());
+        z->sure[0]->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), z->sure[0]);
+        for (const QString& sayi : { u"15"_s, u"20"_s, u"11"_s, u"5"_s }) {
+            QTest::keyClicks(QApplication::focusWidget(), sayi);
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(gecis),
+                gecis == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        EXPECT_EQ(metinler(*z).mid(0, 5), (QStringList { u"15"_s, u"20"_s, u"11"_s, u"5"_s, u"10"_s }));
+        EXPECT_EQ(QApplication::focusWidget(), z->sure[4]);
+        z->hide();
+    }
 }
 
 TEST_F(TenefusDuzenleyici, HarfYazilincaHemenSilinir)

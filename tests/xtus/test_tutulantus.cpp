@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,25 @@ protected:
     } sayac;
 
     void adim(int ms, std::function<void()> f) { QTimer::singleShot(ms, &zamanlayici, std::move(f)); }
+    // Monday's start box typed: the timetable has an unsaved change.
+    void baslangicaYaz(const QString& rakamlar)
+    {
+        dorvale::Cizelge& cz = g->uyg->cizelge();
+        QLineEdit* m = cz.sayfa()->mskBasla[0];
+        m->setFocus();
+        QCoreApplication::processEvents();
+        m->setCursorPosition(0);
+        QTest::keyClicks(m, rakamlar);
+        ASSERT_TRUE(cz.degisiklikVar());
+    }
+    // The keyboard goes to the main window before the keys are pressed.
+    void klavyeAnaPencerede()
+    {
+        dorvale::FrmMain& w = g->uyg->pencere();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 5000));
+        QTest::qWait(200);
+    }
     static int storedStarts()
     {
         dorvale::Recordset r;
@@ -134,19 +154,11 @@ TEST_P(TutulanTus, TheBoxStandsAndNothingIsSavedOrEnded)
     dorvale::FrmMain& w = g->uyg->pencere();
     dorvale::Cizelge& cz = g->uyg->cizelge();
     if (kutu == Kutu::Kendi || kutu == Kutu::Birak) {
-        QLineEdit* m = cz.sayfa()->mskBasla[0];
-        m->setFocus();
-        QCoreApplication::processEvents();
-        m->setCursorPosition(0);
-        QTest::keyClicks(m, u"0830"_s);
-        ASSERT_TRUE(cz.degisiklikVar());
+        ASSERT_NO_FATAL_FAILURE(baslangicaYaz(u"0830"_s));
     } else {
         ASSERT_FALSE(cz.degisiklikVar());
     }
-    // The keyboard goes to the main window before the keys are pressed.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 5000));
-    QTest::qWait(200);
+    ASSERT_NO_FATAL_FAILURE(klavyeAnaPencerede());
     const int kayitliOnce = storedStarts();
     const qint16 listeOnce = g->uyg->baglam().dersListeId;
 
@@ -227,6 +239,81 @@ TEST_P(TutulanTus, TheBoxStandsAndNothingIsSavedOrEnded)
     EXPECT_EQ(storedStarts(), kayitliOnce);
     EXPECT_EQ(g->uyg->baglam().dersListeId, listeOnce);
     EXPECT_EQ(cz.degisiklikVar(), kutu == Kutu::Kendi || kutu == Kutu::Birak);
+}
+
+// A key tapped to open a box, let go before the box has the keyboard (its release goes to
+// the window the box now blocks), then typing in the box a moment later: every key typed
+// is the person's, the first one too. The name box of Ctrl+F takes "fen lisesi" whole; in
+// the finder a second Return answers the question the first one asked.
+class TiklananTus : public TutulanTus { };
+
+TEST_F(TiklananTus, TheNextKeyAfterATapIsTyped)
+{
+    enum class Durum { CtrlF, BulucudaReturn };
+    for (const Durum durum : { Durum::CtrlF, Durum::BulucudaReturn }) {
+        SCOPED_TRACE(durum == Durum::CtrlF ? "Ctrl+F, then a name typed" : "Return in the finder, then Return again");
+        if (durum == Durum::BulucudaReturn) {
+            ASSERT_NO_FATAL_FAILURE(baslangicaYaz(u"0845"_s));
+        }
+        ASSERT_NO_FATAL_FAILURE(klavyeAnaPencerede());
+
+        QString yazilan;
+        bool soruKapandi = false;
+        bool bitti = false;
+        auto tikla = [](const char* tus) {
+            // Down and up at once: the release is queued before the box opens.
+            XKlavye::tus(tus, true);
+            XKlavye::tus(tus, false);
+        };
+        if (durum == Durum::CtrlF) {
+            adim(0, [&] {
+                XKlavye::tus("Control_L", true);
+                tikla("f");
+                XKlavye::tus("Control_L", false);
+            });
+            const char* const harfler[] = { "f", "e", "n", "space", "l", "i", "s", "e", "s", "i" };
+            int an = 300;
+            for (const char* h : harfler) {
+                adim(an, [h] { XKlavye::tus(h, true); });
+                adim(an + 25, [h] { XKlavye::tus(h, false); });
+                an += 60;
+            }
+            adim(an + 150, [&] {
+                if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+                    yazilan = d->textValue();
+                tikla("Escape");
+            });
+            adim(an + 450, [&bitti] { bitti = true; });
+        } else {
+            adim(0, [&] {
+                XKlavye::tus("Control_L", true);
+                tikla("g");
+                XKlavye::tus("Control_L", false);
+            });
+            // The finder's first row chosen with Return: the discard question.
+            adim(400, [&] { tikla("Return"); });
+            adim(700, [&] {
+                EXPECT_TRUE(beklenenKutu(Kutu::Birak, QApplication::activeModalWidget()));
+                tikla("Return");
+            });
+            adim(1000, [&] {
+                soruKapandi = !beklenenKutu(Kutu::Birak, QApplication::activeModalWidget());
+                if (QApplication::activeModalWidget())
+                    tikla("Escape");
+            });
+            adim(1300, [&bitti] { bitti = true; });
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&bitti] { return bitti; }, 10000));
+        while (QWidget* k = QApplication::activeModalWidget()) {
+            k->close();
+            QCoreApplication::processEvents();
+        }
+        if (durum == Durum::CtrlF)
+            EXPECT_TRUE(yazilan.endsWith(u"fen lisesi"_s)) << yazilan.toStdString();
+        else
+            EXPECT_TRUE(soruKapandi);
+        EXPECT_TRUE(g->cikislar.isEmpty());
+    }
 }
 
 std::string durumAdi(const ::testing::TestParamInfo<std::pair<Kutu, Dizi>>& i)

@@ -226,6 +226,16 @@ std::optional<AyarSatiri> AyarDeposu::satirOku()
     a.bslsaat = saatYaDa(f(u"bslsaat"_s));
     a.btssaat = saatYaDa(f(u"btssaat"_s));
     a.dersayarId = listeKimligi(f(u"dersayarId"_s));
+    if (a.dersayarId == 0) {
+        // No active timetable in a file that holds timetables: one of them was lost from the
+        // settings, which is said like any other list the settings name and cannot find. It is
+        // not "no timetable yet", for which a save would make an empty one active.
+        Recordset l;
+        adoBagla(l, u"select count(*) as n from listeler where listeTipi=? and silindi=0"_s,
+            { static_cast<int>(dersListesi) });
+        if (l.field(0, u"n"_s).toInt() > 0)
+            a.dersayarId = -1;
+    }
     a.tenefusayarId = listeKimligi(f(u"tenefusayarId"_s));
     a.calmaId = listeKimligi(f(u"calmaId"_s));
     a.karma = evet(f(u"karma"_s));

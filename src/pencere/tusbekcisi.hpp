@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -18,8 +20,15 @@ namespace dorvale {
 // A guarded window (a question, a finder) takes no key whose own press it has not seen
 // while it stood: the presses, repeats and release of a key pressed before it opened (the
 // E of Ctrl+E that asked the question, a Return held in the window before it) never reach
-// it, nor its buttons' shortcuts. Keys pressed in it act as usual, repeats included.
-class TusBekcisi : public QObject {
+// it, nor its buttons' shortcuts. Keys pressed in it act as usual, repeats included. Each
+// showing of a window is a new box: a key held from its last showing (one window asks one
+// question after another) answers nothing in the next.
+//
+// A key let go while a box opens is often let go in the window the box now blocks: the
+// window system drops that release before any filter of ours. On an X server the guard reads
+// the server's own key events as well, so such a release is known, and the next press of the
+// key (typing on in the box that the key opened) is the person's at once.
+class TusBekcisi : public QObject, public QAbstractNativeEventFilter {
 public:
     // The application's guard, installed on first use (call it early: it learns which keys
     // are down only from the presses it sees).
@@ -30,6 +39,8 @@ public:
     // The press is a key's own press, not a held key's repeat. The same event asked twice
     // (a key passed on to the parents) gets the same answer.
     bool taze(const QKeyEvent* e);
+
+    bool nativeEventFilter(const QByteArray& tur, void* ileti, qintptr* sonuc) override;
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
@@ -50,13 +61,24 @@ private:
         bool sahipVar = false; // the last own press went to a guarded window
     };
 
+    // A release the window system sent for a key (by its scan code), and whether the press
+    // of the same moment followed it (the pair a held key's repeat comes as).
+    struct Birakma {
+        quint64 zaman = 0;
+        bool cift = false;
+    };
+
     static int tusKodu(const QKeyEvent* e);
+    // The key was let go between its last event we saw and this press, by what the window
+    // system itself sent.
+    bool aradaBirakildi(const QKeyEvent* e, const Tus& t) const;
     static QObject* korunan(QObject* nesne);
     Tus& durum(int kod);
     // Classifies and notes the event, unless it is the key's last one asked again.
     bool sinifla(const QKeyEvent* e);
 
     QHash<int, Tus> tuslar_;
+    QHash<quint32, QList<Birakma>> birakmalar_;
 };
 
 } // namespace dorvale

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <cstdint>
+#include <cstring>
+
 namespace dorvale {
 
 namespace {
@@ -13,6 +16,20 @@ constexpr char kKorunan[] = "dorvaleTusKorumasi";
 // The first repeat comes after the repeat delay (well under a second), the next ones many
 // times a second.
 constexpr quint64 kUnutma = 1000;
+// The releases kept per key: a few are enough to span the time since its last event we saw.
+constexpr qsizetype kBirakmaSayisi = 8;
+
+// The X protocol's key events as they come from the server (the same 32-byte layout for a
+// press and a release): the kind, the key's code and the server's time in milliseconds,
+// which is also what the key events of the application carry.
+constexpr std::uint8_t kXTusBasildi = 2;
+constexpr std::uint8_t kXTusBirakildi = 3;
+struct XTusOlayi {
+    std::uint8_t tur;
+    std::uint8_t kod;
+    std::uint16_t sira;
+    std::uint32_t zaman;
+};
 } // namespace
 
 TusBekcisi::TusBekcisi(QObject* parent)
@@ -25,8 +42,10 @@ TusBekcisi& TusBekcisi::kur()
     if (!bekci) {
         QCoreApplication* uyg = QCoreApplication::instance();
         bekci = new TusBekcisi(uyg);
-        if (uyg)
+        if (uyg) {
             uyg->installEventFilter(bekci);
+            uyg->installNativeEventFilter(bekci);
+        }
     }
     return *bekci;
 }
@@ -58,6 +77,42 @@ TusBekcisi::Tus& TusBekcisi::durum(int kod)
     return tuslar_[kod];
 }
 
+bool TusBekcisi::nativeEventFilter(const QByteArray& tur, void* ileti, qintptr* sonuc)
+{
+    Q_UNUSED(sonuc);
+    if (!ileti || tur != "xcb_generic_event_t")
+        return false;
+    XTusOlayi x;
+    std::memcpy(&x, ileti, sizeof x);
+    const std::uint8_t cins = x.tur & 0x7f;
+    if (cins == kXTusBirakildi) {
+        QList<Birakma>& l = birakmalar_[x.kod];
+        l.append({ x.zaman, false });
+        if (l.size() > kBirakmaSayisi)
+            l.removeFirst();
+    } else if (cins == kXTusBasildi) {
+        // A press of the same moment as a release: the two are a held key's repeat.
+        auto it = birakmalar_.find(x.kod);
+        if (it != birakmalar_.end() && !it->isEmpty() && it->last().zaman == x.zaman)
+            it->last().cift = true;
+    }
+    return false;
+}
+
+bool TusBekcisi::aradaBirakildi(const QKeyEvent* e, const Tus& t) const
+{
+    const quint64 zaman = e->timestamp();
+    if (e->nativeScanCode() == 0 || zaman == 0 || t.zaman == 0)
+        return false;
+    const auto it = birakmalar_.constFind(e->nativeScanCode());
+    if (it == birakmalar_.constEnd())
+        return false;
+    for (const Birakma& b : *it)
+        if (!b.cift && b.zaman >= t.zaman && b.zaman < zaman)
+            return true;
+    return false;
+}
+
 bool TusBekcisi::sinifla(const QKeyEvent* e)
 {
     const int tur = e->type();
@@ -69,6 +124,9 @@ bool TusBekcisi::sinifla(const QKeyEvent* e)
 
     bool taze = true;
     if (tur != QEvent::KeyRelease) {
+        // Let go meanwhile where we could not see it (in a window a box blocks): not held.
+        if (t.basili && aradaBirakildi(e, t))
+            t.basili = false;
         // Still down: the presses that follow are its repeats, while they come soon after
         // (a release lost on the way, when the focus went to another program, does not
         // hold the key for ever). An event without a time was made by a program: only its
@@ -102,6 +160,16 @@ bool TusBekcisi::taze(const QKeyEvent* e)
 bool TusBekcisi::eventFilter(QObject* nesne, QEvent* olay)
 {
     const auto tur = olay->type();
+    if (tur == QEvent::Show && nesne->property(kKorunan).toBool()) {
+        // Shown anew (one box asks one question after another): a key pressed in its last
+        // showing is from before this one.
+        for (Tus& t : tuslar_)
+            if (t.sahipVar && t.sahip == nesne) {
+                t.sahip = nullptr;
+                t.sahipVar = false;
+            }
+        return false;
+    }
     if (tur == QEvent::ApplicationDeactivate) {
         // The keys go to another program now: their releases are not ours to see.
         for (Tus& t : tuslar_)

@@ -24,8 +24,11 @@ bool SaatKutusu::eventFilter(QObject* kutu, QEvent* olay)
     const QString gorunen = kutu->property("displayText").toString();
     if (kutu->property("cursorPosition").toInt() < gorunen.size())
         return false;
+    // A full time takes nothing more: a digit typed after its last place (a doubled key)
+    // never starts it again from the first place.
     const qsizetype bos = gorunen.indexOf(u'_');
-    kutu->setProperty("cursorPosition", bos < 0 ? 0 : int(bos));
+    if (bos >= 0)
+        kutu->setProperty("cursorPosition", int(bos));
     return false;
 }
 
