@@ -191,7 +191,7 @@ void ZilMotoru::tenefusBitti()
 {
     cikisYayini_ = false;
     yayinBekliyor_ = false;
-    b_.tenefusYayini = false;
+    // The music room's one end of the break (its broadcast flag too).
     muzik_.tenefusuBitir();
 }
 

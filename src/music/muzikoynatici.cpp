@@ -241,12 +241,17 @@ void MuzikOynatici::yayiniBitir()
     durdur();
 }
 
-void MuzikOynatici::zilIcinDuraklat()
+void MuzikOynatici::beklet(Bekletme neden)
 {
     if (!caliyor())
         return;
     muzik_.pause();
-    bekletme_ = Bekletme::Zil;
+    bekletme_ = neden;
+}
+
+void MuzikOynatici::zilIcinDuraklat()
+{
+    beklet(Bekletme::Zil);
 }
 
 void MuzikOynatici::zilIcinDevam()
@@ -278,10 +283,7 @@ void MuzikOynatici::elleCalmaBasarisiz()
 
 void MuzikOynatici::onizlemeIcinDuraklat()
 {
-    if (!caliyor())
-        return;
-    muzik_.pause();
-    bekletme_ = Bekletme::Onizleme;
+    beklet(Bekletme::Onizleme);
 }
 
 void MuzikOynatici::onizlemeBitti()

@@ -129,6 +129,8 @@ signals:
 
 private:
     void acikYaz(bool acik);
+    // Music that plays pauses, waiting for `neden` to end.
+    void beklet(Bekletme neden);
     void devamEt();
     void atla(bool hataSonrasi);
     void atlamaBitti();

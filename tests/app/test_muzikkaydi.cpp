@@ -97,7 +97,8 @@ TEST_F(MuzikKaydiAyarlar, ListeKaydiYazilanAyarlariAtmaz)
     ASSERT_EQ(adlar(sabah), (QStringList { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s, u"cikis.mp3"_s }));
 
     for (const Yazilan& y : l)
-        EXPECT_EQ(y.gosterilen(sayfa()), y.beklenen) << y.ne << ": the settings page after the playlist save";
+        EXPECT_EQ(y.gosterilen(sayfa()).toStdString(), y.beklenen.toStdString())
+            << y.ne << ": the settings page after the playlist save";
     auto* liste = sayfa().findChild<QComboBox*>(u"cmbListe0"_s);
     ASSERT_NE(liste, nullptr);
     EXPECT_EQ(liste->currentText(), u"Teneffüs"_s) << "the broadcast playlist stays chosen";
@@ -105,7 +106,7 @@ TEST_F(MuzikKaydiAyarlar, ListeKaydiYazilanAyarlariAtmaz)
     // The hide saves the settings automatically.
     uyg->pencere().gizle();
     for (const Yazilan& y : l)
-        EXPECT_EQ(y.saklanan(), y.beklenen) << y.ne << ": stored by the automatic save";
+        EXPECT_EQ(y.saklanan().toStdString(), y.beklenen.toStdString()) << y.ne << ": stored by the automatic save";
 }
 
 } // namespace

@@ -201,7 +201,7 @@ TEST_P(CikisKaybi, TheLossIsTheOutputsAndTheBreakMusicComesBack)
     kos(k.duyulur);
     EXPECT_TRUE(duyuluyor(muzikCalar)) << "no break music at " << k.duyulur.toString(u"HH:mm:ss"_s).toStdString();
     if (k.ayniParca) {
-        EXPECT_EQ(muzikCalar.url(), parca) << "the paused track goes on, not the next one";
+        EXPECT_EQ(muzikCalar.url().toStdString(), parca.toStdString()) << "the paused track goes on, not the next one";
     }
     EXPECT_EQ(calar->kuyruk().sayi(), kParcalar.size()) << "no track left the queue";
     for (const QString& m : metinler())
