@@ -17,26 +17,11 @@ namespace dorvale {
 
 namespace kr = zilkurallari;
 
-void ZilMotoru::elleCalmaIcinMuzikDuraklat()
-{
-    elleMuzikDuraklatildi_ = false;
-    if (!muzikCaliyor())
-        return;
-    // As the music page's own pause: the music and its captions ("Yürüt") agree.
-    muzik_.mediaPlay();
-    elleMuzikDuraklatildi_ = true;
-}
-
 void ZilMotoru::elleCalmaBasarisiz()
 {
     elleCalmaNo_ = 0;
     timer1_[0].stop(); // nothing rang: no play length runs out, no announcement follows
-    if (elleMuzikDuraklatildi_) {
-        elleMuzikDuraklatildi_ = false;
-        MediaPlayer* m = muzik_.mediaPlayer();
-        if (m && m->playState() == MediaPlayer::Paused)
-            muzik_.mediaPlay(); // resumes, "Duraklat" again
-    }
+    muzik_.elleCalmaBasarisiz(); // the music the ring paused goes on
 }
 
 void ZilMotoru::zilcal(int zilIndex)
@@ -67,7 +52,7 @@ void ZilMotoru::simdiCal(int zilIndex)
     anonsBekleniyor_ = b_.anonsvar;
     zilcal(zilIndex);
     elleCalmaNo_ = calmaNo_;
-    elleCalmaIcinMuzikDuraklat();
+    muzik_.elleCalmaIcinDuraklat();
     b_.sesAcik = true;
     calanButon_ = zilIndex;
     barcalCaliyor_ = true;
@@ -223,7 +208,7 @@ void ZilMotoru::barOzelZil_ButtonClick(int index, const QString& key)
     eskiSesiBirak();
     sesiYukle(yol);
     elleCalmaNo_ = calmaNo_;
-    elleCalmaIcinMuzikDuraklat();
+    muzik_.elleCalmaIcinDuraklat();
     b_.sesAcik = true;
     calanButon_ = index;
     ozelZilCaliyor_ = true;

@@ -140,7 +140,7 @@ void ZilMotoru::uyari()
         if (b_.tenefusYayini)
             tenefusBitti();
         else if (muzikCaliyor())
-            muzikDurdur();
+            muzik_.durdur();
     }
 }
 
@@ -388,16 +388,13 @@ void ZilMotoru::timerUyari_Timer()
     if (karar.calanTur == kr::CikisZili && (son || liste_.ziller[k + 1].ziltip == OnceZili))
         anons = false;
     b_.anonsvar = anons;
-    muzikDuraklatildi_ = false;
     eskiSesiBirak();
     calanTur_ = karar.calanTur;
     switch (karar.muzik) {
     case kr::MuzikEylemi::KuralM:
         if (ayar_.chkYayin && ayar_.chkZil[2] && ayar_.chkDevamEt && muzikCaliyor()) {
             // The music plays on to the teacher bell; a preview does not.
-            muzik_.mediaPlayer()->pause();
-            muzikDuraklatildi_ = true;
-            muzik_.onizlemeyiBitir();
+            muzik_.zilIcinDuraklat();
         } else {
             tenefusBitti();
         }
@@ -465,7 +462,7 @@ void ZilMotoru::fadeOutKur(const GunZili& z, const QDateTime& simdiSn)
             son = z.saat.addSecs(sayi(ayar_.txtsonra) + sayi(ayar_.txtSure[0]));
     }
     const qint64 kalan = simdiSn.secsTo(son);
-    if (kalan <= 0 || kalan > std::max(ayar_.slider2, muzik_.mediaPlayer()->volume()))
+    if (kalan <= 0 || kalan > std::max(ayar_.slider2, muzik_.muzikSesi()))
         return;
     fadeZili_ = z.saat;
     muzik_.fadeOutZamanla(son);
@@ -489,9 +486,8 @@ void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
     if (!b_.uyariAktif && !b_.tenefusYayini)
         return;
     // Music playing on to the teacher bell this entry bell armed ends there; a preview ends now.
-    MediaPlayer* p = muzik_.mediaPlayer();
-    if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive() && p
-        && p->playState() == MediaPlayer::Playing) {
+    if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive()
+        && muzikCaliyor()) {
         muzik_.onizlemeyiBitir();
         return;
     }

@@ -42,10 +42,10 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
             onAcikGuncelle();
         }
         uyariKapat();
-        if (muzikDuraklatildi_ && !anonsBekleniyor_) {
-            muzikDevam();
-            muzikDuraklatildi_ = false;
-        }
+        // Music paused for this bell goes on as it was paused, never through the music
+        // page's play key (which may ask a question, and would start a stopped queue).
+        if (!anonsBekleniyor_)
+            muzik_.zilIcinDevam();
         if (basliklariGeriAl()) {
             if (!anonsBekleniyor_)
                 sesiBirak();
@@ -55,10 +55,7 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
             anonsCaliyor_ = false;
             anonsBekleniyor_ = false;
             sesiBirak();
-            if (muzikDuraklatildi_) {
-                muzikDevam();
-                muzikDuraklatildi_ = false;
-            }
+            muzik_.zilIcinDevam();
         } else if (!anonsCaliyor_ && calanTur_ >= 0 && calanTur_ <= 3) {
             // A sound that ends by itself while its play-length watch still runs (it is shorter
             // than its play length, or the length is 0 and it plays to its end) has its end step
@@ -127,11 +124,7 @@ void ZilMotoru::yayiniBaslat()
         const int secili = muzik_.lstPlaySecili();
         sira = secili >= 0 && secili < listeler.size() ? secili : 0;
     }
-    muzik_.muzikleriYukle(static_cast<qint16>(listeler[sira].second));
-    if (MediaPlayer* p = muzik_.mediaPlayer())
-        p->stop();
-    b_.tenefusYayini = true;
-    muzik_.mediaPlay();
+    muzik_.yayiniBaslat(static_cast<qint16>(listeler[sira].second));
 }
 
 void ZilMotoru::timerOgrt_Timer()
@@ -196,11 +189,9 @@ void ZilMotoru::ogretmenDusur()
 // page sounds on into the lesson.
 void ZilMotoru::tenefusBitti()
 {
-    muzikDuraklatildi_ = false;
-    elleMuzikDuraklatildi_ = false;
     cikisYayini_ = false;
     yayinBekliyor_ = false;
-    b_.tenefusYayini = false;
+    // The music room's one end of the break (its broadcast flag too).
     muzik_.tenefusuBitir();
 }
 

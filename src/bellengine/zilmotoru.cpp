@@ -75,8 +75,6 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     connect(&mediaZil_, &MediaPlayer::playStateChange, this, &ZilMotoru::mediaZil_PlayStateChange);
     connect(&mediaZil_, &MediaPlayer::mediaError, this, &ZilMotoru::mediaZil_MediaError);
     mediaZil_.setAutoStart(false);
-    if (MediaPlayer* p = muzik_.mediaPlayer())
-        calarEkle(*p);
 }
 
 void ZilMotoru::calarEkle(MediaPlayer& calar)
@@ -143,22 +141,7 @@ bool ZilMotoru::zilCaliyor() const
 
 bool ZilMotoru::muzikCaliyor() const
 {
-    MediaPlayer* p = muzik_.mediaPlayer();
-    return p && p->playState() == MediaPlayer::Playing;
-}
-
-void ZilMotoru::muzikDurdur()
-{
-    muzik_.barPlay_ButtonClick(u"stop"_s);
-}
-
-// Music paused for a bell resumes as it was paused: on the player itself, never through the
-// music page's play key (which may ask a question, and would start a stopped queue).
-void ZilMotoru::muzikDevam()
-{
-    MediaPlayer* p = muzik_.mediaPlayer();
-    if (p && p->playState() == MediaPlayer::Paused)
-        p->play();
+    return muzik_.muzikCaliyor();
 }
 
 bool ZilMotoru::calarCaliyor() const

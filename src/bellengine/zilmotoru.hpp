@@ -118,7 +118,7 @@ public:
     int calanTur() const { return calanTur_; }
     bool anonsBekleniyor() const { return anonsBekleniyor_; }
     bool anonsCaliyor() const { return anonsCaliyor_; }
-    bool muzikDuraklatildi() const { return muzikDuraklatildi_; }
+    bool muzikDuraklatildi() const { return muzik_.zilIcinDuraklatildi(); }
     bool elleCalindi() const { return elleCalindi_; }
     bool donanimSesAcik() const { return kapi_.donanimSesAcik(); }
     // The end-of-day question was asked today (start-up holds it during its build).
@@ -192,9 +192,6 @@ private:
     bool kendiZiliCaliyor() const;
     bool zilCaliyor() const;
     bool muzikCaliyor() const;
-    void muzikDurdur();
-    void muzikDevam();
-    void elleCalmaIcinMuzikDuraklat();
     void elleCalmaBasarisiz();
     void sesiYukle(const QString& dosya);
     void cal(const QString& varsayilan, bool yedekli);
@@ -253,7 +250,6 @@ private:
     bool normalZil_ = false;
     bool varsayilanaDon_ = false;
     bool elleCalindi_ = false;
-    bool muzikDuraklatildi_ = false;
     bool barcalCaliyor_ = false;
     bool ozelZilCaliyor_ = false;
     int calanButon_ = 0;
@@ -274,7 +270,6 @@ private:
     bool cikisAnons_ = false; // the announcement playing follows an exit bell
     quint64 basarisizCalmaNo_ = 0; // the sound whose play failed for good
     quint64 elleCalmaNo_ = 0; // the sound rung by hand (ring-now, custom bell)
-    bool elleMuzikDuraklatildi_ = false; // that ring paused the break music
     bool hataKutusuAcik_ = false;
     quint64 uyariCalmaNo_ = 0; // the sound the pop-up was opened for
     bool uyariAcik_ = false;

@@ -39,16 +39,14 @@ void MuzikCalar::muzikleriYukle(qint16 listeId)
         enable(!kuyruk_.bos());
         return;
     }
-    const auto bekleyen = std::find_if(bekleyenler_.cbegin(), bekleyenler_.cend(),
-        [listeId](const BekleyenKuyruk& k) { return k.listeId == listeId; });
     QVector<Parca> parcalar;
     QSet<int> hataylaCikanlar;
-    const bool geriGeliyor = bekleyen != bekleyenler_.cend();
+    std::optional<BekleyenKuyruk> geri = bekleyenler_.al(listeId);
+    const bool geriGeliyor = geri.has_value();
     if (geriGeliyor) {
         // The changes kept for this playlist come back into the queue, still unsaved.
-        parcalar = bekleyen->parcalar;
-        hataylaCikanlar = bekleyen->hataylaCikanlar;
-        bekleyenler_.erase(bekleyen);
+        parcalar = std::move(geri->parcalar);
+        hataylaCikanlar = geri->hataylaCikanlar;
     } else {
         try {
             parcalar = CalmaListesiDeposu::parcalar(listeId);
@@ -61,16 +59,14 @@ void MuzikCalar::muzikleriYukle(qint16 listeId)
     if (kuyrukDegisik()) {
         // The queue's unsaved changes are kept for the playlist they were made on; the flag
         // stays set, so the hide and exit questions still offer to save them.
-        const int id = kuyrukListeId_;
-        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
-        bekleyenler_.append({ id, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
+        bekleyenler_.sakla({ kuyrukListeId_, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
     }
     kuyruk_.doldur(std::move(parcalar));
     kuyrukYenilendi();
     // An edit begun on a track of the replaced queue ends: "Değiştir" would put the file in
     // the place of another playlist's track.
-    duzenlemeyiBitir();
-    hataliYollar_.clear();
+    kutu_.duzenlemeyiBitir();
+    oynatici_.hatalariUnut();
     hataylaCikanlar_ = hataylaCikanlar;
     kuyrukListesiniAyarla(listeId);
     degisiklikIsaretle(geriGeliyor);
@@ -84,7 +80,7 @@ void MuzikCalar::yuklemeSecimi(int onceki)
     if (kuyruk_.bos())
         return;
     if (chkKarisik_ == 1) {
-        siradakiParca(true, true);
+        oynatici_.siradakiParca(true, true);
         if (kuyruk_.secili() < 0)
             kuyruk_.sec(0);
     } else {
@@ -100,17 +96,7 @@ bool MuzikCalar::kuyrukDegisik() const
 void MuzikCalar::degisiklikIsaretle(bool kuyrukDegisik)
 {
     kuyrukDegisik_ = kuyrukDegisik;
-    b_.calmaListesiDegisti = kuyrukDegisik_ || !bekleyenler_.isEmpty();
-}
-
-void MuzikCalar::duzenlemeyiBitir()
-{
-    if (!b_.duzenlemeModu && duzenlenenIndex_ < 0)
-        return;
-    b_.duzenlemeModu = false;
-    duzenlenenIndex_ = -1;
-    btnEkleBasligi_ = u"Listeye Ekle"_s;
-    emit durumDegisti();
+    b_.calmaListesiDegisti = kuyrukDegisik_ || !bekleyenler_.bos();
 }
 
 QStringList MuzikCalar::degisenListeler() const
@@ -118,17 +104,13 @@ QStringList MuzikCalar::degisenListeler() const
     QStringList adlar;
     if (kuyrukDegisik())
         adlar << kuyrukListeAdi_;
-    for (const BekleyenKuyruk& k : bekleyenler_)
-        adlar << k.listeAdi;
+    adlar << bekleyenler_.adlar();
     return adlar;
 }
 
 QList<int> MuzikCalar::bekleyenListeler() const
 {
-    QList<int> l;
-    for (const BekleyenKuyruk& k : bekleyenler_)
-        l << k.listeId;
-    return l;
+    return bekleyenler_.listeler();
 }
 
 void MuzikCalar::kuyrukListesiniAyarla(int listeId)
@@ -167,24 +149,20 @@ void MuzikCalar::listeYukle()
     if (lstPlay_.isEmpty() || lstPlaySecili_ < 0 || lstPlaySecili_ >= lstPlay_.size())
         return;
     const auto [ad, id] = lstPlay_.at(lstPlaySecili_);
-    // Loading ends the music as "Durdur" does: the player reports Stopped, so the sound gate
-    // closes when nothing else plays, and the break broadcast is over: music started after it
-    // is the user's own, without the break's fades.
-    const int durum = mediaPlayer_.playState();
-    if (durum == MediaPlayer::Playing || durum == MediaPlayer::Paused)
-        barPlay_ButtonClick(u"stop"_s);
-    b_.tenefusYayini = false;
-    timer4_.stop();
-    timer5_.stop();
+    // Loading ends the music whatever it is doing (playing, paused, between two tracks), as
+    // "Durdur" does: the player reports Stopped, so the sound gate closes when nothing else
+    // plays, and the break broadcast is over: music started after it is the user's own,
+    // without the break's fades.
+    oynatici_.yayiniBitir();
     b_.calmaListeId = static_cast<qint16>(id);
     b_.calmaListeAdi = ad;
     aktifListeyiGoster();
     muzikleriYukle(static_cast<qint16>(id));
     ayarkaydet();
-    mediaPlayer_.setAutoStart(false);
-    parcayiYukle(0);
-    // "play" offers to start the loaded playlist, and starting asks the classroom question.
-    yurutBasligiYaz(yurutMetni());
+    oynatici_.otomatikBaslama(false);
+    oynatici_.parcayiYukle(0);
+    // "play" offers to start the loaded playlist ("Yürüt", as the stop left it), and starting
+    // asks the classroom question.
 }
 
 void MuzikCalar::ayarkaydet()
@@ -269,23 +247,19 @@ void MuzikCalar::kaydet(int index, bool& devamet, const Baslangic& bas)
 bool MuzikCalar::bekleyenleriKaydet()
 {
     bool hepsi = true;
-    QList<int> kimler;
-    for (const BekleyenKuyruk& k : std::as_const(bekleyenler_))
-        kimler << k.listeId;
-    for (const int listeId : std::as_const(kimler)) {
-        auto bul = [this, listeId] {
-            return std::find_if(bekleyenler_.begin(), bekleyenler_.end(),
-                [listeId](const BekleyenKuyruk& k) { return k.listeId == listeId; });
-        };
-        auto it = bul();
-        if (it == bekleyenler_.end())
+    const QList<int> kimler = bekleyenler_.listeler();
+    for (const int listeId : kimler) {
+        const BekleyenKuyruk* it = bekleyenler_.bul(listeId);
+        if (!it)
             continue;
         // A queue that named no playlist asks for a name, as "Listeyi Farklı Kaydet" does.
-        auto hedef = kayitHedefi(0, it->listeId, it->listeAdi);
+        // (A copy of the name: the question runs the event loop, which may change what is kept.)
+        const QString ad = it->listeAdi;
+        auto hedef = kayitHedefi(0, listeId, ad);
         // The name question let the bell engine run: the kept changes are looked up again
         // (a load may have brought them back into the queue, which saves them itself).
-        it = bul();
-        if (it == bekleyenler_.end())
+        it = bekleyenler_.bul(listeId);
+        if (!it)
             continue;
         if (!hedef) {
             hepsi = false;
@@ -295,7 +269,7 @@ bool MuzikCalar::bekleyenleriKaydet()
         if (k.parcalar.isEmpty()) {
             // An emptied queue is never written over its playlist's tracks (its own save says
             // "Listede Müzik Yok"): its removals are stored already, a clear changes no row.
-            bekleyenler_.erase(it);
+            bekleyenler_.birak(listeId);
             continue;
         }
         try {
@@ -311,7 +285,7 @@ bool MuzikCalar::bekleyenleriKaydet()
             hepsi = false;
             continue;
         }
-        bekleyenler_.removeIf([listeId](const BekleyenKuyruk& b) { return b.listeId == listeId; });
+        bekleyenler_.birak(listeId);
         if (hedef->adSoruldu) // as a save of the queue would have done: the named playlist is the active one
             aktifListeYap(hedef->id, hedef->ad);
     }
@@ -321,13 +295,12 @@ bool MuzikCalar::bekleyenleriKaydet()
 
 void MuzikCalar::cmdSave_Click(int index)
 {
-    if (index == 0 && !bekleyenler_.isEmpty()) {
+    if (index == 0 && !bekleyenler_.bos()) {
         // Changes kept from a queue that a break broadcast replaced go into their own
         // playlists; the queue shown is saved too when it has changes of its own.
         bekleyenleriKaydet();
         if (!kuyrukDegisik()) {
             calmaListeleriYukle();
-            emit ayarYukleIstendi();
             return;
         }
     }
@@ -368,13 +341,11 @@ void MuzikCalar::cmdSave_Click(int index)
     }
     if (!gosteriyor) {
         // The queue shown (break music) and its own changes stay as they are.
-        const int id = bas.listeId;
-        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        bekleyenler_.birak(bas.listeId);
         degisiklikIsaretle(kuyrukDegisik());
         if (hedef->adSoruldu)
             aktifListeYap(hedef->id, hedef->ad);
         calmaListeleriYukle();
-        emit ayarYukleIstendi();
         return;
     }
     hedefiUygula(*hedef);
@@ -382,8 +353,9 @@ void MuzikCalar::cmdSave_Click(int index)
     for (int i = 0; i < kimlikler.size(); ++i)
         kuyruk_.kimlikAta(i, kimlikler[i]);
     emit kuyrukDegisti();
+    // The lists show the playlists again. The settings page keeps its broadcast choice by
+    // its ID and is not reloaded: what is typed there and not yet saved stays.
     calmaListeleriYukle();
-    emit ayarYukleIstendi();
 }
 
 void MuzikCalar::yeniListe()
@@ -423,9 +395,7 @@ void MuzikCalar::listeAdDegistir()
     lstPlay_[lstPlaySecili_].first = yeni;
     if (id == kuyrukListeId_)
         kuyrukListeAdi_ = yeni;
-    for (BekleyenKuyruk& k : bekleyenler_)
-        if (k.listeId == id)
-            k.listeAdi = yeni;
+    bekleyenler_.adDegisti(id, yeni);
     if (id == b_.calmaListeId) {
         // The active playlist's name is what a later "Listeyi Kaydet" writes back.
         b_.calmaListeAdi = yeni;
@@ -460,7 +430,7 @@ void MuzikCalar::listeSil()
         // The queue showed the deleted playlist: it empties (a playing track goes on).
         kuyruk_.temizle();
         kuyrukYenilendi();
-        duzenlemeyiBitir();
+        kutu_.duzenlemeyiBitir();
         kuyrukListeId_ = 0;
         kuyrukListeAdi_.clear();
         hataylaCikanlar_.clear();
@@ -468,7 +438,7 @@ void MuzikCalar::listeSil()
         emit kuyrukDegisti();
     }
     // The changes kept for the deleted playlist go with it.
-    bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+    bekleyenler_.birak(id);
     degisiklikIsaretle(kuyrukDegisik());
     if (aktif) {
         b_.calmaListeId = 0;

@@ -1,6 +1,7 @@
-// The queue's steps with their boxes: the add-a-file box and its preview, adding, replacing
-// and removing tracks, clearing the queue. A step that asks first acts on the playlist it
-// began on, whatever the bell engine has put in the queue while its box stood.
+// The queue's steps with their boxes: the add-a-file box's keys (its state and preview are
+// DosyaKutusu's), adding, replacing and removing tracks, clearing the queue. A step that asks
+// first acts on the playlist it began on, whatever the bell engine has put in the queue while
+// its box stood.
 
 #include "muzikcalar.hpp"
 
@@ -53,8 +54,9 @@ void MuzikCalar::cmdGozat_Click()
     const Baslangic bas = baslangic();
     // The track an edit named when the dialog opened (a hand-over ends the edit meanwhile).
     std::optional<QPair<int, Parca>> duzenlenen;
-    if (b_.duzenlemeModu && duzenlenenIndex_ >= 0 && duzenlenenIndex_ < kuyruk_.sayi())
-        duzenlenen = QPair<int, Parca> { duzenlenenIndex_, kuyruk_.parca(duzenlenenIndex_) };
+    const int d = kutu_.duzenlenen();
+    if (kutu_.duzenleniyor() && d >= 0 && d < kuyruk_.sayi())
+        duzenlenen = QPair<int, Parca> { d, kuyruk_.parca(d) };
     const QString dosya = prompts_.openFile(QString(), klasor, muzikFiltresi());
     if (dosya.isEmpty())
         return;
@@ -71,26 +73,19 @@ void MuzikCalar::cmdGozat_Click()
     // The queue was replaced while the dialog stood: the file goes into the playlist it was
     // chosen for, as an unsaved change of that playlist.
     media3_.stop();
-    baslangicaEkle(bas, { { txtAciklama_.trimmed(), lblPath_.trimmed(), 0 } }, duzenlenen);
-    lblPath_Change(QString());
-    txtAciklama_Change(QString());
+    baslangicaEkle(bas, { { kutu_.ad().trimmed(), kutu_.yol().trimmed(), 0 } }, duzenlenen);
+    kutu_.bosalt();
 }
 
 void MuzikCalar::btnEkle_Click()
 {
-    const QString adi = txtAciklama_.trimmed();
-    const QString yol = lblPath_.trimmed();
-    if (b_.duzenlemeModu && kuyruk_.degistir(duzenlenenIndex_, adi, yol)) {
-        btnEkleBasligi_ = u"Listeye Ekle"_s;
-        b_.duzenlemeModu = false;
-    } else {
-        if (b_.duzenlemeModu) {
-            // The edited track is gone (the queue was replaced meanwhile): the file is added.
-            btnEkleBasligi_ = u"Listeye Ekle"_s;
-            b_.duzenlemeModu = false;
-        }
+    const QString adi = kutu_.ad().trimmed();
+    const QString yol = kutu_.yol().trimmed();
+    const bool degisti = kutu_.duzenleniyor() && kuyruk_.degistir(kutu_.duzenlenen(), adi, yol);
+    // An edited track that is gone (the queue was replaced meanwhile): the file is added.
+    kutu_.duzenlemeyiBitir();
+    if (!degisti)
         kuyruk_.ekle({ adi, yol, 0 });
-    }
     media3_.stop();
     eklendi();
 }
@@ -98,10 +93,9 @@ void MuzikCalar::btnEkle_Click()
 // Tracks were added to the queue shown: the box empties and the queue's buttons are on.
 void MuzikCalar::eklendi()
 {
-    hataliYollar_.clear();
+    oynatici_.hatalariUnut();
     emit kuyrukDegisti();
-    lblPath_Change(QString());
-    txtAciklama_Change(QString());
+    kutu_.bosalt();
     degisiklikIsaretle(true);
     aktiflik(true);
     if (kuyruk_.secili() < 0)
@@ -130,8 +124,7 @@ void MuzikCalar::btnCokluSecim_Click()
         // The queue was replaced while the dialog stood: the files go into the playlist they
         // were chosen for.
         baslangicaEkle(bas, yeni, std::nullopt);
-        lblPath_Change(QString());
-        txtAciklama_Change(QString());
+        kutu_.bosalt();
         return;
     }
     for (const Parca& p : std::as_const(yeni))
@@ -141,66 +134,20 @@ void MuzikCalar::btnCokluSecim_Click()
 
 void MuzikCalar::cmdCal_Click(int index)
 {
-    if (index == 1) {
-        media3_.stop();
-        cmdCalBasligi_ = u"Çal"_s;
-        // Only the preview's own share of the sound ends: a bell or announcement plays on.
-        b_.sesAcik = false;
-        if (zil_)
-            zil_->sesiBirak();
-        emit durumDegisti();
-        return;
-    }
-    if (index != 0)
-        return;
-    if (cmdCalBasligi_ == u"Çal") {
-        if (zil_ && !zil_->sesCal())
-            return;
-        b_.sesAcik = true;
-        if (mediaPlayer_.playState() == MediaPlayer::Playing)
-            mediaPlayer_.pause();
-        media3_.setMute(false);
-        media3_.setAutoStart(true);
-        // The music level, not the music player's volume, which a fade-out leaves at 0.
-        media3_.setVolume(muzikSeviyesi());
-        media3Klip_ = false;
-        cmdCalBasligi_ = u"Duraklat"_s;
-        emit durumDegisti();
-        media3_.setUrl(lblPath_.trimmed());
-    } else if (cmdCalBasligi_ == u"Duraklat") {
-        media3_.pause();
-        cmdCalBasligi_ = u"Devam Et"_s;
-        b_.sesAcik = false;
-        if (zil_)
-            zil_->sesiBirak();
-        emit durumDegisti();
-    } else if (cmdCalBasligi_ == u"Devam Et") {
-        b_.sesAcik = true;
-        if (mediaPlayer_.playState() == MediaPlayer::Playing)
-            mediaPlayer_.pause();
-        media3_.play();
-        cmdCalBasligi_ = u"Duraklat"_s;
-        emit durumDegisti();
-    }
+    if (index == 0)
+        kutu_.calTusu();
+    else if (index == 1)
+        kutu_.durdur();
 }
 
 void MuzikCalar::lblPath_Change(const QString& metin)
 {
-    if (lblPath_ == metin)
-        return;
-    lblPath_ = metin;
-    cmdCalEtkin_ = !lblPath_.isEmpty();
-    btnEkleEtkin_ = !txtAciklama_.isEmpty() && !lblPath_.isEmpty();
-    cmdCal_Click(1);
+    kutu_.yolYaz(metin);
 }
 
 void MuzikCalar::txtAciklama_Change(const QString& metin)
 {
-    if (txtAciklama_ == metin)
-        return;
-    txtAciklama_ = metin;
-    btnEkleEtkin_ = !txtAciklama_.isEmpty() && !lblPath_.isEmpty();
-    emit durumDegisti();
+    kutu_.adYaz(metin);
 }
 
 void MuzikCalar::chkOtoEkle_Click(bool deger)
@@ -215,13 +162,7 @@ void MuzikCalar::cmdDegis_Click()
     const int c = kuyruk_.secili();
     if (c < 0)
         return;
-    const Parca p = kuyruk_.parca(c);
-    lblPath_Change(p.yol);
-    txtAciklama_Change(p.adi);
-    b_.duzenlemeModu = true;
-    duzenlenenIndex_ = c;
-    btnEkleBasligi_ = u"Değiştir"_s;
-    emit durumDegisti();
+    kutu_.duzenle(c, kuyruk_.parca(c));
 }
 
 void MuzikCalar::cmdDelete_Click()
@@ -268,18 +209,17 @@ void MuzikCalar::cmdClear_Click()
     if (!kuyrukGosteriyor(bas)) {
         // The queue asked about was replaced (break music plays): that queue is emptied, which
         // drops the changes kept for it; the queue shown and its music stay.
-        const int id = bas.listeId;
-        bekleyenler_.removeIf([id](const BekleyenKuyruk& k) { return k.listeId == id; });
+        bekleyenler_.birak(bas.listeId);
         degisiklikIsaretle(kuyrukDegisik());
         return;
     }
     kuyruk_.temizle();
     kuyrukYenilendi();
-    duzenlemeyiBitir();
+    kutu_.duzenlemeyiBitir();
     emit kuyrukDegisti();
     emit durumDegisti();
-    // The "stop" key: the caption reads "Yürüt" again and the empty queue does not move on.
-    barPlay_ButtonClick(u"stop"_s);
+    // The caption reads "Yürüt" again and the empty queue does not move on.
+    oynatici_.durdur();
 }
 
 void MuzikCalar::parcaKaldir(int i, bool kullanici)
@@ -294,8 +234,7 @@ void MuzikCalar::parcaKaldir(int i, bool kullanici)
             hataylaCikanlar_.insert(id);
     }
     kuyruk_.kaldir(i);
-    if (b_.duzenlemeModu && duzenlenenIndex_ >= i)
-        duzenlenenIndex_ = duzenlenenIndex_ == i ? -1 : duzenlenenIndex_ - 1;
+    kutu_.parcaKalkti(i);
     // A track that could not be played is no change of the user's.
     if (kullanici)
         degisiklikIsaretle(true);
@@ -305,7 +244,7 @@ void MuzikCalar::parcaKaldir(int i, bool kullanici)
         emit durumDegisti();
     } else {
         aktiflik(false);
-        barPlay_ButtonClick(u"stop"_s);
+        oynatici_.durdur();
     }
 }
 
@@ -358,15 +297,13 @@ void MuzikCalar::kuyrukYenilendi()
 
 MuzikCalar::BekleyenKuyruk* MuzikCalar::bekleyen(const Baslangic& bas, bool olustur)
 {
-    for (BekleyenKuyruk& k : bekleyenler_)
-        if (k.listeId == bas.listeId)
-            return &k;
+    if (BekleyenKuyruk* k = bekleyenler_.bul(bas.listeId))
+        return k;
     if (!olustur)
         return nullptr;
     // The queue had no changes when it was replaced, so the step found the playlist's
     // stored tracks.
-    bekleyenler_.append({ bas.listeId, bas.listeAdi, bas.parcalar, bas.hataylaCikanlar });
-    return &bekleyenler_.last();
+    return &bekleyenler_.sakla({ bas.listeId, bas.listeAdi, bas.parcalar, bas.hataylaCikanlar });
 }
 
 void MuzikCalar::baslangicaEkle(

@@ -20,26 +20,21 @@ MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlay
     std::mt19937& rastgele, QObject* parent)
     : QObject(parent)
     , b_(baglam)
-    , clock_(clock)
     , prompts_(prompts)
     , mediaPlayer_(mediaPlayer)
     , media3_(media3)
-    , rastgele_(rastgele)
+    , oynatici_(baglam, clock, mediaPlayer, media3, rastgele)
+    , kuyruk_(oynatici_.kuyruk())
+    , kutu_(baglam, media3, oynatici_)
 {
-    timer4_.setInterval(500);
-    timer5_.setInterval(500);
-    timer4_.setObjectName(u"Timer4"_s);
-    timer5_.setObjectName(u"Timer5"_s);
-    connect(&timer4_, &QTimer::timeout, this, &MuzikCalar::Timer4_Timer);
-    connect(&timer5_, &QTimer::timeout, this, &MuzikCalar::Timer5_Timer);
-    cikisDenemesi_.setSingleShot(true);
-    cikisDenemesi_.setInterval(3000);
-    connect(&cikisDenemesi_, &QTimer::timeout, this, &MuzikCalar::cikisDenemesi_Timer);
-
-    connect(&mediaPlayer_, &MediaPlayer::playStateChange, this, &MuzikCalar::mediaPlayer_PlayStateChange);
-    connect(&mediaPlayer_, &MediaPlayer::mediaError, this, &MuzikCalar::mediaPlayer_MediaError);
-    connect(&media3_, &MediaPlayer::playStateChange, this, &MuzikCalar::media3_PlayStateChange);
-    connect(&media3_, &MediaPlayer::mediaError, this, &MuzikCalar::media3_MediaError);
+    connect(&kutu_, &DosyaKutusu::degisti, this, &MuzikCalar::durumDegisti);
+    // "Geçersiz bir dosya adı girdiniz.", and the file dialog again.
+    connect(&kutu_, &DosyaKutusu::gecersizDosya, this, &MuzikCalar::onizlemeHatasi);
+    connect(&oynatici_, &MuzikOynatici::acikDegisti, this,
+        [this](bool acik) { yurutBasligiYaz(acik ? duraklatMetni() : yurutMetni()); });
+    connect(&oynatici_, &MuzikOynatici::secimDegisti, this, &MuzikCalar::durumDegisti);
+    // A track that cannot be played leaves the queue; its stored row stays.
+    connect(&oynatici_, &MuzikOynatici::hataliParcaKaldir, this, [this](int i) { parcaKaldir(i, false); });
 
     // The players as the window's load finds them.
     mediaPlayer_.setAutoStart(true);
@@ -58,11 +53,6 @@ MuzikCalar::~MuzikCalar() = default;
 MediaPlayer* MuzikCalar::mediaPlayer()
 {
     return &mediaPlayer_;
-}
-
-QString MuzikCalar::atlamaKlibi()
-{
-    return programKlasoru() + u"/zil/s.wav"_s;
 }
 
 QString MuzikCalar::muzikFiltresi()
@@ -131,6 +121,12 @@ void MuzikCalar::yurutBasligiYaz(const QString& baslik)
     emit durumDegisti();
 }
 
+void MuzikCalar::seceneklerDegisti()
+{
+    oynatici_.secenekler(chkKarisik_, chkSarki_);
+    emit durumDegisti();
+}
+
 void MuzikCalar::ayarYaz(const QString& kolon, bool deger)
 {
     // A failed write is not fatal: the box keeps its value for this run.
@@ -194,7 +190,7 @@ void MuzikCalar::chkKarisik_Click(int deger)
             b_.tiklamaAktif = true;
         }
     }
-    emit durumDegisti();
+    seceneklerDegisti();
 }
 
 void MuzikCalar::chkSarki_Click(int deger)
@@ -209,7 +205,7 @@ void MuzikCalar::chkSarki_Click(int deger)
             b_.tiklamaAktif = true;
         }
     }
-    emit durumDegisti();
+    seceneklerDegisti();
 }
 
 void MuzikCalar::chkYinele_Click(bool deger)
@@ -231,7 +227,7 @@ void MuzikCalar::secenekleriGoster()
     // A box that stays on keeps its grey.
     chkKarisik_ = b_.ayar.chkKarisik ? (chkKarisik_ != 0 ? chkKarisik_ : 1) : 0;
     chkSarki_ = b_.ayar.chkSarki ? (chkSarki_ != 0 ? chkSarki_ : 1) : 0;
-    emit durumDegisti();
+    seceneklerDegisti();
 }
 
 void MuzikCalar::sesKapaliGoster()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "bekleyendegisiklikler.hpp"
+#include "dosyakutusu.hpp"
+#include "muzikoynatici.hpp"
 #include "servisler.hpp"
 #include "yurutmelistesi.hpp"
 
@@ -22,13 +25,15 @@ class MediaPlayer;
 class Prompts;
 class Shell;
 
-// The break music player: the play queue and its player, the next-track rule, the faulty
-// files, the fades, the player options, the add-a-file box and the playlists. It owns no
-// widget: the music page shows its state (the getters below) and calls its handlers; the
-// bell engine reaches it through MuzikServisi.
-// Its work is kept in one file per job: calma.cpp (playing and the queue, the next track,
-// the skip clip and faulty files), tenefus.cpp (the fades and the end of the break),
-// kuyrukduzenleme.cpp (the add-a-file box and the queue's steps with their boxes),
+// The music room as the music page and the bell engine see it. The state lives in three
+// parts of its own: the player and its queue (MuzikOynatici: what plays and why, the skip
+// clip, faulty files, the output retry, the fades), the changes kept per playlist
+// (BekleyenDegisiklikler) and the add-a-file box with its preview (DosyaKutusu). This face
+// owns no widget: the music page shows its state (the getters below) and calls its
+// handlers; the bell engine reaches it through MuzikServisi with named calls (pause for a
+// bell, resume, end the break), never through its players.
+// The face's own work: calma.cpp (the playing keys and the engine's calls), tenefus.cpp (the
+// end of the break and the fades), kuyrukduzenleme.cpp (the queue's steps with their boxes),
 // calmalisteleri.cpp (the playlists) and muzikcalar.cpp (the frame, the volume and the
 // player options).
 //
@@ -45,7 +50,11 @@ public:
     // The bell engine (for `sesCal`, the question before a sound heard in the classrooms)
     // and the shell (opening a track's folder). Without them no question is asked and no
     // folder opens.
-    void setZilServisi(ZilServisi* zil) { zil_ = zil; }
+    void setZilServisi(ZilServisi* zil)
+    {
+        zil_ = zil;
+        kutu_.setZilServisi(zil);
+    }
     void setShell(Shell* shell) { shell_ = shell; }
 
     // ---- MuzikServisi
@@ -55,12 +64,20 @@ public:
     void listeYukle() override;
     void ayarkaydet() override;
     void barPlay_ButtonClick(const QString& key) override;
-    void mediaPlay() override;
     void cmdSave_Click(int index) override;
     MediaPlayer* mediaPlayer() override;
+    bool muzikCaliyor() const override;
+    int muzikSesi() const override;
+    void yayiniBaslat(qint16 listeId) override;
+    void zilIcinDuraklat() override;
+    void zilIcinDevam() override;
+    bool zilIcinDuraklatildi() const override;
+    void elleCalmaIcinDuraklat() override;
+    void elleCalmaBasarisiz() override;
+    void durdur() override;
     // Fade-out from now: silent in as many seconds as the volume is high.
-    void fadeOutBaslat() override;
-    bool fadeOutAktif() const override { return timer5_.isActive(); }
+    void fadeOutBaslat();
+    bool fadeOutAktif() const override { return oynatici_.fadeOutAktif(); }
     void fadeOutZamanla(const QDateTime& son) override;
     int lstPlaySecili() const override { return lstPlaySecili_; }
     void sesBarAyarla(int seviye) override;
@@ -70,18 +87,21 @@ public:
     void tenefusuBitir() override;
     void onizlemeyiBitir() override;
 
+    // The music page's play key: starts the queue, pauses music that plays, resumes paused music.
+    void mediaPlay();
+
     // ---- the player
-    void siradakiParca(bool rastgele, bool ileri);
-    void mediaPlayer_PlayStateChange(int yeniDurum);
-    void media3_PlayStateChange(int yeniDurum);
-    void mediaPlayer_MediaError();
-    void media3_MediaError();
-    void Timer4_Timer();
-    void Timer5_Timer();
-    QTimer& timer4() { return timer4_; }
-    QTimer& timer5() { return timer5_; }
-    QTimer& cikisDenemesi() { return cikisDenemesi_; }
-    void cikisDenemesi_Timer();
+    void siradakiParca(bool rastgele, bool ileri) { oynatici_.siradakiParca(rastgele, ileri); }
+    void mediaPlayer_PlayStateChange(int yeniDurum) { oynatici_.muzik_PlayStateChange(yeniDurum); }
+    void mediaPlayer_MediaError() { oynatici_.muzik_MediaError(); }
+    void media3_PlayStateChange(int yeniDurum) { kutu_.onizleyici_PlayStateChange(yeniDurum); }
+    void media3_MediaError() { kutu_.onizleyici_MediaError(); }
+    void Timer4_Timer() { oynatici_.Timer4_Timer(); }
+    void Timer5_Timer() { oynatici_.Timer5_Timer(); }
+    QTimer& timer4() { return oynatici_.timer4(); }
+    QTimer& timer5() { return oynatici_.timer5(); }
+    QTimer& cikisDenemesi() { return oynatici_.cikisDenemesi(); }
+    void cikisDenemesi_Timer() { oynatici_.cikisDenemesi_Timer(); }
     void sesBar_Change(int seviye);
     void sesBar_LostFocus();
     void barPlay_ButtonDropDown(const QString& key);
@@ -147,7 +167,7 @@ public:
     bool hataKaldir() const;
     bool chkOtoEkle() const;
     QString sesBasligi() const { return sesBasligi_; }
-    int yurutResmi() const { return yurutBasligi_ == yurutMetni() ? 1 : 6; }
+    int yurutResmi() const { return oynatici_.acik() ? 6 : 1; }
     int sesResmi() const { return sesBasligi_ == sesMetni() ? 5 : 7; }
     int sesBar() const { return sesBar_; }
     bool sesAyarGorunur() const { return sesAyarGorunur_; }
@@ -157,17 +177,17 @@ public:
     bool kuyrukTuslariEtkin() const { return kuyrukTuslari_; }
     // The playlist toolbar's "yukle", "lstRename", "sil" ("yeni" is always enabled).
     bool listeTuslariEtkin() const { return listeTuslari_; }
-    QString lblPath() const { return lblPath_; }
-    QString txtAciklama() const { return txtAciklama_; }
-    bool btnEkleEtkin() const { return btnEkleEtkin_; }
-    QString btnEkleBasligi() const { return btnEkleBasligi_; }
-    QString cmdCalBasligi() const { return cmdCalBasligi_; }
-    bool cmdCalEtkin() const { return cmdCalEtkin_; }
-    int duzenlenenIndex() const { return duzenlenenIndex_; }
+    QString lblPath() const { return kutu_.yol(); }
+    QString txtAciklama() const { return kutu_.ad(); }
+    bool btnEkleEtkin() const { return kutu_.ekleEtkin(); }
+    QString btnEkleBasligi() const { return kutu_.ekleBasligi(); }
+    QString cmdCalBasligi() const { return kutu_.calBasligi(); }
+    bool cmdCalEtkin() const { return kutu_.calEtkin(); }
+    int duzenlenenIndex() const { return kutu_.duzenlenen(); }
     QString lblAktif() const;
     QString frameYurutmeBasligi() const;
     // The skip clip in the program folder.
-    static QString atlamaKlibi();
+    static QString atlamaKlibi() { return MuzikOynatici::atlamaKlibi(); }
     // The music file filter of both file dialogs.
     static QString muzikFiltresi();
 
@@ -187,8 +207,6 @@ signals:
     void yurutBasligiDegisti(const QString& baslik);
     // sesBar's level changed: Slider2 follows it.
     void sesSeviyesiDegisti(int seviye);
-    // A playlist save asks for the settings load (which selects the broadcast playlist again).
-    void ayarYukleIstendi();
     // The volume frame is shown: its slider takes the focus.
     void sesBarOdakIstendi();
 
@@ -211,13 +229,7 @@ private:
         QString ad;
         bool adSoruldu = false; // the target comes from the name question
     };
-    // A queue with unsaved changes that the queue no longer shows.
-    struct BekleyenKuyruk {
-        int listeId = 0;
-        QString listeAdi;
-        QVector<Parca> parcalar;
-        QSet<int> hataylaCikanlar;
-    };
+    using BekleyenKuyruk = BekleyenDegisiklikler::Kuyruk;
     Baslangic baslangic() const;
     // The queue still holds the tracks `bas` began on (not replaced, or that playlist again).
     bool kuyrukGosteriyor(const Baslangic& bas) const;
@@ -237,35 +249,29 @@ private:
     // The queue's own changes (a start-up that clears the shared flag clears them too).
     bool kuyrukDegisik() const;
     void degisiklikIsaretle(bool kuyrukDegisik);
-    void duzenlemeyiBitir();
     void eklendi();
     void yuklemeSecimi(int onceki);
     void hedefiUygula(const KayitHedefi& hedef);
     void aktifListeyiGoster();
     void yurutBasligiYaz(const QString& baslik);
-    void parcayiBaslat();
-    void parcayiYukle(int i);
+    // The shuffle and repeat-song boxes changed: the player draws by what they show.
+    void seceneklerDegisti();
     void kuyrukListesiniAyarla(int listeId);
-    void atla(bool hataSonrasi);
-    void atlamaBitti();
-    void ilerle(bool hataSonrasi);
-    void hataIsle(const QString& yol, bool cikisHatasi);
     void onizlemeHatasi();
     int muzikSeviyesi() const;
-    int fadeOutTavani() const;
     void ayarYaz(const QString& kolon, bool deger);
     void dbHatasi(const QString& ne, const std::exception& e);
 
     Baglam& b_;
-    Clock& clock_;
     Prompts& prompts_;
     MediaPlayer& mediaPlayer_;
     MediaPlayer& media3_;
-    std::mt19937& rastgele_;
     ZilServisi* zil_ = nullptr;
     Shell* shell_ = nullptr;
 
-    YurutmeListesi kuyruk_;
+    MuzikOynatici oynatici_;
+    YurutmeListesi& kuyruk_;
+    DosyaKutusu kutu_;
     int kuyrukListeId_ = 0;
     QString kuyrukListeAdi_;
     // Row IDs of the queue's playlist whose tracks left the queue only because they could
@@ -273,21 +279,11 @@ private:
     QSet<int> hataylaCikanlar_;
     // The queue shown has changes of the user's that are not saved.
     bool kuyrukDegisik_ = false;
-    QList<BekleyenKuyruk> bekleyenler_;
+    BekleyenDegisiklikler bekleyenler_;
     // Counts the replacements of the queue's content.
     quint64 yuklemeSayaci_ = 0;
     QList<QPair<QString, int>> lstPlay_;
     int lstPlaySecili_ = -1;
-
-    // The fades: Timer4 raises the volume to the music level; Timer5 holds it at most the
-    // whole seconds left to `fadeSonu_`, where the break ends.
-    QTimer timer4_;
-    QTimer timer5_;
-    QDateTime fadeSonu_;
-    // A track the sound output lost (the sound server died): tried again after a while, never
-    // taken for a faulty file.
-    QTimer cikisDenemesi_;
-    QString cikisDenenecek_;
 
     QString yurutBasligi_ = yurutMetni();
     QString sesBasligi_ = sesMetni();
@@ -298,25 +294,6 @@ private:
     bool playTus_ = false, stopTus_ = false, geriTus_ = false, ileriTus_ = false;
     bool kuyrukTuslari_ = false;
     bool listeTuslari_ = false;
-
-    QString lblPath_;
-    QString txtAciklama_;
-    bool btnEkleEtkin_ = false;
-    QString btnEkleBasligi_ = QStringLiteral("Listeye Ekle");
-    QString cmdCalBasligi_ = QStringLiteral("Çal");
-    bool cmdCalEtkin_ = false;
-    int duzenlenenIndex_ = -1;
-
-    // The queue is to move on when the skip clip ends; `hataAtlamasi_`: because of a faulty file.
-    bool atlamaBekliyor_ = false;
-    bool hataAtlamasi_ = false;
-    // media3 plays the skip clip (else a preview or nothing).
-    bool media3Klip_ = false;
-    // A bell ends the preview: its Stopped does not move the queue on.
-    bool onizlemeBitiyor_ = false;
-    // Paths that failed since a track last played to its end; when every track of the queue
-    // has failed the music stops instead of skipping for ever.
-    QSet<QString> hataliYollar_;
 };
 
 } // namespace dorvale

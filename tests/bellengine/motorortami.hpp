@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 // Readable QStrings in test messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& s)
@@ -54,6 +55,10 @@ public:
     int yayinSayisi = 0;
     int fadeOutSayisi = 0;
     bool fadeOut = false;
+    bool zilIcin = false;
+    bool elleIcin = false;
+    // The shared state whose broadcast flag the hand-over sets and the break's end clears.
+    Baglam* baglam = nullptr;
 
     KayitliMuzik() { oynatici.setAutoStart(false); }
     QList<QPair<QString, int>> calmaListeleri() const override { return listeler; }
@@ -67,8 +72,8 @@ public:
             oynatici.play();
     }
     // As the music page's play key: pauses playing music, resumes paused music, else
-    // starts the queue (a broadcast when the engine hands over).
-    void mediaPlay() override
+    // starts the queue.
+    void mediaPlay()
     {
         if (oynatici.playState() == MediaPlayer::Playing) {
             oynatici.pause();
@@ -78,12 +83,58 @@ public:
             oynatici.play();
             return;
         }
-        ++yayinSayisi;
         oynatici.setUrl(QStringLiteral("/muzik/parca.mp3"));
         oynatici.play();
     }
+    // The hand-over loads the playlist and starts it as the break's broadcast.
+    void yayiniBaslat(qint16 id) override
+    {
+        yuklenen = id;
+        oynatici.stop();
+        ++yayinSayisi;
+        if (baglam)
+            baglam->tenefusYayini = true;
+        mediaPlay();
+    }
+    bool muzikCaliyor() const override { return oynatici.playState() == MediaPlayer::Playing; }
+    int muzikSesi() const override { return oynatici.volume(); }
+    void zilIcinDuraklat() override
+    {
+        if (!muzikCaliyor())
+            return;
+        oynatici.pause();
+        zilIcin = true;
+    }
+    void zilIcinDevam() override
+    {
+        if (!std::exchange(zilIcin, false))
+            return;
+        if (oynatici.playState() == MediaPlayer::Paused)
+            oynatici.play();
+    }
+    bool zilIcinDuraklatildi() const override { return zilIcin; }
+    void elleCalmaIcinDuraklat() override
+    {
+        elleIcin = muzikCaliyor();
+        if (elleIcin)
+            oynatici.pause();
+    }
+    void elleCalmaBasarisiz() override
+    {
+        if (std::exchange(elleIcin, false) && oynatici.playState() == MediaPlayer::Paused)
+            oynatici.play();
+    }
+    void durdur() override { barPlay_ButtonClick(QStringLiteral("stop")); }
+    void tenefusuBitir() override
+    {
+        zilIcin = false;
+        elleIcin = false;
+        if (baglam)
+            baglam->tenefusYayini = false;
+        barPlay_ButtonClick(QStringLiteral("stop"));
+    }
     MediaPlayer* mediaPlayer() override { return &oynatici; }
-    void fadeOutBaslat() override
+    void fadeOutZamanla(const QDateTime&) override
     {
         ++fadeOutSayisi;
         fadeOut = true;
@@ -112,6 +163,8 @@ protected:
         // The bell player's decode ahead takes time on the test's clock.
         zil.zaman = [this] { return clock.now().toMSecsSinceEpoch(); };
         motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, muzik, saat);
+        motor->calarEkle(muzik.oynatici);
+        muzik.baglam = &b;
         for (QTimer* t : motor->zamanlayicilar())
             zaman.ekle(t);
     }

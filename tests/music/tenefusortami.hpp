@@ -59,6 +59,7 @@ protected:
         // As the composition root builds them.
         calar = std::make_unique<MuzikCalar>(b, clock, prompts, muzikCalar, onizleme, uretec);
         motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, *calar, saat);
+        motor->calarEkle(muzikCalar);
         motor->calarEkle(onizleme);
         calar->setZilServisi(motor.get());
         calar->setShell(&shell);
@@ -67,6 +68,7 @@ protected:
             zaman.ekle(t);
         zaman.ekle(&calar->timer4());
         zaman.ekle(&calar->timer5());
+        zaman.ekle(&calar->cikisDenemesi());
         ses.dalga = 0x60006000u;
         motor->sesAl();
 

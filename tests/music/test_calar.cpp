@@ -226,6 +226,34 @@ TEST_P(MuzikTeslimTest, ParcaSonundaAtlamaKlibiVeSonrakiParca)
     EXPECT_EQ(mediaPlayer.url(), yol(0));
 }
 
+// A playlist loaded while the skip clip runs between two tracks ends that skip with the
+// music: the new playlist waits on its first track for "Yürüt".
+TEST_P(MuzikTeslimTest, AtlamaKlibindeYuklenenListeIlkParcasindaBekler)
+{
+    klipKoy();
+    listeEkle(QStringLiteral("yeni"), 3);
+    calar->calmaListeleriYukle();
+    kuyrukKur(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    mediaPlayer.bitir();
+    teslimEt();
+    ASSERT_EQ(media3.url(), MuzikCalar::atlamaKlibi());
+    ASSERT_EQ(media3.playState(), MediaPlayer::Playing) << "between two tracks";
+
+    calar->lstPlay_Click(0);
+    calar->listeYukle();
+    klipBitir();
+    EXPECT_EQ(calar->kuyruk().secili(), 0);
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/yeni-0.mp3"));
+    EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    teslimEt();
+    EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/yeni-0.mp3")) << "\"Yürüt\" starts the first track";
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+}
+
 TEST_P(MuzikTeslimTest, KlipYoksaHemenSonrakiParca)
 {
     kuyrukKur(2);
@@ -606,10 +634,12 @@ TEST_P(MuzikTeslimTest, ZilIcinDuraklatmaVeDevam)
     calar->barPlay_ButtonClick(QStringLiteral("play"));
     teslimEt();
     const int sorular = zil.soruSayisi;
-    // An entry bell pauses the player directly; afterwards the engine presses "play".
-    calar->mediaPlayer()->pause();
+    // An entry bell pauses the music; its end lets the music go on.
+    calar->zilIcinDuraklat();
     teslimEt();
-    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Paused);
+    EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Duraklat"));
+    calar->zilIcinDevam();
     teslimEt();
     EXPECT_EQ(zil.soruSayisi, sorular) << "no question inside the bell sequence";
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);

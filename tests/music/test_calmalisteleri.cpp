@@ -74,8 +74,8 @@ TEST_F(CalmaListesiTest, FarkliKaydetYeniListeOlusturur)
     aktifYap(eski);
     kuyrukKur(1); // one more by hand
     prompts.inputAnswers.push_back(QStringLiteral("  Öğle Arası  "));
-    int ayarYukle = 0;
-    QObject::connect(calar.get(), &MuzikCalar::ayarYukleIstendi, [&] { ++ayarYukle; });
+    int listelerDegisti = 0;
+    QObject::connect(calar.get(), &MuzikCalar::calmaListeleriDegisti, [&] { ++listelerDegisti; });
     calar->cmdSave_Click(1);
     const int yeni = baglam.calmaListeId;
     ASSERT_NE(yeni, eski);
@@ -84,7 +84,7 @@ TEST_F(CalmaListesiTest, FarkliKaydetYeniListeOlusturur)
     EXPECT_EQ(adlar(yeni), (QStringList { QStringLiteral("eski-0"), QStringLiteral("eski-1"), QStringLiteral("p0") }));
     EXPECT_EQ(adlar(eski), (QStringList { QStringLiteral("eski-0"), QStringLiteral("eski-1") })) << "copied, not moved";
     EXPECT_FALSE(baglam.calmaListesiDegisti);
-    EXPECT_EQ(ayarYukle, 1);
+    EXPECT_EQ(listelerDegisti, 1) << "both lists show the new playlist";
     EXPECT_EQ(calar->calmaListeleri().size(), 2);
     EXPECT_EQ(calar->lstPlaySecili(), -1);
 }

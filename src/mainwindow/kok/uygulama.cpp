@@ -34,7 +34,9 @@ Uygulama::Uygulama(UygulamaParcalari p)
     muzik_ = std::make_unique<MuzikCalar>(baglam_, p_.saat, p_.prompts, p_.mediaPlayer, p_.media3, rastgele_);
     zil_ = std::make_unique<ZilMotoru>(
         baglam_, p_.saat, p_.prompts, p_.shell, p_.ses, p_.mediaZil, *muzik_, *saatPaneli_);
-    zil_->calarEkle(p_.media3); // the music page's preview holds the sound gate open too
+    // The break music and the music page's preview hold the sound gate open too.
+    zil_->calarEkle(p_.mediaPlayer);
+    zil_->calarEkle(p_.media3);
     muzik_->setZilServisi(zil_.get());
     muzik_->setShell(&p_.shell);
     cizelge_ = std::make_unique<Cizelge>(baglam_, p_.prompts, *zil_, p_.saat);
@@ -158,14 +160,6 @@ void Uygulama::baglantilariKur()
         QObject::connect(muzik, &MuzikCalar::durumDegisti, ayar, &AyarSayfasi::chkOtoEkleGoster);
         if (auto* kutu = ayar->findChild<QCheckBox*>(u"chkOtoEkle"_s))
             QObject::connect(kutu, &QCheckBox::toggled, muzik, &MuzikCalar::durumDegisti);
-        QObject::connect(muzik, &MuzikCalar::ayarYukleIstendi, ayar, [ayar, this] {
-            try {
-                ayar->ayarYukle(false);
-            } catch (const DbError& e) {
-                p_.prompts.messageAyrintili(u"Ayarlar yüklenemedi."_s + u"\r\n"_s + e.mesaj(), e.ayrinti(),
-                    Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
-            }
-        });
     }
 }
 
