@@ -54,14 +54,6 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     motor.uyari();
     ASSERT_TRUE(motor.timerUyari().isActive());
 
-    // The window's own pulse: how late a 100 ms timer ever comes.
-    QElapsedTimer nabizSaati;
-    qint64 enUzunAra = 0;
-    QTimer nabiz;
-    nabiz.setTimerType(Qt::PreciseTimer);
-    nabiz.setInterval(100);
-    QObject::connect(&nabiz, &QTimer::timeout, [&] { enUzunAra = std::max(enUzunAra, nabizSaati.restart()); });
-
     const auto pid = static_cast<pid_t>(g.pa.pid());
     ASSERT_TRUE(bekle([&] { return clock.now() >= QDateTime(bugun, QTime(10, 59, 58, 800)); }, 10000));
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
@@ -70,11 +62,11 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
         std::this_thread::sleep_for(std::chrono::milliseconds(4000));
         ::kill(pid, SIGCONT);
     });
-    nabizSaati.start();
-    nabiz.start();
+    std::optional<Nabiz> nabiz(std::in_place);
     const bool durdu = bekle([&] { return clock.now() >= QDateTime(bugun, QTime(11, 0, 2, 800)); }, 10000);
     devam.join();
-    nabiz.stop();
+    const qint64 enUzunAra = nabiz->enUzunAra();
+    nabiz.reset();
     ASSERT_TRUE(durdu);
     EXPECT_LT(enUzunAra, 400) << "the window thread stood while the sound server was stopped";
     ASSERT_FALSE(caldi.isEmpty()) << "the 11:00 bell was not rung";
@@ -99,32 +91,6 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
 }
 
 namespace {
-
-// The window's own pulse: how late a 100 ms timer ever comes, outside the moments the test
-// itself holds the thread (killing and starting the server).
-class Nabiz {
-public:
-    Nabiz()
-    {
-        t_.setTimerType(Qt::PreciseTimer);
-        t_.setInterval(100);
-        QObject::connect(&t_, &QTimer::timeout, [this] { enUzun_ = std::max(enUzun_, saat_.restart()); });
-        saat_.start();
-        t_.start();
-    }
-    // The test holds the thread for `is`: that pause is not the program's.
-    void disinda(const std::function<void()>& is)
-    {
-        is();
-        saat_.restart();
-    }
-    qint64 enUzunAra() const { return enUzun_; }
-
-private:
-    QTimer t_;
-    QElapsedTimer saat_;
-    qint64 enUzun_ = 0;
-};
 
 // One recording of the sink from a moment of the shifted clock on: where a moment of that
 // clock falls in it.

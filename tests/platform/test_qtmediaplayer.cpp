@@ -646,17 +646,10 @@ TEST_F(SunucuDegisince, StalledServerHoldsNoWindowCall)
             t.join();
         }
     };
-    QElapsedTimer nabizSaati;
-    qint64 enUzunAra = 0;
-    QTimer nabiz;
-    nabiz.setTimerType(Qt::PreciseTimer);
-    nabiz.setInterval(20);
-    QObject::connect(&nabiz, &QTimer::timeout, [&] { enUzunAra = std::max(enUzunAra, nabizSaati.restart()); });
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     {
         Devam devam(pid);
-        nabizSaati.start();
-        nabiz.start();
+        dorvale::test::Nabiz nabiz(20);
         QElapsedTimer t;
         t.start();
         muzik.pause();
@@ -670,8 +663,7 @@ TEST_F(SunucuDegisince, StalledServerHoldsNoWindowCall)
         EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
         EXPECT_TRUE(bekle([&] { return !hata.isEmpty(); }, 13000)) << "the bell the stall took was not said";
         QTest::qWait(500);
-        nabiz.stop();
-        EXPECT_LT(enUzunAra, 120) << "the window thread was held";
+        EXPECT_LT(nabiz.enUzunAra(), 120) << "the window thread was held";
         EXPECT_EQ(hata.count(), 1);
         EXPECT_TRUE(zil.sesCikisiHatasi()) << zil.errorText().toStdString();
     }
