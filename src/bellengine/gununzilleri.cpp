@@ -115,15 +115,18 @@ void ZilMotoru::uyari()
         const bool gunBitti = sonZilGecti_;
         sonZilGecti_ = false;
         // Asked only when a running day has just rung (or passed) its last bell; never at
-        // start-up and never on a day without bells.
+        // start-up and never on a day without bells. The question and its countdown wait for
+        // the day's last sound (the bell, its announcement, the anthem, the teacher bell it
+        // armed) to end: the power-off never cuts it.
         if (gunBitti && ayar_.chkKapat && kapatmaGunu_ != bugun) {
-            kapatmaGunu_ = bugun; // once a day: a "Hayır" holds for this day only
-            sonraCalistir([this] { kapatmaSorusu(); });
+            kapatmaBekliyor_ = true;
+            kapatmaSorusunuDene();
         }
         return;
     }
 
     sonZilGecti_ = false;
+    kapatmaBekliyor_ = false; // bells again (a save): the day's new last bell asks
     emit kapaliDurumu(false);
     saat_.kalanSure(u"00:00:00"_s);
     liste_.ziller = yeni;
@@ -181,6 +184,32 @@ QVector<GunZili> ZilMotoru::zilSatirlari(const QDate& gun, const QDateTime& enEr
     return yeni;
 }
 
+// Something of the day's bells still sounds or is still to come: the bell player plays, or a
+// play-length watch, an announcement or an armed teacher bell is still to run.
+bool ZilMotoru::gununSesiSuruyor() const
+{
+    return zilCaliyor() || anonsBekleniyor_ || anonsCaliyor_ || timer1_[0].isActive() || timer1_[1].isActive()
+        || timerOgrt_.isActive();
+}
+
+// Looked at once the step that called it is done (a fallback to the default file it posted
+// has started by then).
+void ZilMotoru::kapatmaSorusunuDene()
+{
+    if (!kapatmaBekliyor_)
+        return;
+    sonraCalistir([this] {
+        if (!kapatmaBekliyor_ || gununSesiSuruyor())
+            return;
+        kapatmaBekliyor_ = false;
+        const QDate bugun = clock_.now().date();
+        if (kapatmaGunu_ == bugun || !ayar_.chkKapat)
+            return;
+        kapatmaGunu_ = bugun; // once a day: a "Hayır" holds for this day only
+        kapatmaSorusu();
+    });
+}
+
 void ZilMotoru::kapatmaSorusu()
 {
     const int cevap
@@ -193,6 +222,7 @@ void ZilMotoru::kapatmaSorusu()
 
 void ZilMotoru::timerCtrl_Timer()
 {
+    kapatmaSorusunuDene();
     const QDateTime simdi = clock_.now();
     const bool geceOncesi = simdi.secsTo(QDateTime(simdi.date().addDays(1), QTime(0, 0))) <= kGeceOnceden;
     if (simdi.date() != sonKurulumTarihi_ || geceOncesi)

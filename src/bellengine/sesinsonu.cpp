@@ -73,6 +73,8 @@ void ZilMotoru::mediaZil_PlayStateChange(int newState)
     }
     if (mediaZil_.playState() == MediaPlayer::Stopped && liste_.zilKalmadi && !anonsBekleniyor_)
         sesiBirak();
+    if (durdu && liste_.zilKalmadi)
+        kapatmaSorusunuDene();
 
     if (!durdu) {
         if (newState == MediaPlayer::Paused)

@@ -183,6 +183,8 @@ private:
     void zilGecti(int k);
     void zilListesiKur();
     void kapatmaSorusu();
+    bool gununSesiSuruyor() const;
+    void kapatmaSorusunuDene();
     void digerSonrakiSaat();
     void uyariAc();
     void duyuruIptal();
@@ -231,6 +233,7 @@ private:
     GununZilleri liste_;
     QDate kapatmaGunu_; // the day the end-of-day question was asked on
     bool sonZilGecti_ = false; // the day's last bell has just rung or passed
+    bool kapatmaBekliyor_ = false; // the end-of-day question waits for the day's last sound to end
     bool listeHatali_ = false;
     bool listeHataGosterildi_ = false;
     // The rows rung, passed or dropped on `islenenGun_`, by stored time and kind.

@@ -381,6 +381,11 @@ TEST_F(ZilListesi, KapatmaSorusuTablosu)
                 m.timerCtrl_Timer();
             QCoreApplication::sendPostedEvents();
         }
+        // The question waits for the day's last sound to end.
+        EXPECT_TRUE(p.kayitlar.isEmpty()) << d.ad;
+        z.bitir();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(p.kayitlar.size(), d.soru) << d.ad;
         EXPECT_EQ(sh.kapatmaSayisi, d.kapatma) << d.ad;
         if (d.soru) {
@@ -399,6 +404,80 @@ TEST_F(ZilListesi, KapatmaSorusuTablosu)
                 m.timerUyari_Timer();
             QCoreApplication::sendPostedEvents();
         }
+        z.bitir();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(p.kayitlar.size(), d.chkKapat ? d.soru + 1 : 0) << d.ad;
+    }
+}
+
+// The end-of-day question and its countdown come when the day's last sound has ended, never
+// while it plays: the anthem played to its end, a bell stopped by its play length, an entry
+// bell with the teacher bell it arms and their announcements. Each sound of the stand-in
+// player lasts `sure` and ends by itself unless its play length stops it first.
+TEST_F(ZilListesi, KapatmaSorusuGununSonSesiBitinceGelir)
+{
+    struct Durum {
+        const char* ad;
+        int ziltip;
+        double sure; // seconds each sound lasts
+        bool ogretmen, anons;
+        QTime sesBitisi; // when the last sound is over
+    } durumlar[] = {
+        { "60 sn marş", MarsSaatiSozlu, 60, false, false, QTime(15, 1, 0) },
+        { "uzunluğuyla kesilen çıkış zili", DersCikis, 60, false, false, QTime(15, 0, 45) },
+        { "giriş, öğretmen zili ve anonsları", DersGiris, 30, true, true, QTime(15, 2, 12) },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Database::kapat();
+        TestOrtami o;
+        FakePrompts p;
+        FakeShell sh;
+        FakeMediaPlayer z;
+        z.sure = d.sure;
+        Baglam bg;
+        bg.dersListeId = 1;
+        bg.ayar = b.ayar;
+        bg.ayar.chkKapat = true;
+        bg.ayar.chkZil[2] = d.ogretmen;
+        bg.ayar.chkSes = d.anons;
+        ZilMotoru m(bg, clock, p, sh, ses, z, muzik, saat);
+        SanalZaman zmn { clock, [&] {
+                            z.teslimEt();
+                            QCoreApplication::sendPostedEvents();
+                        } };
+        for (QTimer* t : m.zamanlayicilar())
+            zmn.ekle(t);
+        p.ownAnswers = { 8 };
+        ASSERT_TRUE(sqlCalistir(u"insert into DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) "
+                                "values (1,1,0,'15:00',?,1)"_s,
+            { d.ziltip }));
+        QDateTime basladi;
+        z.calarken = [&] { basladi = clock.now(); };
+        saatKur(14, 59, 59, 505);
+        m.uyari();
+        QDateTime sonCalma, soru, kapatma;
+        while (clock.now().time() < QTime(15, 5)) {
+            zmn.kos(clock.now().addMSecs(250));
+            if (z.playState() == MediaPlayer::Playing && basladi.msecsTo(clock.now()) >= d.sure * 1000) {
+                z.bitir();
+                QCoreApplication::sendPostedEvents();
+            }
+            if (z.playState() == MediaPlayer::Playing)
+                sonCalma = clock.now();
+            if (!soru.isValid() && !p.kayitlar.isEmpty())
+                soru = clock.now();
+            if (!kapatma.isValid() && sh.kapatmaSayisi > 0)
+                kapatma = clock.now();
+        }
+        ASSERT_TRUE(sonCalma.isValid());
+        EXPECT_NEAR(sonCalma.time().msecsTo(d.sesBitisi), 0, 1000);
+        ASSERT_TRUE(soru.isValid());
+        EXPECT_GT(soru, sonCalma);
+        EXPECT_LE(sonCalma.msecsTo(soru), 1500);
+        EXPECT_EQ(p.kayitlar.size(), 1);
+        EXPECT_EQ(sh.kapatmaSayisi, 1);
+        EXPECT_GE(kapatma, soru);
     }
 }

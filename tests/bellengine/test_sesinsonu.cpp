@@ -230,6 +230,13 @@ TEST_F(SesinSonu, GununSonuSorusuDusenZildenSonraDa)
             EXPECT_EQ(shell.kapatmaSayisi, 0);
             continue;
         }
+        if (d.mesgul) {
+            // Asked once the sound that kept the bell from ringing has ended.
+            EXPECT_TRUE(p.kayitlar.isEmpty());
+            z.bitir();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
+        }
         ASSERT_EQ(p.kayitlar.size(), 1);
         EXPECT_EQ(p.kayitlar[0].tur, u"own"_s);
         EXPECT_TRUE(p.kayitlar[0].metin.startsWith(u"Gün içinde başka zil yok"_s));

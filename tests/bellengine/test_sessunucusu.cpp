@@ -54,14 +54,6 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     motor.uyari();
     ASSERT_TRUE(motor.timerUyari().isActive());
 
-    // The window's own pulse: how late a 100 ms timer ever comes.
-    QElapsedTimer nabizSaati;
-    qint64 enUzunAra = 0;
-    QTimer nabiz;
-    nabiz.setTimerType(Qt::PreciseTimer);
-    nabiz.setInterval(100);
-    QObject::connect(&nabiz, &QTimer::timeout, [&] { enUzunAra = std::max(enUzunAra, nabizSaati.restart()); });
-
     const auto pid = static_cast<pid_t>(g.pa.pid());
     ASSERT_TRUE(bekle([&] { return clock.now() >= QDateTime(bugun, QTime(10, 59, 58, 800)); }, 10000));
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
@@ -70,11 +62,11 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
         std::this_thread::sleep_for(std::chrono::milliseconds(4000));
         ::kill(pid, SIGCONT);
     });
-    nabizSaati.start();
-    nabiz.start();
+    std::optional<Nabiz> nabiz(std::in_place);
     const bool durdu = bekle([&] { return clock.now() >= QDateTime(bugun, QTime(11, 0, 2, 800)); }, 10000);
     devam.join();
-    nabiz.stop();
+    const qint64 enUzunAra = nabiz->enUzunAra();
+    nabiz.reset();
     ASSERT_TRUE(durdu);
     EXPECT_LT(enUzunAra, 400) << "the window thread stood while the sound server was stopped";
     ASSERT_FALSE(caldi.isEmpty()) << "the 11:00 bell was not rung";
@@ -99,32 +91,6 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
 }
 
 namespace {
-
-// The window's own pulse: how late a 100 ms timer ever comes, outside the moments the test
-// itself holds the thread (killing and starting the server).
-class Nabiz {
-public:
-    Nabiz()
-    {
-        t_.setTimerType(Qt::PreciseTimer);
-        t_.setInterval(100);
-        QObject::connect(&t_, &QTimer::timeout, [this] { enUzun_ = std::max(enUzun_, saat_.restart()); });
-        saat_.start();
-        t_.start();
-    }
-    // The test holds the thread for `is`: that pause is not the program's.
-    void disinda(const std::function<void()>& is)
-    {
-        is();
-        saat_.restart();
-    }
-    qint64 enUzunAra() const { return enUzun_; }
-
-private:
-    QTimer t_;
-    QElapsedTimer saat_;
-    qint64 enUzun_ = 0;
-};
 
 // One recording of the sink from a moment of the shifted clock on: where a moment of that
 // clock falls in it.
@@ -191,6 +157,7 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     for (const Tur& t : turlar) {
         const QDateTime zil(bugun, QTime(11, tur, 0));
         SCOPED_TRACE(zil.toString(u"HH:mm"_s).toStdString());
+        const qsizetype kutuOnce = g.prompts.kayitlar.size();
         clock.kur(zil.addMSecs(-6700));
         if (tur == 0)
             motor.uyari();
@@ -210,12 +177,15 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
         nabiz.disinda([&] { g.pa.oldur(); });
         ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(t.donusMs); }, 10000));
         nabiz.disinda([&] { ASSERT_TRUE(g.pa.yenidenBaslat()); });
+        if (!t.zilDuyulur)
+            nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
         if (t.oynaticida) {
-            // Its failure, when it tells one, is the sound output's, not the file's.
-            bekle([&] { return !serbestOynatici.errorText().isEmpty(); }, 1500);
-            if (!serbestOynatici.errorText().isEmpty()) {
-                EXPECT_TRUE(serbestOynatici.sesCikisiHatasi()) << serbestOynatici.errorText().toStdString();
-            }
+            // The sound the server took with it ends with one error, the sound output's, not
+            // the file's.
+            EXPECT_TRUE(bekle([&] { return !serbestOynatici.errorText().isEmpty(); }, 3000))
+                << "the media player that lost its server said nothing";
+            EXPECT_TRUE(serbestOynatici.sesCikisiHatasi()) << serbestOynatici.errorText().toStdString();
+            EXPECT_NE(serbestOynatici.playState(), MediaPlayer::Playing);
             serbestOynatici.stop();
         }
         if (t.zilDuyulur) {
@@ -227,6 +197,17 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
             EXPECT_LT(*gecikme, 250) << "the bell after the server came back was heard late";
         }
         ASSERT_TRUE(bekle([&] { return clock.now() >= zil.addMSecs(3000); }, 10000));
+        // A bell heard is no failure; a bell the server took with it is heard once the server
+        // is back within its play length, or said in exactly one box naming the output.
+        const qsizetype kutular = g.prompts.kayitlar.size() - kutuOnce;
+        const bool sonraDuyuldu = !t.zilDuyulur && dinleme->duyulmaGecikmesi(olum.addMSecs(t.donusMs));
+        if (t.zilDuyulur || sonraDuyuldu) {
+            EXPECT_EQ(kutular, 0) << "a bell that was heard was reported lost";
+        } else {
+            ASSERT_EQ(kutular, 1) << "a bell lost with the server was not said once";
+            EXPECT_TRUE(g.prompts.kayitlar.last().metin.contains(u"ses çıkışı"_s))
+                << g.prompts.kayitlar.last().metin.toStdString();
+        }
         ++tur;
     }
     // The bell after the last restart.
@@ -253,8 +234,6 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     muzikOynatici.stop();
 
     EXPECT_LT(nabiz.enUzunAra(), 400) << "the window thread stood";
-    for (const FakePrompts::Kayit& k : g.prompts.kayitlar)
-        EXPECT_TRUE(k.metin.contains(u"ses çıkışı"_s)) << k.metin.toStdString();
 }
 
 // A server that restores the sink's level (as a desktop's does: the level the gate left, 0)

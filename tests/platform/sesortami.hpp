@@ -3,8 +3,12 @@
 #include "clock.hpp"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace dorvale::test {
@@ -44,6 +48,32 @@ public:
 private:
     QProcess surec_;
     QString dosya_;
+};
+
+// The window's own pulse while it lives: how late a timer of `aralikMs` ever comes, outside
+// the moments the test itself holds the thread (killing and starting the server).
+class Nabiz {
+public:
+    explicit Nabiz(int aralikMs = 100)
+    {
+        t_.setTimerType(Qt::PreciseTimer);
+        t_.setInterval(aralikMs);
+        QObject::connect(&t_, &QTimer::timeout, [this] { enUzun_ = std::max(enUzun_, saat_.restart()); });
+        saat_.start();
+        t_.start();
+    }
+    // The test holds the thread for `is`: that pause is not the program's.
+    void disinda(const std::function<void()>& is)
+    {
+        is();
+        saat_.restart();
+    }
+    qint64 enUzunAra() const { return enUzun_; }
+
+private:
+    QTimer t_;
+    QElapsedTimer saat_;
+    qint64 enUzun_ = 0;
 };
 
 // A private PulseAudio server with a null sink for the whole test program, so the real

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <QVideoWidget>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -601,6 +602,141 @@ TEST_F(GercekOynaticiTest, UnansweringOutputThreadHandsTheSoundToTheMediaPlayer)
     ASSERT_TRUE(bekle([&] { return hazirdan.size() == 3; }, 5000));
     EXPECT_TRUE(hazirdan.last()) << "a prepared sound no longer starts from memory";
     p.stop();
+}
+
+// The sound server stalls, dies and comes back: in a process of their own (Qt's list of
+// outputs stays empty after a restart, and the other cases would find no output), the
+// restart last.
+using SunucuDegisince = GercekOynaticiTest;
+
+// The sound server is stopped (SIGSTOP, as a server that hangs) under a sound that plays
+// through the media player: pausing, resuming and stopping it, and the hand-over of a prepared
+// bell whose output does not answer to the media player, all return at once and the window's
+// timer keeps its time. The bell the stall kept from being heard is said once, as the
+// output's failure, and nothing stopped or given up in the stall is heard once the server
+// goes on.
+TEST_F(SunucuDegisince, StalledServerHoldsNoWindowCall)
+{
+    auto& pa = dorvale::test::PulseSunucusu::ornek();
+    const auto pid = static_cast<pid_t>(pa.pid());
+    ASSERT_GT(pid, 0);
+    QtMediaPlayer muzik;
+    muzik.setUrl(uzun);
+    ASSERT_TRUE(bekle([&] { return muzik.position() > 0.5; })) << "the music did not play";
+    QtMediaPlayer zil;
+    hazirla(zil, orta);
+    zil.setAutoStart(false);
+    QSignalSpy hata(&zil, &MediaPlayer::mediaError);
+
+    // The server goes on after 14 s whatever happens here.
+    struct Devam {
+        pid_t pid;
+        QSemaphore erken;
+        std::thread t;
+        explicit Devam(pid_t p)
+            : pid(p)
+            , t([this] {
+                erken.tryAcquire(1, 14000);
+                ::kill(pid, SIGCONT);
+            })
+        { }
+        ~Devam()
+        {
+            erken.release();
+            t.join();
+        }
+    };
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    {
+        Devam devam(pid);
+        dorvale::test::Nabiz nabiz(20);
+        QElapsedTimer t;
+        t.start();
+        muzik.pause();
+        QTest::qWait(300);
+        muzik.play();
+        QTest::qWait(300);
+        muzik.stop();
+        zil.setUrl(orta);
+        zil.play();
+        EXPECT_LT(t.elapsed(), 800) << "a call waited for the stopped server";
+        EXPECT_EQ(zil.playState(), MediaPlayer::Playing);
+        EXPECT_TRUE(bekle([&] { return !hata.isEmpty(); }, 13000)) << "the bell the stall took was not said";
+        QTest::qWait(500);
+        EXPECT_LT(nabiz.enUzunAra(), 120) << "the window thread was held";
+        EXPECT_EQ(hata.count(), 1);
+        EXPECT_TRUE(zil.sesCikisiHatasi()) << zil.errorText().toStdString();
+    }
+    // The server goes on: nothing of the stopped music or the given-up bell comes out late.
+    QTest::qWait(500);
+    dorvale::test::SinkKaydi kayit;
+    ASSERT_TRUE(kayit.baslat());
+    QTest::qWait(2000);
+    EXPECT_FALSE(kayit.ozet().duyuldu) << "a sound stopped or given up in the stall was heard late";
+    EXPECT_EQ(hata.count(), 1);
+}
+
+// The sound server dies and a new one starts while one player holds a loaded source (the
+// music queue's next track), one a paused sound (music paused for a bell) and one a sound
+// with a picture prepared ahead (the anthem). Once told the server is back, each plays on the
+// new server: the loaded one, the paused one from where it was, the prepared one, and a new
+// player; nothing fails, and no file is blamed.
+TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
+{
+    auto& pa = dorvale::test::PulseSunucusu::ornek();
+    const QString video = QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s;
+    QtMediaPlayer yuklu, durakli, resimli;
+    yuklu.setAutoStart(false);
+    yuklu.setUrl(uzun);
+    durakli.setUrl(uzun);
+    ASSERT_TRUE(bekle([&] { return durakli.position() > 1.0; })) << "the music did not play";
+    durakli.pause();
+    const double nerede = durakli.position();
+    resimli.setAutoStart(false);
+    resimli.prepare(video);
+    QTest::qWait(1500);
+
+    pa.oldur();
+    QTest::qWait(500);
+    ASSERT_TRUE(pa.yenidenBaslat());
+    QtMediaPlayer::cikisDegisti();
+    QTest::qWait(1500);
+
+    QtMediaPlayer yeni;
+    yeni.setAutoStart(false);
+    struct Durum {
+        const char* ad;
+        QtMediaPlayer* p;
+        std::function<void()> baslat;
+    } durumlar[] = {
+        { "loaded", &yuklu, [&] { yuklu.play(); } },
+        { "paused", &durakli, [&] { durakli.play(); } },
+        { "prepared with a picture", &resimli,
+            [&] {
+                resimli.setUrl(video);
+                resimli.play();
+            } },
+        { "new", &yeni,
+            [&] {
+                yeni.setUrl(orta);
+                yeni.play();
+            } },
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dorvale::test::SinkKaydi kayit;
+        if (!kayit.baslat())
+            GTEST_SKIP() << "parec missing";
+        QSignalSpy hata(d.p, &MediaPlayer::mediaError);
+        d.baslat();
+        QTest::qWait(3000);
+        EXPECT_TRUE(hata.isEmpty()) << d.p->errorText().toStdString();
+        EXPECT_TRUE(kayit.ozet().duyuldu) << "not heard on the server that came back";
+        if (d.p == &durakli) {
+            EXPECT_GT(durakli.position(), nerede + 0.5) << "the paused sound did not go on from where it was";
+        }
+        d.p->stop();
+    }
 }
 
 // Files of the kinds a school uses: .wma music and the anthem's .wmv (video with sound), made

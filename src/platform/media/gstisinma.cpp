@@ -1,11 +1,11 @@
 #include "gstisinma.hpp"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaFormat>
 #include <atomic>
 #include <dlfcn.h>
-#include <mutex>
 #include <thread>
 
 namespace dorvale {
@@ -46,7 +46,10 @@ void GstIsinma::baslat()
     if (!durum.compare_exchange_strong(beklenen, Suruyor))
         return;
     std::thread([] {
-        varsayilanCikis();
+        // Qt's list of outputs is set up here, so that it lives on this thread: its own
+        // attempts to reconnect to a server that died (seconds, on the thread it lives on)
+        // never hold the window thread.
+        [[maybe_unused]] const QAudioDevice aygit = QMediaDevices::defaultAudioOutput();
         gstBaslat();
         // Qt's media back end over it (loaded, and the list of what its plugins decode made),
         // which a first player or decoder would otherwise set up on the window thread.
@@ -64,16 +67,6 @@ bool GstIsinma::hazir() const
 bool GstIsinma::istendi() const
 {
     return durum.load() != Baslamadi;
-}
-
-QAudioDevice varsayilanCikis()
-{
-    static std::mutex kilit;
-    static QAudioDevice aygit;
-    std::lock_guard<std::mutex> k(kilit);
-    if (aygit.isNull())
-        aygit = QMediaDevices::defaultAudioOutput();
-    return aygit;
 }
 
 void gstreameriIsit()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAudioDevice>
 #include <QObject>
 
 namespace dorvale {
@@ -34,13 +33,5 @@ private:
 // Shorthands for GstIsinma::ornek().
 void gstreameriIsit();
 bool gstHazir();
-
-// The output the media players play to: the sound server's default output as Qt's audio layer
-// first named it, then kept. That layer loses the server for good when it dies or restarts (it
-// then names no output), while a media player reaches a restarted server by itself through the
-// same name. The start above asks first, so that layer lives on the start's thread: its own
-// attempts to reconnect (on the thread it lives on, seconds after a server died) never hold
-// the window thread.
-QAudioDevice varsayilanCikis();
 
 } // namespace dorvale

@@ -2,44 +2,46 @@
 
 #include "mediaplayer.hpp"
 
-#include <QAudioFormat>
-#include <QByteArray>
-#include <QDateTime>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
-class QAudioDecoder;
-class QAudioOutput;
-class QMediaPlayer;
-
 namespace dorvale {
 
+class GstOynatici;
+class OnCozucu;
 class PcmOynatici;
 
 // The media player on Qt Multimedia, with the contract of MediaPlayer.
 //
-// A source plays through its own QMediaPlayer, made when the source is set; replacing the
-// source drops that player with its connections, so nothing more is heard of the old source.
-// The state the program sees is kept here: Playing, Paused and Stopped are reported inside
-// play(), pause() and stop(); only the end of a source and a failure come later.
+// A source plays through its own media player (GstOynatici), made when the source is set;
+// replacing the source drops that player with its connections, so nothing more is heard of
+// the old source. The state the program sees is kept here: Playing, Paused and Stopped are
+// reported inside play(), pause() and stop(); only the end of a source and a failure come
+// later.
 //
 // prepare(path, saniye) decodes what will be heard of the file (its first `saniye`, or its
-// first 20 seconds when all of it will be heard) to PCM ahead of time; when that source is then
-// set and played, the samples go straight to an audio output stream held open for it and the
-// sound is heard within a few tens of milliseconds of play(). A file longer than what was
-// decoded goes on from its file without a gap, decoded a little ahead as it plays. The output
-// is fed on a thread of its own, so a busy window thread does not break a sound. Several
-// sounds can be held prepared at once (a bell, its default file, its announcement, the
-// teacher bell); the least recently used go first. A file that could not be decoded fails at
+// first 20 seconds when all of it will be heard) to PCM ahead of time (OnCozucu); when that
+// source is then set and played, the samples go straight to an audio output stream held open
+// for it and the sound is heard within a few tens of milliseconds of play(). A file longer
+// than what was decoded goes on from its file without a gap, decoded a little ahead as it
+// plays. The output is fed on a thread of its own, so a busy window thread does not break a
+// sound. Several sounds can be held prepared at once (a bell, its default file, its
+// announcement, the teacher bell); the least recently used go first. A file that could not be decoded fails at
 // once when it is played, as a missing file does; where a missing GStreamer plugin is the
 // cause, the error text names it. A sound with a picture (the anthem with lyrics, .wmv) is not
 // decoded ahead: prepare() loads it in a media player of its own and pauses it there, and the
 // source set next takes that player, so its play is heard within a few tens of milliseconds too.
 //
 // Nothing here waits for the sound server: a prepared sound's start is posted to its output
-// thread. When that output cannot open a stream (or its stream breaks), the media player takes
-// the sound over from where it was; when that fails too, the error is the sound output's.
+// thread, and the media players (GStreamer pipelines) live on the media thread (GstOynatici).
+// When that output cannot open a stream (or its stream breaks), the media player takes the
+// sound over from where it was; when that fails too, or the media player's pipeline cannot
+// even be set playing within PcmOynatici::kCevapSuresiMs, the error is the sound output's.
+//
+// A media player's pipeline holds the sound server and the output it was built on; while one
+// of them is open, GStreamer's PulseAudio sink keeps even a dead server's connection for every
+// new one. cikisDegisti() lets every pipeline go and builds them again on the server and the
+// default output there now, going on from where each was.
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -73,6 +75,17 @@ public:
     // True when `path` is decoded and the next play of it starts from memory.
     bool hazir(const QString& path) const;
 
+    // The sound server came back after it died or restarted, or its default output changed
+    // (called on the window thread, by whoever follows the server). Every media player of the
+    // process lets go of its pipelines at once (they hold the old server or the old output),
+    // then builds them on the server and the default output there now: a sound playing
+    // through one plays on from where it was at once, a paused one from where it was at its
+    // resume, a loaded one at its play; a sound with a picture prepared ahead is prepared again
+    // by the next prepare() or starts as any source. A failure of a pipeline built before this
+    // call is the output's (sesCikisiHatasi()), never the file's. Nothing here waits for the
+    // server.
+    static void cikisDegisti();
+
 signals:
     // prepare(path) has finished decoding `path`.
     void hazirlandi(const QString& path);
@@ -90,15 +103,19 @@ private:
     void hata(const QString& metin);
     void bitti();
     void oynaticiHazirla();
-    QMediaPlayer* oynaticiYap(const QString& yol);
+    GstOynatici* oynaticiYap(const QString& yol);
+    void oynaticiyiBaslat();
     void medyaOynaticidaHazirla(const QString& path);
     void onOynaticiBirak();
-    void oynaticiyiBirak(QMediaPlayer* p);
+    void oynaticiyiBirak(GstOynatici* p);
     void oynaticiHatasi();
-    void oynaticiHatasiSonra(QMediaPlayer* p);
     void motoruKapat();
     void sesiUygula();
-    float dogrusalSes() const;
+    float dogrusalSes() const; // 0 when muted
+    float dogrusalSeviye() const;
+    // The two steps of cikisDegisti() for this player.
+    void eskiCikisiBirak();
+    void yeniCikistaKur();
     void cozucuyuBirak();
     // The output stream of a prepared start failed: the media player plays on from `konum`.
     void oynaticiyaGec(double konum);
@@ -106,8 +123,6 @@ private:
     // True while GStreamer is still starting: what needs it goes on at gstHazirOldu().
     bool gstBekle();
     void gstHazirOldu();
-    // The source is being decoded ahead and enough of it is decoded to start from.
-    bool kismenHazir() const;
 
     QString url_;
     PlayState state_ = Undefined;
@@ -117,6 +132,7 @@ private:
     bool loop_ = false;
     QString error_;
     bool hataBekliyor_ = false; // the source failed while loading; play() reports it
+    bool hataCikistan_ = false; // and that failure was the output's: play() tries a new pipeline
     bool cikisSorunlu_ = false; // this source's output stream failed; the media player plays it
     bool sunucuBakildi_ = false; // its failure while playing waited for word of the sound server
     bool sunucuBekleniyor_ = false; // and waits now
@@ -127,12 +143,20 @@ private:
     QString onBekleyen_; // a sound with a picture to prepare once GStreamer is up
 
     Motor motor_ = Motor::Yok;
-    QMediaPlayer* oynatici_ = nullptr;
-    QAudioOutput* cikis_ = nullptr;
+    GstOynatici* oynatici_ = nullptr;
     PcmOynatici* pcm_ = nullptr;
+    OnCozucu* onCozucu_ = nullptr; // the sounds decoded ahead
     QPointer<QObject> video_;
+    QTimer cevapBekci_; // the media player's start waits for the media thread
+    // The output generation each pipeline was built in (see cikisDegisti).
+    quint64 oynaticiKusagi_ = 0;
+    quint64 onKusagi_ = 0;
+    // Held through cikisDegisti(): the state and place to build again.
+    PlayState yenidenDurum_ = Undefined;
+    double yenidenKonum_ = 0;
+    static quint64 cikisKusagi;
     // A sound with a picture prepared ahead: its own media player, loaded and paused.
-    QMediaPlayer* onOynatici_ = nullptr;
+    GstOynatici* onOynatici_ = nullptr;
     QString onYol_; // its absolute path
     bool onHatali_ = false; // its source failed while loading
     bool onAkisAcik_ = false; // its sound reached the output, and it waits paused at its head
@@ -140,33 +164,6 @@ private:
     // until its first play.
     int onHazirdan_ = 0;
     QTimer onSure_;
-
-    struct Hazirlik {
-        QString yol; // absolute path
-        qint64 boyut = -1;
-        QDateTime degisme;
-        QByteArray pcm;
-        QAudioFormat format;
-        bool tamam = false;
-        bool bozuk = false; // the file could not be decoded
-        QString hata; // why, when known before its play
-        bool kesik = false; // `pcm` is the file's head: the rest is decoded while it plays
-        double basSaniye = 0; // how much of the file was wished for
-        double sure = 0; // the whole file's length in seconds (0 unknown), for a head
-        quint64 kullanim = 0; // for dropping the least recently used
-    };
-    // The entry of `path` as the file is now (size and time unchanged), or null.
-    const Hazirlik* hazirlik(const QString& path) const;
-    void siradakiniCoz();
-    void sigdir();
-
-    QList<Hazirlik> hazirliklar_;
-    QStringList cozulecekler_; // waiting to be decoded, in order
-    QHash<QString, double> istenenBas_; // how much of each waiting file to decode
-    QTimer cozumZamani_; // gives up a decode that stopped giving samples
-    Hazirlik cozulen_; // being decoded
-    QAudioDecoder* cozucu_ = nullptr;
-    quint64 kullanimSayaci_ = 0;
 };
 
 } // namespace dorvale

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class QAudioDecoder;
+
+namespace dorvale {
+
+// What is held of a sound decoded ahead.
+struct Hazirlik {
+    QString yol; // absolute path
+    qint64 boyut = -1;
+    QDateTime degisme;
+    QByteArray pcm;
+    QAudioFormat format;
+    bool tamam = false;
+    bool bozuk = false; // the file could not be decoded
+    QString hata; // why, when known before its play
+    bool kesik = false; // `pcm` is the file's head: the rest is decoded while it plays
+    double basSaniye = 0; // how much of the file was wished for
+    double sure = 0; // the whole file's length in seconds (0 unknown), for a head
+    quint64 kullanim = 0; // for dropping the least recently used
+};
+
+// Sounds decoded to PCM ahead of their play (a bell a few seconds before its second), one file
+// at a time in the order asked, on the window thread's event loop (decoding waits for no
+// sound server). What will be heard of a file is held (its first `saniye`, or its first 20
+// seconds when all of it will be heard, at most 4 minutes); several sounds are held at once,
+// the least recently used going first. A file whose kind needs a GStreamer plugin this PC
+// lacks, and a file that cannot be decoded, are held as faulty; a file with a picture is not
+// decoded (Qt's decoder may crash on it) and a decode that stops giving samples is given up:
+// both play through the media player. Decoding waits for GStreamer's start (GstIsinma).
+class OnCozucu final : public QObject {
+    Q_OBJECT
+public:
+    explicit OnCozucu(QObject* parent = nullptr);
+    ~OnCozucu() override;
+
+    // The sound will be played soon, `saniye` of it (0: all of it).
+    void iste(const QString& path, double saniye);
+    // The entry of `path` as the file is now (size and time unchanged), or null.
+    const Hazirlik* hazirlik(const QString& path) const;
+    // `path` is being decoded and enough of it is decoded to start from: what is decoded so far.
+    const Hazirlik* kismen(const QString& path) const;
+
+    // The format sounds are decoded to (and the output stream held open for them).
+    static QAudioFormat format();
+
+signals:
+    // `path` is decoded.
+    void hazirlandi(const QString& path);
+
+private:
+    void siradakiniCoz();
+    void sigdir();
+    void cozucuyuBirak();
+
+    QList<Hazirlik> hazirliklar_;
+    QStringList cozulecekler_; // waiting to be decoded, in order
+    QHash<QString, double> istenenBas_; // how much of each waiting file to decode
+    QTimer cozumZamani_; // gives up a decode that stopped giving samples
+    Hazirlik cozulen_; // being decoded
+    QAudioDecoder* cozucu_ = nullptr;
+    quint64 kullanimSayaci_ = 0;
+};
+
+// The file can be read.
+bool dosyaOkunur(const QString& path);
+// The file's first bytes say it may hold a picture (see videoOlabilir).
+bool resimliOlabilir(const QString& path);
+
+} // namespace dorvale
