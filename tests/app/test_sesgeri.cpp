@@ -30,12 +30,7 @@ Calistirma calistir(const QString& program, const QDateTime& zil, dorvale::test:
 {
     Calistirma c;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"PULSE_SERVER"_s, pa.sunucu());
-    if (!env.contains(u"ASAN_OPTIONS"_s))
-        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(pa.programOrtami());
     p.start(program, {});
     if (!p.waitForStarted(10000))
         return c;

@@ -174,6 +174,16 @@ bool PulseSunucusu::baslat()
     return calisiyor_;
 }
 
+QProcessEnvironment PulseSunucusu::programOrtami() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"PULSE_SERVER"_s, sunucu_);
+    if (!env.contains(u"ASAN_OPTIONS"_s))
+        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    return env;
+}
+
 void PulseSunucusu::oldur()
 {
     if (surec_ && surec_->state() != QProcess::NotRunning) {

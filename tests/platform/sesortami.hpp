@@ -70,6 +70,9 @@ public:
     int sinkSeviyesi() const;
     // Another sink's level in % (-1 unknown).
     int sinkSeviyesi(const QString& sink) const;
+    // The environment of a program run on this server, headless (and without the leak report
+    // under the sanitizers, unless asked for).
+    QProcessEnvironment programOrtami() const;
     // Runs pactl on the server (what a desktop does: load a sink, move the default output);
     // its output in `cikti`.
     bool komut(const QStringList& argumanlar, QString* cikti = nullptr) const { return pactl(argumanlar, cikti); }

@@ -349,10 +349,8 @@ void SesSunucusu::gonder(pa_operation* o)
     d_->son = o;
 }
 
-void SesSunucusu::duzeyAyarla(quint32 solDusukSagYuksek)
+void SesSunucusu::duzeyiDegistir(const std::function<void(pa_cvolume&, const pa_channel_map&)>& hesapla)
 {
-    const int sol = static_cast<int>(solDusukSagYuksek & 0xFFFFu);
-    const int sag = static_cast<int>(solDusukSagYuksek >> 16);
     pa_cvolume yeni;
     QByteArray ad;
     {
@@ -360,12 +358,9 @@ void SesSunucusu::duzeyAyarla(quint32 solDusukSagYuksek)
         if (!d_->hazir || d_->hacim.channels == 0)
             return;
         yeni = d_->hacim;
-        for (int i = 0; i < yeni.channels; ++i) {
-            const pa_channel_position_t p = d_->harita.map[i];
-            yeni.values[i] = sunucuya(sagda(p) ? sag : solda(p) ? sol : std::max(sol, sag));
-        }
+        hesapla(yeni, d_->harita);
         if (pa_cvolume_equal(&yeni, &d_->hacim))
-            return; // the output has it already
+            return; // the output has it already (or a key at the end of the range)
         d_->degisecek(yeni);
         d_->hacim = yeni; // read back at once; the server's event confirms it
         ad = d_->varsayilan.toUtf8();
@@ -376,27 +371,24 @@ void SesSunucusu::duzeyAyarla(quint32 solDusukSagYuksek)
     pa_threaded_mainloop_unlock(dongu_);
 }
 
+void SesSunucusu::duzeyAyarla(quint32 solDusukSagYuksek)
+{
+    const int sol = static_cast<int>(solDusukSagYuksek & 0xFFFFu);
+    const int sag = static_cast<int>(solDusukSagYuksek >> 16);
+    duzeyiDegistir([sol, sag](pa_cvolume& v, const pa_channel_map& harita) {
+        for (int i = 0; i < v.channels; ++i) {
+            const pa_channel_position_t p = harita.map[i];
+            v.values[i] = sunucuya(sagda(p) ? sag : solda(p) ? sol : std::max(sol, sag));
+        }
+    });
+}
+
 void SesSunucusu::duzeyAdimla(int adim)
 {
-    pa_cvolume yeni;
-    QByteArray ad;
-    {
-        std::lock_guard<std::mutex> k(d_->kilit);
-        if (!d_->hazir || d_->hacim.channels == 0)
-            return;
-        yeni = d_->hacim;
-        for (int i = 0; i < yeni.channels; ++i)
-            yeni.values[i] = sunucuya(static_cast<int>(dalgaya(yeni.values[i])) + adim);
-        if (pa_cvolume_equal(&yeni, &d_->hacim))
-            return; // at the end of the range: nothing goes to the server
-        d_->degisecek(yeni);
-        d_->hacim = yeni;
-        ad = d_->varsayilan.toUtf8();
-    }
-    pa_threaded_mainloop_lock(dongu_);
-    if (baglam_ && pa_context_get_state(baglam_) == PA_CONTEXT_READY)
-        gonder(pa_context_set_sink_volume_by_name(baglam_, ad.constData(), &yeni, nullptr, nullptr));
-    pa_threaded_mainloop_unlock(dongu_);
+    duzeyiDegistir([adim](pa_cvolume& v, const pa_channel_map&) {
+        for (int i = 0; i < v.channels; ++i)
+            v.values[i] = sunucuya(static_cast<int>(dalgaya(v.values[i])) + adim);
+    });
 }
 
 // ---------------------------------------------------------------- the PC's volume

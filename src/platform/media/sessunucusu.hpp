@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,8 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_operation;
+struct pa_cvolume;
+struct pa_channel_map;
 
 namespace dorvale {
 
@@ -81,6 +84,8 @@ private:
     void sunucuBilgisiIste();
     void cikisBilgisiIste(const QString& ad);
     void gonder(pa_operation* o); // holds the last sent change until it is answered
+    // The default output's level as `hesapla` makes it of the one known, sent unless the same.
+    void duzeyiDegistir(const std::function<void(pa_cvolume&, const pa_channel_map&)>& hesapla);
 
     pa_threaded_mainloop* dongu_ = nullptr;
     pa_context* baglam_ = nullptr;
