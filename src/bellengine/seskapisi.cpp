@@ -1,5 +1,6 @@
 #include "seskapisi.hpp"
 
+#include "kayit.hpp"
 #include "systemvolume.hpp"
 #include "zilkurallari.hpp"
 
@@ -13,16 +14,42 @@ SesKapisi::SesKapisi(Baglam& baglam, SystemVolume& ses, std::function<bool()> mu
     , muzikCaliyor_(std::move(muzikCaliyor))
 { }
 
+SesKapisi::~SesKapisi()
+{
+    geriVer();
+}
+
+void SesKapisi::geriVer()
+{
+    if (!uygulandi_ || ses_.deviceCount() <= 0)
+        return;
+    uygulandi_ = false;
+    const quint32 acik = (static_cast<quint32>(b_.sag & 0xFFFF) << 16) | static_cast<quint32>(b_.sol & 0xFFFF);
+    if (!b_.ayar.chkSesKontrol)
+        ses_.setWaveVolume(acik);
+    else if (!donanimSesAcik_)
+        sesSeviyeAyarla(b_.ayar.slider1);
+    if (acik != 0
+        && static_cast<quint32>(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), QString::fromUtf16(kSonAcikDuzey)))
+            != acik)
+        regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), QString::fromUtf16(kSonAcikDuzey), static_cast<qint32>(acik));
+}
+
 void SesKapisi::uygula(bool herSaniye)
 {
     const AyarKaydi& ayar = b_.ayar;
     if (const quint64 no = ses_.yenidenAcilma(); no != acilmaNo_) {
-        // The output was opened again (the sound server restarted and restored levels of its
-        // own): nothing that was put on it before holds, the gate's state goes on it anew.
+        // The output was opened again, or is another one now (the sound server came, restarted
+        // and restored levels of its own, or moved its default output): nothing that was put
+        // on it before holds, the gate's state goes on it anew.
         acilmaNo_ = no;
         uygulanan_ = -1;
         donanimSesAcik_ = false;
+        anaSesAyri_ = -1;
+        if (!duzeyOkundu_ && ses_.deviceCount() > 0)
+            sesAl(); // the first output this run meets: its level is the one found
     }
+    uygulandi_ = true;
     const int istek = (b_.sesAcik ? 1 : 0) | (b_.sesOnAcik ? 2 : 0) | (ayar.chkSesKontrol ? 4 : 0);
     if (!herSaniye && istek == uygulanan_)
         return;
@@ -68,9 +95,20 @@ bool SesKapisi::anaSesAyri()
 
 void SesKapisi::sesAl()
 {
-    const kr::SolSag d = kr::sesDuzeyleri(ses_.waveVolume());
+    quint32 okunan = ses_.waveVolume();
+    if (ses_.deviceCount() > 0)
+        duzeyOkundu_ = true;
+    const QString ad = QString::fromUtf16(kSonAcikDuzey);
+    const auto bilinen = static_cast<quint32>(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), ad));
+    if ((okunan & 0xFFFFu) == 0)
+        okunan |= bilinen & 0xFFFFu;
+    if ((okunan >> 16) == 0)
+        okunan |= bilinen & 0xFFFF0000u;
+    const kr::SolSag d = kr::sesDuzeyleri(okunan);
     b_.sol = d.sol;
     b_.sag = d.sag;
+    if (duzeyOkundu_ && okunan == ses_.waveVolume() && okunan != bilinen)
+        regDwordYaz(RegKok::CurrentUser, ayarAnahtari(), ad, static_cast<qint32>(okunan)); // found open: kept
 }
 
 void SesKapisi::sesAc(bool ac)

@@ -43,6 +43,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
@@ -683,6 +684,17 @@ void FrmMain::yuklemeDevam()
 void FrmMain::baslangicNotuEkle(const QString& metin, const QString& ayrinti)
 {
     baslangicNotlari_.append({ metin, ayrinti });
+}
+
+void FrmMain::sesAygitiGeldi()
+{
+    const QString not_ = u"Tanımlı ses kartı bulunamadı"_s;
+    baslangicNotlari_.removeIf([&not_](const std::pair<QString, QString>& n) { return n.first == not_; });
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* kutu = qobject_cast<QMessageBox*>(w);
+        if (kutu && kutu->isVisible() && kutu->text() == not_)
+            kutu->done(QMessageBox::Ok);
+    }
 }
 
 void FrmMain::yuklemeSonu()

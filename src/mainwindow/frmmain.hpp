@@ -90,6 +90,10 @@ public:
         QWidget* parent = nullptr);
     ~FrmMain() override;
 
+    // A sound output is there now (a sound server that started after the program): the
+    // start's notice that none was found is taken back, waiting or standing.
+    void sesAygitiGeldi();
+
     // ---- start-up
     // The start checks, given the screen size and whether this is the only running copy.
     // False: this copy must end now (a copy is running already and was asked to show).

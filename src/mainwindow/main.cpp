@@ -14,6 +14,7 @@
 #include "programbaslangici.hpp"
 #include "prompts.hpp"
 #include "qtmediaplayer.hpp"
+#include "sessunucusu.hpp"
 #include "simgeler.hpp"
 #include "tekkopya.hpp"
 #include "uygulama.hpp"
@@ -67,14 +68,19 @@ int main(int argc, char* argv[])
     // driver's text in the details.
     setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
-    // The mixer reaches the sound server: it is driven from a thread of its own.
-    ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
+    // The one connection to the sound server, and the PC's volume on its default output. A PC
+    // without a server at start keeps the sound card's mixer (driven from a thread of its
+    // own) until a server comes; on a PC with one, no second way to it is opened.
+    SesSunucusu sunucu;
+    SunucuSesDuzeyi ses(
+        sunucu, sunucu.hazir() ? nullptr : std::make_unique<ArkaplanSesDuzeyi>(std::make_unique<AlsaVolume>()));
     QtMediaPlayer mediaZil, mediaPlayer, media3;
 
     Uygulama uygulama(
         { saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {}, [&prompts] { prompts.mesajKutusuKapat(); } });
     FrmMain& frm = uygulama.pencere();
     prompts.setSahip(&frm);
+    QObject::connect(&sunucu, &SesSunucusu::sunucuGeldi, &frm, &FrmMain::sesAygitiGeldi);
 
     // The session may end the program at any moment, also while the start still waits (the
     // small-screen notice): it always ends with 0, and saves only settings it has loaded.

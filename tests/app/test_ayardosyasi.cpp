@@ -42,6 +42,8 @@ TEST_F(AyarDosyasiTest, ADamagedFileIsSaidToBeDamagedOnceAndKept)
     for (const Durum& d :
         { Durum { "garbage", "bozuk" }, Durum { "folder", "klasör" }, Durum { "pipe link", "bağlantı" } }) {
         SCOPED_TRACE(d.ad);
+        // The file is found so at a start: the run before has ended (its end writes the file).
+        TearDown();
         QFile::remove(ini);
         QDir(ini).removeRecursively();
         const QString ad = QString::fromLatin1(d.ad);

@@ -114,10 +114,12 @@ TEST_F(BaslangicSesiTest, AOneControlPCBehindTheVolumeThreadIsNotOpenedAtStart)
     uyg.reset();
     katman.reset(); // every call posted to the thread is carried out by now
     sesKatmani = nullptr;
-    ASSERT_FALSE(ses.gecmis.isEmpty());
-    for (const auto& [dalga, ana] : ses.gecmis)
-        EXPECT_EQ(ana, 0) << "the output was opened at start while nothing played";
-    EXPECT_EQ(ses.dalga, 0u);
+    // The end gives the output back at the level found (the last state); never opened before.
+    ASSERT_GE(ses.gecmis.size(), 2);
+    for (qsizetype i = 0; i + 1 < ses.gecmis.size(); ++i)
+        EXPECT_EQ(ses.gecmis.at(i).second, 0) << "the output was opened at start while nothing played";
+    EXPECT_EQ(ses.gecmis.constLast().first, 0x60006000u) << "the end did not give the output back";
+    EXPECT_EQ(ses.dalga, 0x60006000u);
 }
 
 // The custom bells' files stored in the settings file stand on the ring-now page after the

@@ -50,6 +50,11 @@ SinkKaydi::~SinkKaydi()
 
 bool SinkKaydi::baslat()
 {
+    return baslat(PulseSunucusu::ornek().monitor());
+}
+
+bool SinkKaydi::baslat(const QString& monitor)
+{
     const QString parec = QStandardPaths::findExecutable(u"parec"_s);
     PulseSunucusu& pa = PulseSunucusu::ornek();
     if (parec.isEmpty() || !pa.calisiyor())
@@ -60,7 +65,7 @@ bool SinkKaydi::baslat()
     surec_.setStandardOutputFile(dosya_);
     surec_.start(parec,
         { u"--server="_s + pa.sunucu(), u"--raw"_s, u"--format=s16le"_s, u"--channels=1"_s, u"--rate=8000"_s,
-            u"--latency-msec=10"_s, u"--device="_s + pa.monitor() });
+            u"--latency-msec=10"_s, u"--device="_s + monitor });
     if (!surec_.waitForStarted(5000))
         return false;
     // Running once the first samples (silence) arrive.
@@ -169,6 +174,16 @@ bool PulseSunucusu::baslat()
     return calisiyor_;
 }
 
+QProcessEnvironment PulseSunucusu::programOrtami() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"PULSE_SERVER"_s, sunucu_);
+    if (!env.contains(u"ASAN_OPTIONS"_s))
+        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    return env;
+}
+
 void PulseSunucusu::oldur()
 {
     if (surec_ && surec_->state() != QProcess::NotRunning) {
@@ -192,8 +207,13 @@ bool PulseSunucusu::sinkSeviyesi(int yuzde)
 
 int PulseSunucusu::sinkSeviyesi() const
 {
+    return sinkSeviyesi(u"dorvale_test"_s);
+}
+
+int PulseSunucusu::sinkSeviyesi(const QString& sink) const
+{
     QString cikti;
-    if (!pactl({ u"get-sink-volume"_s, u"dorvale_test"_s }, &cikti))
+    if (!pactl({ u"get-sink-volume"_s, sink }, &cikti))
         return -1;
     // "Volume: front-left: 65536 / 100% / 0.00 dB, ..."
     const qsizetype yuzde = cikti.indexOf(u'%');

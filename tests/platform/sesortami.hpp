@@ -35,6 +35,7 @@ class SinkKaydi {
 public:
     ~SinkKaydi();
     bool baslat(); // true once the recording runs
+    bool baslat(const QString& monitor); // another sink's monitor than the test sink's
     struct Ozet {
         bool duyuldu = false;
         double ilkMs = 0; // first and last sound, ms after the recording started
@@ -97,6 +98,14 @@ public:
     bool sinkSeviyesi(int yuzde);
     // The null sink's level in % as the server reports it (-1 unknown).
     int sinkSeviyesi() const;
+    // Another sink's level in % (-1 unknown).
+    int sinkSeviyesi(const QString& sink) const;
+    // The environment of a program run on this server, headless (and without the leak report
+    // under the sanitizers, unless asked for).
+    QProcessEnvironment programOrtami() const;
+    // Runs pactl on the server (what a desktop does: load a sink, move the default output);
+    // its output in `cikti`.
+    bool komut(const QStringList& argumanlar, QString* cikti = nullptr) const { return pactl(argumanlar, cikti); }
     ~PulseSunucusu();
 
 private:

@@ -39,8 +39,6 @@ public:
     std::optional<bool> anaSesAyri() const override { return ayri_; }
     quint64 yenidenAcilma() const override { return ortak_->yenidenAcilma.load(); }
 
-    // The thread that carries the calls out (to hold it as a stalled server would).
-    QThread* ipligi() const { return iplik_; }
     // How long the window waits at most for the thread when the program ends.
     static constexpr int kKapanisBeklemeMs = 500;
 

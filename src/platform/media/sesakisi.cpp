@@ -10,9 +10,18 @@ namespace dorvale {
 
 namespace {
 
-// The held stream is looked at this often: one that broke is opened again, and the server is
-// asked for its timing, so that a stopped server is known before a sound is written to it.
+// While a sound is being prepared (from a few seconds before it) the held stream is looked at
+// this often: one that broke is opened again, and the server is asked for its timing, so that
+// a stopped server is known before a sound is written to it.
 constexpr int kGozlemeMs = 250;
+// The held stream is closed once nothing was prepared or played for this long: between bells
+// nothing of the program wakes up, and the server may let the output sleep.
+constexpr qint64 kBostaKapanmaMs = 15000;
+// A sound whose output went away (the sound server died or restarted) is tried again this often
+// while it would still be playing, and goes on from where it is by then.
+constexpr int kYenidenDenemeMs = 100;
+// How long that lasts for a sound whose length is not known yet (the rest of a long file).
+constexpr qint64 kBilinmeyenSureMs = 10000;
 // A server that has not answered for this long is taken as stopped: nothing is written to it
 // (it would be heard late, when the server goes on).
 constexpr int kYanitSuresiMs = 300;
@@ -84,6 +93,7 @@ void SesAkisi::onAc(const QAudioFormat& format)
     if (!format.isValid() || format.bytesPerFrame() <= 0)
         return;
     tutulanFormat_ = format;
+    etkinlik_.start();
     if (!gozcu_.isActive())
         gozcu_.start();
     if (!caliyor_)
@@ -95,6 +105,13 @@ void SesAkisi::gozle()
     // While a sound plays, its feeding notices a break itself.
     if (caliyor_ || !tutulanFormat_.isValid())
         return;
+    if (!etkinlik_.isValid() || etkinlik_.elapsed() > kBostaKapanmaMs) {
+        // Nothing to prepare for: no stream is held and nothing is looked at until the next
+        // sound is prepared (or started).
+        gozcu_.stop();
+        cikis_.kapat();
+        return;
+    }
     if (cikisHazir(tutulanFormat_))
         cikis_.yokla();
 }
@@ -115,9 +132,16 @@ void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, quin
         emit basarisiz(oturum, konum, false);
         return;
     }
+    etkinlik_.start();
     const bool tutulan = cikis_.acik() && cikis_.format() == k.format && !cikis_.koptu();
     // A stalled sound server holds this thread here, never the window's.
     if (!cikisHazir(k.format)) {
+        if (sunucuVardi_) {
+            // The server went away just now (a restart): the sound is tried again while it
+            // would be playing, and goes on from where it is by then.
+            bekleyenBaslat(k, konum, ses, dongu, oturum);
+            return;
+        }
         emit basarisiz(oturum, konum, sunucuVardi_);
         return;
     }
@@ -175,6 +199,10 @@ void SesAkisi::devamEt()
 void SesAkisi::durdur()
 {
     besleme_.stop();
+    kesinti_.var = false;
+    bekleyen_.reset();
+    if (caliyor_)
+        etkinlik_.start();
     if (caliyor_)
         cikis_.bosalt(); // the stream stays open for the next sound
     caliyor_ = false;
@@ -188,6 +216,84 @@ void SesAkisi::durdur()
     hepsiYazildi_ = false;
     duraklatildi_ = false;
     duyulanUs = 0;
+}
+
+qint64 SesAkisi::kalanMs(double konum) const
+{
+    if (dongu_ || !devamDosyasi_.isEmpty() || format_.bytesPerFrame() <= 0)
+        return kBilinmeyenSureMs;
+    const qint64 kalan = bas_.size() - baytlar(format_, konum);
+    return std::max<qint64>(0, mikrosaniye(format_, kalan) / 1000);
+}
+
+void SesAkisi::kesintiyeGir(double konum)
+{
+    // The output went away under a playing sound: the feeding stops writing and tries the
+    // output again until the sound would have ended; then its player is told.
+    besleme_.stop();
+    kesinti_.konum = konum;
+    kesinti_.son = kalanMs(konum);
+    kesinti_.gecen.start();
+    kesinti_.var = true;
+    QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum = oturum_] { kesintidenDon(oturum); });
+}
+
+void SesAkisi::kesintidenDon(quint64 oturum)
+{
+    if (!kesinti_.var || oturum != oturum_ || !caliyor_)
+        return;
+    const double konum = kesinti_.konum + static_cast<double>(kesinti_.gecen.elapsed()) / 1000.0;
+    if (kesinti_.gecen.elapsed() >= kesinti_.son) {
+        kesinti_.var = false;
+        basarisizOl(oturum, konum);
+        return;
+    }
+    if (!cikis_.ac(format_)) {
+        QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { kesintidenDon(oturum); });
+        return;
+    }
+    kesinti_.var = false;
+    setKonum(dongu_ && devamDosyasi_.isEmpty() && !bas_.isEmpty()
+            ? std::fmod(konum, static_cast<double>(mikrosaniye(format_, bas_.size())) / 1e6)
+            : konum);
+    besle();
+    if (caliyor_)
+        besleme_.start();
+}
+
+void SesAkisi::bekleyenBaslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum)
+{
+    Bekleyen b { k, konum, ses, dongu, oturum, kBilinmeyenSureMs, {} };
+    if (!dongu && k.devamDosyasi.isEmpty() && k.format.bytesPerFrame() > 0)
+        b.sureMs = std::max<qint64>(0, mikrosaniye(k.format, k.bas.size() - baytlar(k.format, konum)) / 1000);
+    b.gecen.start();
+    bekleyen_ = std::move(b);
+    QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { bekleyeniDene(oturum); });
+}
+
+void SesAkisi::bekleyeniDene(quint64 oturum)
+{
+    // Tried again until the sound would have ended; the try that finds an output starts it
+    // where it is by then.
+    if (!bekleyen_ || bekleyen_->oturum != oturum)
+        return;
+    if (!istenen(oturum)) {
+        bekleyen_.reset();
+        return;
+    }
+    const double simdi = bekleyen_->konum + static_cast<double>(bekleyen_->gecen.elapsed()) / 1000.0;
+    if (bekleyen_->gecen.elapsed() >= bekleyen_->sureMs) {
+        bekleyen_.reset();
+        emit basarisiz(oturum, simdi, true);
+        return;
+    }
+    if (!cikisHazir(bekleyen_->k.format)) {
+        QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { bekleyeniDene(oturum); });
+        return;
+    }
+    const Bekleyen b = std::move(*bekleyen_);
+    bekleyen_.reset();
+    baslat(b.k, simdi, b.ses, b.dongu, b.oturum);
 }
 
 void SesAkisi::setSes(float dogrusal)
@@ -354,7 +460,6 @@ void SesAkisi::besle()
         // The sound server went away under the stream. A server that is back at once (a
         // restart) takes the rest of the sound from where it was heard; else the sound is over
         // here, and its player is told.
-        const quint64 oturum = oturum_;
         const double konum = static_cast<double>(duyulanUs.load()) / 1e6;
         cikis_.kapat();
         if (cikis_.ac(format_)) {
@@ -363,7 +468,7 @@ void SesAkisi::besle()
             bos = cikis_.bos();
         }
         if (bos < 0) {
-            basarisizOl(oturum, konum);
+            kesintiyeGir(konum);
             return;
         }
     }
@@ -405,7 +510,8 @@ void SesAkisi::besle()
         if (n <= 0)
             break;
         if (!cikis_.yaz(olcekle(veri, n), n)) {
-            basarisizOl(oturum_, static_cast<double>(duyulanUs.load()) / 1e6);
+            cikis_.kapat();
+            kesintiyeGir(static_cast<double>(duyulanUs.load()) / 1e6);
             return;
         }
         yazilan_ += n;

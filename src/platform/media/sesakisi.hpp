@@ -2,11 +2,13 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <optional>
 
 #include "pulsecikisi.hpp"
 
@@ -21,7 +23,7 @@ namespace dorvale {
 // The output is one stream on the sound server, opened ahead and held open between sounds; it
 // is never paused or resumed (a pause drops what is queued and writes nothing until the sound
 // goes on). A stream that broke (the sound server died or restarted) is opened again on the
-// new server as soon as one answers, checked every second, so the next sound finds it open.
+// new server while a sound is being prepared or plays, so the next sound finds it open.
 //
 // A sound starts from decoded samples held in memory (`bas`). When those are only the head
 // of a longer file, the rest is decoded from the file while it plays, a little ahead of what
@@ -81,8 +83,17 @@ private:
     qint64 kuyrukta() const;
     // The held stream in `format`, opened (again) when it is not open or broke.
     bool cikisHazir(const QAudioFormat& format);
-    // Every second between sounds: a broken stream is noticed and opened again.
+    // While a sound is being prepared: a broken stream is noticed and opened again; once
+    // nothing was prepared or played for a while, the stream is closed and the look stops.
     void gozle();
+    // The output went away under the playing sound: it is tried again while the sound lasts.
+    void kesintiyeGir(double konum);
+    void kesintidenDon(quint64 oturum);
+    // A start that found no output on a server that answered before: tried again likewise.
+    void bekleyenBaslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum);
+    void bekleyeniDene(quint64 oturum);
+    // Milliseconds of the sound left from `konum` (a bound where its length is not known).
+    qint64 kalanMs(double konum) const;
     void basarisizOl(quint64 oturum, double konum);
     // The samples of one write at the sound's volume.
     const char* olcekle(const char* veri, qint64 n);
@@ -116,6 +127,23 @@ private:
     QByteArray olcekli_; // the samples of one write, at the sound's volume
     QTimer besleme_;
     QTimer gozcu_;
+    QElapsedTimer etkinlik_; // since a sound was last prepared, started or ended
+    struct Kesinti {
+        bool var = false;
+        double konum = 0; // where the sound was heard to when its output went away
+        qint64 son = 0; // ms after that when it would have ended
+        QElapsedTimer gecen;
+    } kesinti_;
+    struct Bekleyen {
+        Kaynak k;
+        double konum = 0;
+        float ses = 1.0f;
+        bool dongu = false;
+        quint64 oturum = 0;
+        qint64 sureMs = 0;
+        QElapsedTimer gecen;
+    };
+    std::optional<Bekleyen> bekleyen_; // a start waiting for its output to come back
     qint64 yazilan_ = 0; // byte offset of the next sample to write
     bool hepsiYazildi_ = false;
     bool dongu_ = false;
