@@ -252,8 +252,13 @@ void ZilMotoru::Timer1_Timer(int index)
         kapiIstegi();
         return;
     }
+    // A bell whose output went away under it and has not come back within its play length was
+    // not heard to its end: said once, as a bell the output did not take.
+    const bool kesik = mediaZil_.cikisBekleniyor();
     bitisAdimi(index);
     kapiIstegi();
+    if (kesik)
+        sonraCalistir([this] { sesCikisiHatasi(); });
 }
 
 void ZilMotoru::bitisAdimi(int index)

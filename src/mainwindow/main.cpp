@@ -81,6 +81,9 @@ int main(int argc, char* argv[])
     FrmMain& frm = uygulama.pencere();
     prompts.setSahip(&frm);
     QObject::connect(&sunucu, &SesSunucusu::sunucuGeldi, &frm, &FrmMain::sesAygitiGeldi);
+    // Media players, like the bells, play on the server that answers now and on its default
+    // output.
+    QtMediaPlayer::sunucuyuIzle(sunucu);
 
     // The session may end the program at any moment, also while the start still waits (the
     // small-screen notice): it always ends with 0, and saves only settings it has loaded.

@@ -69,6 +69,9 @@ public:
     // The last mediaError came from the PC's sound output (no stream could be opened, or it
     // broke), not from the file: the same sound may play once the output is back.
     virtual bool sesCikisiHatasi() const { return false; }
+    // The sound that plays lost the PC's sound output and waits for it to come back: it is not
+    // heard now, and is heard from where it is should the output come back in time.
+    virtual bool cikisBekleniyor() const { return false; }
 
 signals:
     void playStateChange(int newState);

@@ -154,6 +154,48 @@ TEST_F(SesinSonu, KapiTiksizDeKapanir)
     EXPECT_FALSE(cikisAcik());
 }
 
+// A bell whose output went away under it (the sound server restarting) is tried again while
+// it lasts: one whose output has not come back when its play length ends was not heard to its
+// end and is said once, as a bell the output did not take; one whose output came back is not.
+TEST_F(SesinSonu, CikisiDonmeyenZilSureSonundaBildirilir)
+{
+    struct Durum {
+        const char* ne;
+        int h;
+        bool donmedi; // the output is still away at the play length's end
+    } durumlar[] = {
+        { "output still away", 10, true },
+        { "output back in time", 11, false },
+    };
+    b.ayar.chkSes = false;
+    b.ayar.txtSure[1] = u"5"_s;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        sqlCalistir(u"delete from DersCzlg"_s);
+        prompts.kayitlar.clear();
+        zilEkle(QTime(d.h, 0).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(d.h, 40).toString(u"HH:mm"_s), DersCikis);
+        clock.set(an(d.h - 1, 59, 55));
+        motor->uyari();
+        kos(d.h, 0, 1);
+        ASSERT_EQ(zil.playState(), MediaPlayer::Playing);
+        zil.cikisKesik = true;
+        kos(d.h, 0, 3);
+        EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "said before its play length ended";
+        zil.cikisKesik = d.donmedi;
+        kos(d.h, 0, 7);
+        olaylar();
+        EXPECT_NE(zil.playState(), MediaPlayer::Playing) << "the play length did not end the bell";
+        zil.cikisKesik = false;
+        if (d.donmedi) {
+            ASSERT_EQ(prompts.kayitlar.size(), 1) << "a bell the output lost was not said once";
+            EXPECT_TRUE(prompts.kayitlar.last().metin.contains(u"ses çıkışı"_s));
+        } else {
+            EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "a bell heard again was said lost";
+        }
+    }
+}
+
 TEST_F(SesinSonu, ZilsizKalanYenidenKurmaOnAcmayiBirakir)
 {
     zilEkle(u"10:00"_s, DersGiris);

@@ -43,29 +43,6 @@ public:
     quint64 yenidenAcilma() const override { return ic ? ic->yenidenAcilma() : 0; }
 };
 
-// A null sink loaded for one test, unloaded (and the test sink the default again) at its end.
-class EkSink {
-public:
-    EkSink(PulseSunucusu& pa, const QString& ad)
-        : pa_(pa)
-    {
-        QString cikti;
-        if (pa_.komut({ u"load-module"_s, u"module-null-sink"_s, u"sink_name="_s + ad }, &cikti))
-            modul_ = cikti.trimmed();
-    }
-    ~EkSink()
-    {
-        if (!modul_.isEmpty())
-            pa_.komut({ u"unload-module"_s, modul_ });
-        pa_.komut({ u"set-default-sink"_s, u"dorvale_test"_s });
-    }
-    bool yuklendi() const { return !modul_.isEmpty(); }
-
-private:
-    PulseSunucusu& pa_;
-    QString modul_;
-};
-
 struct Durum {
     const char* ad;
     // What happens to the server after the gate started and before the bell, and which sink

@@ -34,6 +34,9 @@ public:
     // reports Playing, then fails as the output's error, as the real adapter does once its
     // fallback failed too.
     bool cikisYok = false;
+    // The sound that plays lost its output and waits for it to come back (a sound server
+    // restarting under it), as the real adapter tells while it tries the output again.
+    bool cikisKesik = false;
 
     // Preparation takes time, as the real player's decode ahead does: one file at a time, in
     // the order asked, each taking `cozmeMs` plus `saniyeBasinaMs` per second of sound it is
@@ -78,6 +81,7 @@ public:
     double duration() const override { return url_.isEmpty() ? 0 : sure; }
     QString errorText() const override { return error_; }
     bool sesCikisiHatasi() const override { return sesCikisiHatasi_; }
+    bool cikisBekleniyor() const override { return cikisKesik && playState() == Playing; }
 
 private:
     void durum(PlayState s);

@@ -245,4 +245,19 @@ PulseSunucusu::~PulseSunucusu()
     durdur();
 }
 
+EkSink::EkSink(PulseSunucusu& pa, const QString& ad)
+    : pa_(pa)
+{
+    QString cikti;
+    if (pa_.komut({ u"load-module"_s, u"module-null-sink"_s, u"sink_name="_s + ad }, &cikti))
+        modul_ = cikti.trimmed();
+}
+
+EkSink::~EkSink()
+{
+    if (!modul_.isEmpty())
+        pa_.komut({ u"unload-module"_s, modul_ });
+    pa_.komut({ u"set-default-sink"_s, u"dorvale_test"_s });
+}
+
 } // namespace dorvale::test

@@ -120,4 +120,18 @@ private:
     bool calisiyor_ = false;
 };
 
+// A null sink loaded for one test, unloaded (and the test sink the default again) at its end.
+class EkSink {
+public:
+    EkSink(PulseSunucusu& pa, const QString& ad);
+    ~EkSink();
+    EkSink(const EkSink&) = delete;
+    EkSink& operator=(const EkSink&) = delete;
+    bool yuklendi() const { return !modul_.isEmpty(); }
+
+private:
+    PulseSunucusu& pa_;
+    QString modul_;
+};
+
 } // namespace dorvale::test

@@ -4,6 +4,7 @@
 #include "pcmoynatici.hpp"
 #include "qtmediaplayer.hpp"
 #include "sesortami.hpp"
+#include "sessunucusu.hpp"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -737,6 +739,67 @@ TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
         }
         d.p->stop();
     }
+}
+
+// Break music playing while the school's output changes, with nothing but the program's own
+// watch of the sound server to tell the players: a new default output during the day (USB
+// speakers) takes the music, and so does a server that died and came back.
+TEST_F(SunucuDegisince, MusicFollowsTheServersOwnNewsOfANewOutputAndARestart)
+{
+    auto& pa = dorvale::test::PulseSunucusu::ornek();
+    dorvale::SesSunucusu sunucu;
+    ASSERT_TRUE(sunucu.hazir());
+    QtMediaPlayer::sunucuyuIzle(sunucu);
+    QtMediaPlayer muzik;
+    QSignalSpy hata(&muzik, &MediaPlayer::mediaError);
+    muzik.setUrl(uzun);
+    ASSERT_TRUE(bekle([&] { return muzik.position() > 0.5; })) << "the music did not play";
+
+    const auto duyulanlar = [](const QStringList& monitorler) {
+        std::vector<std::unique_ptr<dorvale::test::SinkKaydi>> k;
+        for (const QString& m : monitorler) {
+            k.push_back(std::make_unique<dorvale::test::SinkKaydi>());
+            if (!k.back()->baslat(m))
+                return std::vector<bool>();
+        }
+        QTest::qWait(2000);
+        std::vector<bool> d;
+        for (const auto& x : k)
+            d.push_back(x->ozet().duyuldu);
+        return d;
+    };
+    {
+        dorvale::test::EkSink ek(pa, u"usb"_s);
+        ASSERT_TRUE(ek.yuklendi());
+        ASSERT_TRUE(pa.komut({ u"set-default-sink"_s, u"usb"_s }));
+        ASSERT_TRUE(bekle([&] { return sunucu.varsayilanCikis() == u"usb"_s; }, 3000));
+        QTest::qWait(1000);
+        const std::vector<bool> d = duyulanlar({ u"usb.monitor"_s, pa.monitor() });
+        ASSERT_EQ(d.size(), 2u) << "parec missing";
+        EXPECT_TRUE(d[0]) << "the music stayed off the new default output";
+        EXPECT_FALSE(d[1]) << "the music still played on the output that was default before";
+    }
+
+    // The server dies under the music: it ends as the output's failure, not the file's, and
+    // the music room's retry plays it again once the server's return has reached the players.
+    QSignalSpy geldi(&sunucu, &dorvale::SesSunucusu::sunucuGeldi);
+    pa.oldur();
+    EXPECT_TRUE(bekle([&] { return !hata.isEmpty(); }, 3000)) << "the music that lost its server said nothing";
+    EXPECT_TRUE(muzik.sesCikisiHatasi()) << muzik.errorText().toStdString();
+    QTest::qWait(300);
+    ASSERT_TRUE(pa.yenidenBaslat());
+    ASSERT_TRUE(bekle([&] { return !geldi.isEmpty(); }, 3000)) << "the server's return was not noticed";
+    QTest::qWait(200);
+    hata.clear();
+    dorvale::test::SinkKaydi kayit;
+    ASSERT_TRUE(kayit.baslat());
+    QTest::qWait(500);
+    muzik.setUrl(uzun);
+    muzik.play();
+    QTest::qWait(2500);
+    EXPECT_TRUE(kayit.ozet().duyuldu) << "the music was not heard on the server that came back";
+    EXPECT_TRUE(hata.isEmpty()) << muzik.errorText().toStdString();
+    muzik.stop();
 }
 
 // Files of the kinds a school uses: .wma music and the anthem's .wmv (video with sound), made

@@ -129,6 +129,11 @@ void PcmOynatici::setDongu(bool on)
     QMetaObject::invokeMethod(akis_, [a = akis_, on] { a->setDongu(on); });
 }
 
+bool PcmOynatici::cikisBekleniyor() const
+{
+    return calisiyor_ && akis_->cikisBekleniyor.load();
+}
+
 double PcmOynatici::konum() const
 {
     return calisiyor_ ? static_cast<double>(akis_->duyulanUs.load()) / 1e6 : 0.0;

@@ -49,6 +49,9 @@ public:
     // holds it, or went away inside a call that never returns): starts are refused until the
     // thread answers again, so that the media player plays them meanwhile.
     bool takili() const { return takili_; }
+    // The sound that plays lost its output (the sound server died or restarted) and is tried
+    // again: nothing of it is heard now.
+    bool cikisBekleniyor() const;
 
     void setSes(float dogrusal);
     void setDongu(bool on);

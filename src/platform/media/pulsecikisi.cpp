@@ -63,6 +63,16 @@ void PulseCikisi::koptuDe() const
     sonKopma = simdiMs();
 }
 
+void PulseCikisi::sunucuGittiDe()
+{
+    sonKopma = simdiMs();
+}
+
+void PulseCikisi::sunucuGeldiDe()
+{
+    sonAcilis = simdiMs();
+}
+
 void PulseCikisi::yanitGeldi(pa_stream*, int, void* kendi)
 {
     static_cast<PulseCikisi*>(kendi)->soruldu_ = false;

@@ -54,6 +54,10 @@ public:
     // Some stream of this program lost its sound server within the last `ms`, or lost it and
     // has not reached a server since: the server died (or restarted).
     static bool sunucuKoptu(qint64 ms);
+    // The process's own watch of the server tells the same: a server that answered is gone, or
+    // one answers (again). Any thread.
+    static void sunucuGittiDe();
+    static void sunucuGeldiDe();
 
 private:
     static void baglamDurumu(pa_context* c, void* kendi);

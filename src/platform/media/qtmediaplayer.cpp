@@ -6,10 +6,12 @@
 #include "oncozucu.hpp"
 #include "pcmoynatici.hpp"
 #include "pulsecikisi.hpp"
+#include "sessunucusu.hpp"
 
 #include <QAudio>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +53,26 @@ void QtMediaPlayer::cikisDegisti()
         p->eskiCikisiBirak();
     for (QtMediaPlayer* p : l)
         p->yeniCikistaKur();
+}
+
+bool QtMediaPlayer::cikisBekleniyor() const
+{
+    return state_ == Playing && pcm_ && pcm_->cikisBekleniyor();
+}
+
+void QtMediaPlayer::sunucuyuIzle(SesSunucusu& sunucu)
+{
+    auto bekliyor = std::make_shared<bool>(false);
+    const auto yenile = [&sunucu, bekliyor] {
+        if (std::exchange(*bekliyor, true))
+            return;
+        QTimer::singleShot(0, &sunucu, [bekliyor] {
+            *bekliyor = false;
+            cikisDegisti();
+        });
+    };
+    connect(&sunucu, &SesSunucusu::sunucuGeldi, &sunucu, yenile);
+    connect(&sunucu, &SesSunucusu::varsayilanCikisDegisti, &sunucu, yenile);
 }
 
 void QtMediaPlayer::eskiCikisiBirak()

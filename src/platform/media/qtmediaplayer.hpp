@@ -7,6 +7,8 @@
 
 namespace dorvale {
 
+class SesSunucusu;
+
 class GstOynatici;
 class OnCozucu;
 class PcmOynatici;
@@ -68,6 +70,7 @@ public:
     double duration() const override;
     QString errorText() const override { return error_; }
     bool sesCikisiHatasi() const override { return sesCikisiHatasi_; }
+    bool cikisBekleniyor() const override;
 
     // Where a video source shows its picture (a QVideoWidget or a QVideoSink); null for none.
     // A source played with a video output always goes through the media player.
@@ -85,6 +88,10 @@ public:
     // call is the output's (sesCikisiHatasi()), never the file's. Nothing here waits for the
     // server.
     static void cikisDegisti();
+    // Calls cikisDegisti() whenever `sunucu` tells of a server that answers again or of a new
+    // default output; the two signals of one restart rebuild the pipelines once. For the life
+    // of `sunucu`.
+    static void sunucuyuIzle(SesSunucusu& sunucu);
 
 signals:
     // prepare(path) has finished decoding `path`.

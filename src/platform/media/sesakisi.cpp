@@ -201,6 +201,7 @@ void SesAkisi::durdur()
     besleme_.stop();
     kesinti_.var = false;
     bekleyen_.reset();
+    cikisBekleniyor = false;
     if (caliyor_)
         etkinlik_.start();
     if (caliyor_)
@@ -235,6 +236,7 @@ void SesAkisi::kesintiyeGir(double konum)
     kesinti_.son = kalanMs(konum);
     kesinti_.gecen.start();
     kesinti_.var = true;
+    cikisBekleniyor = true;
     QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum = oturum_] { kesintidenDon(oturum); });
 }
 
@@ -253,6 +255,7 @@ void SesAkisi::kesintidenDon(quint64 oturum)
         return;
     }
     kesinti_.var = false;
+    cikisBekleniyor = false;
     setKonum(dongu_ && devamDosyasi_.isEmpty() && !bas_.isEmpty()
             ? std::fmod(konum, static_cast<double>(mikrosaniye(format_, bas_.size())) / 1e6)
             : konum);
@@ -268,6 +271,7 @@ void SesAkisi::bekleyenBaslat(const Kaynak& k, double konum, float ses, bool don
         b.sureMs = std::max<qint64>(0, mikrosaniye(k.format, k.bas.size() - baytlar(k.format, konum)) / 1000);
     b.gecen.start();
     bekleyen_ = std::move(b);
+    cikisBekleniyor = true;
     QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { bekleyeniDene(oturum); });
 }
 
@@ -279,11 +283,13 @@ void SesAkisi::bekleyeniDene(quint64 oturum)
         return;
     if (!istenen(oturum)) {
         bekleyen_.reset();
+        cikisBekleniyor = false;
         return;
     }
     const double simdi = bekleyen_->konum + static_cast<double>(bekleyen_->gecen.elapsed()) / 1000.0;
     if (bekleyen_->gecen.elapsed() >= bekleyen_->sureMs) {
         bekleyen_.reset();
+        cikisBekleniyor = false;
         emit basarisiz(oturum, simdi, true);
         return;
     }
@@ -293,6 +299,7 @@ void SesAkisi::bekleyeniDene(quint64 oturum)
     }
     const Bekleyen b = std::move(*bekleyen_);
     bekleyen_.reset();
+    cikisBekleniyor = false;
     baslat(b.k, simdi, b.ses, b.dongu, b.oturum);
 }
 

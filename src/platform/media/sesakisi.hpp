@@ -65,6 +65,9 @@ public:
     // Written by the window thread: the start it wishes to hear now (0 none). Starts queued
     // behind a stalled sound server are dropped when they are no longer this one.
     std::atomic<quint64> istenenOturum { 0 };
+    // The sound that plays lost its output and waits for it to come back: what was heard of
+    // it broke off. Read on the window thread.
+    std::atomic<bool> cikisBekleniyor { false };
 
 signals:
     // The start numbered `oturum` is heard; `tutulanAkis`: it took the stream held open ahead.

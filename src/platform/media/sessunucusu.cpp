@@ -1,5 +1,7 @@
 #include "sessunucusu.hpp"
 
+#include "pulsecikisi.hpp"
+
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
@@ -176,6 +178,7 @@ void SesSunucusu::baglamDurumu(pa_context* c, void* kendi)
         return;
     switch (pa_context_get_state(c)) {
     case PA_CONTEXT_READY:
+        PulseCikisi::sunucuGeldiDe();
         if (pa_operation* o = pa_context_subscribe(c,
                 static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK), nullptr,
                 nullptr))
@@ -192,9 +195,11 @@ void SesSunucusu::baglamDurumu(pa_context* c, void* kendi)
             s->d_->no = PA_INVALID_INDEX;
         }
         s->d_->ilkYanit = true;
-        if (vardi)
+        if (vardi) {
+            PulseCikisi::sunucuGittiDe(); // a media player's failure now is the output's
             QMetaObject::invokeMethod(
                 s, [s] { emit s->sunucuGitti(); }, Qt::QueuedConnection);
+        }
         s->sonraBaglan();
         break;
     }
