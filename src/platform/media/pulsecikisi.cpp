@@ -58,11 +58,6 @@ bool PulseCikisi::sunucuKoptu(qint64 ms)
     return kopma > 0 && (kopma > sonAcilis.load() || simdiMs() - kopma < ms);
 }
 
-void PulseCikisi::koptuDe() const
-{
-    sonKopma = simdiMs();
-}
-
 void PulseCikisi::sunucuGittiDe()
 {
     sonKopma = simdiMs();
@@ -171,7 +166,7 @@ bool PulseCikisi::ac(const QAudioFormat& format)
         return false;
     }
     format_ = format;
-    sonAcilis = simdiMs();
+    sunucuGeldiDe();
     return true;
 }
 
@@ -208,7 +203,7 @@ bool PulseCikisi::koptu() const
     const bool iyi = pa_context_get_state(baglam_) == PA_CONTEXT_READY && pa_stream_get_state(akis_) == PA_STREAM_READY;
     pa_threaded_mainloop_unlock(dongu_);
     if (!iyi)
-        koptuDe();
+        sunucuGittiDe();
     return !iyi;
 }
 

@@ -54,8 +54,8 @@ public:
     // Some stream of this program lost its sound server within the last `ms`, or lost it and
     // has not reached a server since: the server died (or restarted).
     static bool sunucuKoptu(qint64 ms);
-    // The process's own watch of the server tells the same: a server that answered is gone, or
-    // one answers (again). Any thread.
+    // A way of this program to the server (a stream, or the process's one watch of the server)
+    // found the server that answered gone, or one answers (again). Any thread.
     static void sunucuGittiDe();
     static void sunucuGeldiDe();
 
@@ -63,7 +63,6 @@ private:
     static void baglamDurumu(pa_context* c, void* kendi);
     static void akisDurumu(pa_stream* s, void* kendi);
     static void bosaldi(pa_stream* s, void* kendi);
-    void koptuDe() const;
     static void yanitGeldi(pa_stream* s, int basarili, void* kendi);
 
     pa_threaded_mainloop* dongu_ = nullptr;
