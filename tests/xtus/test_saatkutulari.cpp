@@ -15,6 +15,7 @@
 #include "uygulamatesti.hpp"
 #include "vttesti.hpp"
 #include "xklavye.hpp"
+#include "xprogram.hpp"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -93,20 +94,7 @@ protected:
         g = std::make_unique<dorvale::test::GercekKutuluProgram>();
         // A box nobody expected is noted and closed (the steps wait for the ones they open).
         g->bekci.setInterval(60000);
-        ASSERT_TRUE(g->uyg->pencere().Form_Initialize({ 1280, 1024 }, true)); // the X server's screen
-        g->uyg->pencere().Form_Load();
-        dorvale::FrmMain& w = g->uyg->pencere();
-        w.show();
-        w.tabMenu()->setCurrentIndex(1);
-        dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"CzlgDlg"_s, u"True"_s);
-        // No window manager here: the window on top gets the keyboard, as one would give it.
-        QObject::connect(&yonetici, &QTimer::timeout, [&w] {
-            QWidget* ust = QApplication::activeModalWidget();
-            QWidget* hedef = ust ? ust : &w;
-            if (hedef->isVisible() && !hedef->isActiveWindow())
-                hedef->activateWindow();
-        });
-        yonetici.start(20);
+        ASSERT_TRUE(dorvale::test::xProgramiAc(*g, yonetici, { 1280, 1024 })); // the X server's screen
         QObject::connect(&yonetici, &QTimer::timeout, [this] {
             auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!m || gorulen.contains(m))
@@ -116,7 +104,6 @@ protected:
             if (m->text().startsWith(u"Gece yarısını geçen dersler"_s))
                 QTimer::singleShot(0, m, [m] { m->accept(); });
         });
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 5000));
         isaretSayaci.isaret = &isaret;
         isaretSayaci.kod = static_cast<xcb_keycode_t>(XKlavye::kod("Shift_R"));
         qApp->installNativeEventFilter(&isaretSayaci);
