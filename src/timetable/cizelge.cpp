@@ -13,6 +13,7 @@
 #include "kayit.hpp"
 #include "kayithedefi.hpp"
 #include "prompts.hpp"
+#include "saatkutusu.hpp"
 #include "yardimci.hpp"
 
 #include <QAction>
@@ -524,9 +525,8 @@ void Cizelge::editorTusu(int tus, int imlec, bool* tuket)
     sayfa_->liste->setCurrentCell(hedef->satir, hedef->sutun);
     kilit_ = false;
     saatyer(0, true);
-    // Loading the new cell's text puts the caret at the end; it keeps its place instead,
-    // one step to the left for the Down arrow.
-    sayfa_->txtSaat->setCursorPosition(tus == Qt::Key_Down ? std::max(0, imlec - 1) : imlec);
+    // The cell reached takes what is typed in place of its value, from its first place.
+    SaatKutusu::yerineYaz(sayfa_->txtSaat);
     *tuket = true;
 }
 

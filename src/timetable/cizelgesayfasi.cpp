@@ -219,11 +219,8 @@ QWidget* CizelgeSayfasi::baslangicKur()
         auto* l = new QLabel(adlar[i], grup);
         l->setAlignment(Qt::AlignCenter);
         g->addWidget(l, 0, i);
-        auto* m = new QLineEdit(grup);
+        QLineEdit* m = SaatKutusu::yeni(grup);
         m->setObjectName(u"mskBasla%1"_s.arg(i));
-        m->setInputMask(u"99:99;_"_s);
-        m->setText(u"__:__"_s);
-        SaatKutusu::kur(m);
         m->setAlignment(Qt::AlignCenter);
         m->setFixedWidth(hucreGenislik);
         mskBasla[i] = m;
@@ -319,12 +316,9 @@ void CizelgeSayfasi::listeKur()
     const int h = 21 * hucreYukseklik + 2 * liste->frameWidth();
     liste->setFixedSize(w, h);
 
-    txtSaat = new QLineEdit(liste->viewport());
+    txtSaat = SaatKutusu::yeni(liste->viewport(), true);
     txtSaat->setObjectName(u"txtSaat"_s);
     txtSaat->setFont(izgaraYazisi_);
-    txtSaat->setInputMask(u"99:99-99:99;_"_s);
-    SaatKutusu::kur(txtSaat);
-    txtSaat->setText(u"__:__-__:__"_s);
     txtSaat->setFrame(false);
     txtSaat->setAlignment(Qt::AlignCenter);
     txtSaat->setFixedSize(hucreGenislik, hucreYukseklik);

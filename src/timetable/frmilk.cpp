@@ -132,11 +132,8 @@ QWidget* FrmIlk::baslangicSayfasi()
     auto* l = new QGridLayout(g);
     const QStringList adlar = CizelgeSayfasi::gunAdlari();
     for (int i = 0; i < 7; ++i) {
-        auto* m = new QLineEdit(g);
+        QLineEdit* m = SaatKutusu::yeni(g);
         m->setObjectName(u"mskBasla%1"_s.arg(i));
-        m->setInputMask(u"99:99;_"_s);
-        m->setText(SaatMetni::bosSaat());
-        SaatKutusu::kur(m);
         m->setFixedWidth(60);
         mskBasla[static_cast<size_t>(i)] = m;
         // Monday to Thursday on the left, Friday to Sunday on the right.

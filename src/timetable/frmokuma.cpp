@@ -5,7 +5,9 @@
 #include "database.hpp"
 #include "kayit.hpp"
 #include "prompts.hpp"
+#include "saatkutusu.hpp"
 #include "saatlistesi.hpp"
+#include "saatmetni.hpp"
 #include "tusbekcisi.hpp"
 
 #include <QAction>
@@ -13,8 +15,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QTimeEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -32,7 +34,7 @@ FrmOkuma::FrmOkuma(Baglam& baglam, Prompts& prompts, const Clock& saat, QWidget*
     // A key held when the editor opens (the O of Ctrl+O) acts on nothing in it.
     TusBekcisi::koru(this);
     arayuzKur();
-    txtTime->setTime(saat.now().time());
+    txtTime->setText(saat.now().time().toString(u"HH:mm"_s));
     yuklendi_ = listLoad();
     dugme(u"kaydet"_s)->setEnabled(yuklendi_);
 }
@@ -53,9 +55,9 @@ void FrmOkuma::arayuzKur()
 
     auto* sol = new QGridLayout;
     sol->addWidget(new QLabel(u"Saat"_s, this), 0, 0);
-    txtTime = new QTimeEdit(this);
+    // A time box as every other: a time typed after Ctrl+A or a click is taken.
+    txtTime = SaatKutusu::yeni(this);
     txtTime->setObjectName(u"txtTime"_s);
-    txtTime->setDisplayFormat(u"HH:mm"_s);
     sol->addWidget(txtTime, 0, 1);
     sol->addWidget(new QLabel(u"Günleri Listeden İşaretleyiniz"_s, this), 1, 0, 1, 2);
     lstGunler = new QListWidget(this);
@@ -125,7 +127,7 @@ void FrmOkuma::arayuzKur()
     lstSaat = saatListesiOlustur(this);
 
     connect(lstSaat, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
-        txtTime->setTime(QTime::fromString(it->text(), u"HH:mm"_s));
+        txtTime->setText(it->text());
         txtTime->setFocus();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* yeni) { odakDegisti(yeni); });
@@ -208,7 +210,15 @@ bool FrmOkuma::listLoad()
 
 void FrmOkuma::secilenGunlereEkle(bool degistir)
 {
-    liste_.secilenGunlereEkle(isaretliGunler(), txtTime->time().toString(u"HH:mm"_s), degistir);
+    const QString saat = txtTime->displayText();
+    if (!SaatMetni::dakika(saat)) {
+        // Half a time is never added as another one.
+        prompts_.message(
+            u"Lütfen Geçerli Bir Saat Giriniz"_s, Prompts::Icon::Exclamation, Prompts::Buttons::Ok, u"Hata"_s);
+        txtTime->setFocus();
+        return;
+    }
+    liste_.secilenGunlereEkle(isaretliGunler(), saat, degistir);
     listeyiGoster();
 }
 

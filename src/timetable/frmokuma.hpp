@@ -6,7 +6,7 @@
 
 class QAction;
 class QListWidget;
-class QTimeEdit;
+class QLineEdit;
 class QToolBar;
 
 namespace dorvale {
@@ -45,7 +45,7 @@ public:
 
     const OkumaSaatleri& girisler() const { return liste_; }
 
-    QTimeEdit* txtTime = nullptr;
+    QLineEdit* txtTime = nullptr;
     QListWidget* lstSaat = nullptr; // the hour list under the picker
     QListWidget* lstGunler = nullptr; // seven weekdays and "Tümünü Seç"
     QListWidget* lstZaman = nullptr; // the entries

@@ -6,6 +6,8 @@
 #include "frmara.hpp"
 #include "kayit.hpp"
 #include "prompts.hpp"
+#include "saatkutusu.hpp"
+#include "sayidenetimi.hpp"
 #include "tenefusizgara.hpp"
 #include "tusbekcisi.hpp"
 #include "yardimci.hpp"
@@ -101,7 +103,7 @@ FrmZil::FrmZil(Baglam& baglam, Prompts& prompts, Baglantilar baglantilar, QWidge
     }
     for (int i = 0; i < kKutu; ++i) {
         auto* k = new QLineEdit(u"0"_s, izgara_);
-        k->setMaxLength(3);
+        k->setValidator(new SayiDenetimi(TenefusIzgara::kEnFazla, 3, k));
         k->setAlignment(Qt::AlignRight);
         k->setGeometry(kutuX(i), kutuY(i), kKutuGenislik, kKutuYukseklik);
         sure[i] = k;
@@ -416,7 +418,7 @@ bool FrmZil::kutuTusu(int i, QKeyEvent* olay)
         // Reached by Enter as by Tab: what is typed next takes the box's place, never
         // joins its old value.
         if (olay->key() == Qt::Key_Return || olay->key() == Qt::Key_Enter)
-            sure[*hedef]->selectAll();
+            SaatKutusu::yerineYaz(sure[*hedef]);
     }
     return true;
 }

@@ -813,6 +813,20 @@ TEST_F(AyarSayfasiTest, NumberBoxesKeepEveryNumberOfTheirRangeAndRefuseMore)
     tenefus->selectAll();
     tenefus->insert(u"180"_s);
     EXPECT_EQ(tenefus->text(), u"20"_s);
+    // A number pasted beyond the box's places is refused whole, never cut to its first
+    // places; a text without a digit leaves the number; digits of other scripts are 0-9.
+    const std::pair<QString, QString> yapistirilanlar[] = {
+        { u"1000"_s, u"20"_s },
+        { u"abc"_s, u"20"_s },
+        { u"٣٠٠"_s, u"300"_s },
+    };
+    for (const auto& [yapistirilan, kalan] : yapistirilanlar) {
+        QLineEdit* sure = txt(u"txtSure0"_s);
+        sure->setText(u"20"_s);
+        sure->selectAll();
+        sure->insert(yapistirilan);
+        EXPECT_EQ(sure->text(), kalan) << yapistirilan.toStdString();
+    }
 
     // The highest values are saved and come back as they were.
     txt(u"txtDefDers0"_s)->setText(u"100"_s);

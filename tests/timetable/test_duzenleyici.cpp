@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -21,28 +22,43 @@ protected:
     }
 };
 
-TEST_F(DuzenleyiciTesti, DownArrowStepsTheCaretOnePlaceLeft)
+// A column and a row typed from the keyboard: each cell reached by Return, Enter, Tab or an
+// arrow takes the range typed into it in place of its value, whatever place the caret had
+// in the cell before (after a whole range typed, at its end).
+TEST_F(DuzenleyiciTesti, ACellReachedByAKeyTakesWhatIsTypedInPlaceOfItsValue)
 {
     haftaIciDagit();
     s().liste->setCurrentCell(1, 1);
-    s().txtSaat->setCursorPosition(4);
-    tus(Qt::Key_Down);
-    EXPECT_EQ(cizelge->hucreSatir(), 2);
-    EXPECT_EQ(s().txtSaat->cursorPosition(), 3);
-    s().txtSaat->setCursorPosition(0);
-    tus(Qt::Key_Down);
-    EXPECT_EQ(s().txtSaat->cursorPosition(), 0);
-    // Other moves keep the caret where it stood, so typing goes on in the next cell.
-    s().txtSaat->setCursorPosition(6);
+    emit s().liste->cellDoubleClicked(1, 1);
+    const struct {
+        QString yazilan;
+        int tus; // pressed after the range
+        int satir, sutun; // the cell it reaches
+    } tablo[] = {
+        { u"07150755"_s, Qt::Key_Return, 2, 1 }, { u"08000840"_s, Qt::Key_Enter, 3, 1 },
+        { u"09000940"_s, Qt::Key_Down, 4, 1 }, { u"13201400"_s, Qt::Key_Tab, 4, 2 },
+        { u"11401220"_s, Qt::Key_Up, 3, 2 }, { u"10301110"_s, Qt::Key_Right, 3, 3 },
+        { u"12001240"_s, Qt::Key_Left, 3, 3 }, // the caret at the range's end: no move
+    };
+    QList<std::pair<int, int>> hucreler { { 1, 1 } };
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.yazilan.toStdString());
+        QTest::keyClicks(s().txtSaat, d.yazilan);
+        tus(d.tus);
+        EXPECT_EQ(cizelge->hucreSatir(), d.satir);
+        EXPECT_EQ(cizelge->hucreSutun(), d.sutun);
+        hucreler << std::pair { d.satir, d.sutun };
+    }
     tus(Qt::Key_Return);
-    EXPECT_EQ(cizelge->hucreSatir(), 4);
-    EXPECT_EQ(s().txtSaat->cursorPosition(), 6);
-    s().txtSaat->setCursorPosition(0);
-    tus(Qt::Key_Up);
-    EXPECT_EQ(s().txtSaat->cursorPosition(), 0);
+    for (qsizetype i = 0; i < qsizetype(std::size(tablo)); ++i) {
+        const auto [r, c] = hucreler[i];
+        const QString beklenen = tablo[i].yazilan.left(2) + u':' + tablo[i].yazilan.mid(2, 2) + u'-'
+            + tablo[i].yazilan.mid(4, 2) + u':' + tablo[i].yazilan.mid(6, 2);
+        EXPECT_EQ(cizelge->hucreMetni(r, c), beklenen) << r << "," << c;
+    }
+    // With nothing typed, Left at the first place moves on at once.
     tus(Qt::Key_Left);
-    EXPECT_EQ(cizelge->hucreSutun(), 7);
-    EXPECT_EQ(s().txtSaat->cursorPosition(), 0);
+    EXPECT_EQ(cizelge->hucreSutun(), 2);
 }
 
 // A double-click opens the editor with the caret at the first digit: typed digits fill the cell.

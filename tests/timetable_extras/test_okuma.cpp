@@ -4,8 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QTimeEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -116,7 +117,7 @@ TEST_F(OkumaKaydi, KayitSekizinciTurSatirlariYazarVeYenilenecekBayraginiKoyar)
     baglam->dersListeId = 5;
     FrmOkuma frm(*baglam, prompts, saat);
     ASSERT_TRUE(frm.yuklendi());
-    frm.txtTime->setTime(QTime(8, 5));
+    frm.txtTime->setText(u"08:05"_s);
     frm.lstGunler->item(0)->setCheckState(Qt::Checked);
     frm.lstGunler->item(2)->setCheckState(Qt::Checked);
     frm.barIslem_ButtonClick(u"ekle"_s);
@@ -236,7 +237,7 @@ TEST_F(OkumaKaydi, PencereSaatiSimdidenAlirGunListesiTumunuSecKuralinaUyar)
     saat.set(QTime(14, 37, 12));
     FrmOkuma frm(*baglam, prompts, saat);
     EXPECT_EQ(frm.windowTitle(), u"Okuma Saati Ayarla"_s);
-    EXPECT_EQ(frm.txtTime->time().toString(u"HH:mm"_s), u"14:37"_s);
+    EXPECT_EQ(frm.txtTime->displayText(), u"14:37"_s);
     ASSERT_EQ(frm.lstGunler->count(), 8);
     EXPECT_EQ(frm.lstGunler->item(0)->text(), u"Pazartesi "_s);
     EXPECT_EQ(frm.lstSaat->count(), 24);
@@ -279,7 +280,7 @@ TEST_F(OkumaKaydi, ListeyiTemizleSorarEvetteBosaltirKayitOlmadanVeritabaniDegism
 TEST_F(OkumaKaydi, DegistirVeCikarListedekiSecimeGoreCalisir)
 {
     FrmOkuma frm(*baglam, prompts, saat);
-    frm.txtTime->setTime(QTime(9, 0));
+    frm.txtTime->setText(u"09:00"_s);
     frm.lstGunler->item(0)->setCheckState(Qt::Checked);
     frm.lstGunler->item(1)->setCheckState(Qt::Checked);
     frm.barIslem_ButtonClick(u"ekle"_s);
@@ -287,7 +288,7 @@ TEST_F(OkumaKaydi, DegistirVeCikarListedekiSecimeGoreCalisir)
     frm.lstGunler->item(0)->setCheckState(Qt::Unchecked);
     frm.lstGunler->item(1)->setCheckState(Qt::Unchecked);
     frm.lstGunler->item(4)->setCheckState(Qt::Checked);
-    frm.txtTime->setTime(QTime(12, 40));
+    frm.txtTime->setText(u"12:40"_s);
     frm.barIslem_ButtonClick(u"degis"_s);
     ASSERT_EQ(frm.lstZaman->count(), 2);
     EXPECT_EQ(frm.lstZaman->item(0)->text(), u"12:40-Cuma"_s);
@@ -318,12 +319,67 @@ TEST_F(OkumaKaydi, SaatListesiSeciciOdaktayikenGorunurSecilenTamSaatSeciciyeYazi
     ASSERT_FALSE(frm.lstSaat->isHidden());
     emit frm.lstSaat->itemClicked(frm.lstSaat->item(13));
     QCoreApplication::processEvents();
-    EXPECT_EQ(frm.txtTime->time(), QTime(13, 0));
+    EXPECT_EQ(frm.txtTime->displayText(), u"13:00"_s);
     EXPECT_FALSE(frm.lstSaat->isHidden());
     frm.lstGunler->setFocus();
     QCoreApplication::processEvents();
     EXPECT_TRUE(frm.lstSaat->isHidden());
     frm.hide();
+}
+
+// A time typed into the box however it was reached (Ctrl+A, a click on the hours, on the
+// minutes or right of the text) is the one "Ekle" adds; half a time adds nothing and says so.
+TEST_F(OkumaKaydi, YazilanSaatNasilUlasilirsaUlasilsinEklenir)
+{
+    enum class Varis { CtrlA, Saat, Dakika, Son };
+    const struct {
+        Varis varis;
+        QString yazilan, eklenen;
+    } tablo[] = {
+        { Varis::CtrlA, u"0717"_s, u"07:17-Cuma"_s },
+        { Varis::Saat, u"0725"_s, u"07:25-Cuma"_s },
+        { Varis::Dakika, u"40"_s, u"06:40-Cuma"_s },
+        { Varis::Son, u"9"_s, u"06:57-Cuma"_s },
+        { Varis::CtrlA, u"07"_s, QString() },
+    };
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.yazilan.toStdString());
+        saat.set(QTime(6, 57, 30));
+        FrmOkuma frm(*baglam, prompts, saat);
+        frm.show();
+        QApplication::setActiveWindow(&frm);
+        QCoreApplication::processEvents();
+        QWidget* kutu = frm.txtTime;
+        const int y = kutu->height() / 2;
+        switch (d.varis) {
+        case Varis::CtrlA:
+            QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(6, y));
+            QTest::keyClick(kutu, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case Varis::Saat:
+            QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(4, y));
+            break;
+        case Varis::Dakika:
+            QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(4 + kutu->fontMetrics().horizontalAdvance(u"06:"_s), y));
+            break;
+        case Varis::Son:
+            QTest::mouseClick(kutu, Qt::LeftButton, {}, QPoint(kutu->width() - 4, y));
+            break;
+        }
+        QTest::keyClicks(kutu, d.yazilan);
+        frm.lstGunler->item(4)->setCheckState(Qt::Checked);
+        prompts.kayitlar.clear();
+        frm.barIslem_ButtonClick(u"ekle"_s);
+        if (d.eklenen.isEmpty()) {
+            EXPECT_EQ(frm.lstZaman->count(), 0);
+            ASSERT_EQ(prompts.kayitlar.size(), 1);
+            EXPECT_EQ(prompts.kayitlar[0].metin, u"Lütfen Geçerli Bir Saat Giriniz"_s);
+        } else {
+            ASSERT_EQ(frm.lstZaman->count(), 1);
+            EXPECT_EQ(frm.lstZaman->item(0)->text(), d.eklenen);
+        }
+        frm.hide();
+    }
 }
 
 } // namespace

@@ -239,6 +239,44 @@ TEST_F(TenefusDuzenleyici, HarfYazilincaHemenSilinir)
     EXPECT_EQ(k->cursorPosition(), 1);
 }
 
+// A box takes only the minutes a break can keep (up to 255): a digit that would go beyond
+// is refused as it is typed, a pasted number beyond is refused whole (never cut to its
+// first places), so what the box shows is what the save stores.
+TEST_F(TenefusDuzenleyici, SigmayanDakikaYazildigiYerdeReddedilir)
+{
+    auto z = ac();
+    const struct {
+        QString once, girilen;
+        bool yapistir;
+        QString kalan;
+        int saklanan;
+    } tablo[] = {
+        { u"10"_s, u"300"_s, false, u"30"_s, 30 },
+        { u"10"_s, u"1000"_s, true, u"10"_s, 10 },
+        { u"10"_s, u"255"_s, false, u"255"_s, 255 },
+        { u"10"_s, u"abc"_s, true, u"10"_s, 10 },
+        { u"10"_s, u"٤٥"_s, true, u"45"_s, 45 },
+    };
+    for (int i = 0; i < int(std::size(tablo)); ++i) {
+        const auto& d = tablo[i];
+        SCOPED_TRACE(d.girilen.toStdString());
+        QLineEdit* k = z->sure[i];
+        k->setText(d.once);
+        k->selectAll();
+        if (d.yapistir)
+            k->insert(d.girilen);
+        else
+            QTest::keyClicks(k, d.girilen);
+        EXPECT_EQ(k->text(), d.kalan);
+    }
+    prompts.inputAnswers.push_back(u"Kış"_s);
+    prompts.messageAnswers = { Prompts::No };
+    tus(z->sure[0], Qt::Key_F2);
+    ASSERT_NE(baglam.tenefusListeId, 0);
+    for (int i = 0; i < int(std::size(tablo)); ++i)
+        EXPECT_EQ(baglam.tenefusSureleri[1][i + 1], tablo[i].saklanan) << tablo[i].girilen.toStdString();
+}
+
 TEST_F(TenefusDuzenleyici, GunKopyalama)
 {
     auto z = ac();

@@ -11,6 +11,7 @@
 #include "kayit.hpp"
 #include "uygulamatesti.hpp"
 #include "xklavye.hpp"
+#include "xprogram.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -58,21 +59,7 @@ protected:
         ASSERT_TRUE(XKlavye::ac(150, 30));
         g = std::make_unique<dorvale::test::GercekKutuluProgram>();
         g->bekci.setInterval(15000); // the test answers its boxes itself
-        ASSERT_TRUE(g->uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
-        g->uyg->pencere().Form_Load();
-        dorvale::FrmMain& w = g->uyg->pencere();
-        w.show();
-        w.tabMenu()->setCurrentIndex(1);
-        dorvale::regYaz(dorvale::RegKok::CurrentUser, dorvale::ayarAnahtari(), u"CzlgDlg"_s, u"True"_s);
-        // No window manager here: the window on top gets the keyboard, as one would give it.
-        QObject::connect(&yonetici, &QTimer::timeout, [&w] {
-            QWidget* ust = QApplication::activeModalWidget();
-            QWidget* hedef = ust ? ust : &w;
-            if (hedef->isVisible() && !hedef->isActiveWindow())
-                hedef->activateWindow();
-        });
-        yonetici.start(20);
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 5000));
+        ASSERT_TRUE(dorvale::test::xProgramiAc(*g, yonetici, { 1920, 1080 }));
         qApp->installEventFilter(&sayac);
     }
     void TearDown() override

@@ -115,4 +115,21 @@ void XKlavye::tus(const char* ad, bool basili)
     XFlush(ekran);
 }
 
+int XKlavye::kod(const char* ad)
+{
+    return ekran ? XKeysymToKeycode(ekran, XStringToKeysym(ad)) : 0;
+}
+
+void XKlavye::tikla(int x, int y, int kez)
+{
+    if (!ekran)
+        return;
+    XTestFakeMotionEvent(ekran, -1, x, y, CurrentTime);
+    for (int i = 0; i < kez; ++i) {
+        XTestFakeButtonEvent(ekran, 1, True, CurrentTime);
+        XTestFakeButtonEvent(ekran, 1, False, CurrentTime);
+    }
+    XFlush(ekran);
+}
+
 } // namespace dorvale::test

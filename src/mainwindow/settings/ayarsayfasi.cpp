@@ -71,9 +71,7 @@ void metinAyarla(QLineEdit* kutu, const QString& metin)
 
 QLineEdit* saatKutusu(QWidget* ebeveyn)
 {
-    auto* k = new QLineEdit(ebeveyn);
-    k->setInputMask(u"99:99;_"_s);
-    SaatKutusu::kur(k);
+    QLineEdit* k = SaatKutusu::yeni(ebeveyn);
     k->setFixedWidth(k->fontMetrics().horizontalAdvance(u"00:00"_s) + 16);
     return k;
 }

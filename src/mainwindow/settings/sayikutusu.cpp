@@ -1,37 +1,16 @@
 #include "sayikutusu.hpp"
 
+#include "sayidenetimi.hpp"
 #include "yardimci.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
-
-namespace {
-
-// Refuses an edit whose number (read as the box's filter will leave it) is above the
-// range; everything else is left to the filter.
-class AralikDenetimi final : public QValidator {
-public:
-    AralikDenetimi(int enCok, QObject* parent)
-        : QValidator(parent)
-        , enCok_(enCok)
-    { }
-    State validate(QString& metin, int&) const override
-    {
-        return sayiOku(sayiSuz(metin, 0).metin) > enCok_ ? Invalid : Acceptable;
-    }
-
-private:
-    int enCok_;
-};
-
-} // namespace
 
 SayiKutusu::SayiKutusu(int enAz, int enCok, int azamiUzunluk, QWidget* parent)
     : QWidget(parent)
@@ -41,8 +20,10 @@ SayiKutusu::SayiKutusu(int enAz, int enCok, int azamiUzunluk, QWidget* parent)
     , enAz_(enAz)
     , enCok_(enCok)
 {
-    kutu_->setMaxLength(std::max(azamiUzunluk, static_cast<int>(QString::number(enCok).size())));
-    kutu_->setValidator(new AralikDenetimi(enCok, kutu_));
+    // The validator, not a length limit: a limit would cut a pasted number to its first
+    // places.
+    kutu_->setValidator(
+        new SayiDenetimi(enCok, std::max(azamiUzunluk, static_cast<int>(QString::number(enCok).size())), kutu_));
     kutu_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kutu_->setFixedWidth(kutu_->fontMetrics().horizontalAdvance(u"0000"_s) + 12);
     yukari_->setArrowType(Qt::UpArrow);
