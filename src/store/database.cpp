@@ -31,6 +31,7 @@ namespace {
 
 const QString kConnection = u"dorvale"_s;
 int islemSayisi = 0;
+int beklemeMs = 5000; // how long a write waits for another writer of the file
 // How the shared connection opens the file: "rw", or read-only when this user cannot write
 // it ("ro", and "ro&immutable=1" where the folder does not even take SQLite's shared-memory
 // file of the journal).
@@ -364,9 +365,9 @@ QSqlDatabase baglanti()
         if (db.isOpen())
             db.close();
         db.setDatabaseName(name);
-        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
     }
     if (!db.isOpen()) {
+        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT="_s + QString::number(beklemeMs));
         if (baglantiMi(path))
             throw DbError(baglantiMesaji(path), QString());
         if (!QFileInfo::exists(path))
@@ -393,6 +394,24 @@ void kapat()
 bool islemVar()
 {
     return islemSayisi > 0;
+}
+
+int beklemeSuresi()
+{
+    return beklemeMs;
+}
+
+void setBeklemeSuresi(int ms)
+{
+    beklemeMs = ms;
+    if (!QSqlDatabase::contains(kConnection))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+    if (db.isOpen()) {
+        QSqlQuery q(db);
+        q.exec(u"PRAGMA busy_timeout = "_s + QString::number(ms));
+        q.finish();
+    }
 }
 
 Hazirlik veritabaniniHazirla(const QDate& bugun)

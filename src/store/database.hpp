@@ -76,6 +76,10 @@ QSqlDatabase baglanti();
 // Closes the shared connection (the next use opens it again); kept open inside a transaction.
 void kapat();
 bool islemVar();
+// How long a write of the shared connection waits for another program that holds the file
+// (a backup, a database tool) before it fails: 5 s as a rule.
+int beklemeSuresi();
+void setBeklemeSuresi(int ms);
 
 } // namespace Database
 
