@@ -42,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -579,6 +580,14 @@ void FrmMain::Form_Load()
         baslangicNotuEkle(sorun);
         kayitHatasiGosterildi_ = true;
     }
+    // The end of the run before could not save the settings (the database was held by another
+    // program for longer than it waited, or a value on the page was invalid).
+    if (const QString ne = regOku(RegKok::CurrentUser, ayarAnahtari(), u"KaydedilmeyenAyarlar"_s); !ne.isEmpty()) {
+        baslangicNotuEkle(u"Program en son kapanırken ("_s + ne
+            + u") ayarlarınızı kaydedemedi: o sırada kaydedilmemiş olan ayar değişiklikleri kaydedilmedi."_s
+            + satirSonu() + u"Ayarlarınızı kontrol edip yeniden kaydediniz."_s);
+        regSil(RegKok::CurrentUser, ayarAnahtari(), u"KaydedilmeyenAyarlar"_s);
+    }
 
     if (a_.splash) {
         splash_ = new FrmSplash;
@@ -809,14 +818,15 @@ void FrmMain::ayarYukle()
     uyariDugmesiYuklendi(sayi(u"aktif") == 0);
 }
 
-void FrmMain::ayarKaydet(bool sessiz)
+bool FrmMain::ayarKaydet(bool sessiz)
 {
 #ifdef DORVALE_AYAR_SAYFASI
     if (auto* sayfa = qobject_cast<AyarSayfasi*>(ayarSayfasi_))
-        sayfa->kaydet(sessiz);
+        return sayfa->kaydet(sessiz);
 #else
     Q_UNUSED(sessiz);
 #endif
+    return true;
 }
 
 void FrmMain::varsayilanaDon()
@@ -1244,8 +1254,18 @@ void FrmMain::oturumKapaniyor()
     // a log-out that is cancelled, and then the program goes on running. Nobody may be
     // there to answer a box (the PC shuts itself down after the day's last bell), so the
     // save asks nothing.
-    if (otoKayit())
-        ayarKaydet(true);
+    if (otoKayit()) {
+        // Another program may hold the database for a while (a backup, a database tool): the
+        // end waits for it, within a bound. What still could not be saved is said at the next
+        // start.
+        const int bekleme = Database::beklemeSuresi();
+        Database::setBeklemeSuresi(a_.sonKayitBeklemesiMs);
+        const bool kaydedildi = ayarKaydet(true);
+        Database::setBeklemeSuresi(bekleme);
+        if (!kaydedildi)
+            regYaz(RegKok::CurrentUser, ayarAnahtari(), u"KaydedilmeyenAyarlar"_s,
+                QLocale(QLocale::Turkish, QLocale::Turkey).toString(s_.saat.now(), QLocale::ShortFormat));
+    }
     // The program was ended with the session, not by the user: the next start (at the
     // next log-on) keeps to the notification area.
     regYaz(RegKok::CurrentUser, taban(), u"Hide"_s, u"Yes"_s);

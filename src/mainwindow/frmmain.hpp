@@ -78,6 +78,8 @@ struct AnaPencereAyarlari {
     std::optional<bool> tepsiCiftTiklar;
     // The session bus asked (its address); empty: the session's own.
     QString oturumVeriYolu;
+    // How long the save at the session's end waits for another program that holds the database.
+    int sonKayitBeklemesiMs = 20000;
 };
 
 // The main window: start-up, the window shell (tabs, left toolbar, keys, notification-area
@@ -191,7 +193,7 @@ private:
     void yuklemeHatasi(const QString& neden, const QString& ayrinti = {});
     void uyariDugmesiYuklendi(bool basili);
     void ayarYukle();
-    void ayarKaydet(bool sessiz = false);
+    bool ayarKaydet(bool sessiz = false); // false: nothing was saved
     void varsayilanaDon();
     void ilkAcilisAyarlari();
     bool ayarKutusu(const QString& ad, bool deger);

@@ -2,6 +2,8 @@
 
 #include "baglam.hpp"
 #include "database.hpp"
+#include "prompts.hpp"
+#include "schema.hpp"
 #include "servisler.hpp"
 #include "yardimci.hpp"
 
@@ -17,6 +19,16 @@ std::optional<QString> listeAdi(qint16 id)
 {
     Recordset r;
     adoBagla(r, u"select * from listeler where ID=?"_s, { int(id) });
+    if (r.recordCount() != 1)
+        return std::nullopt;
+    return r.field(0, u"listeAdi"_s).toString();
+}
+
+// The name of timetable `id` when it may ring (it is there and not deleted).
+std::optional<QString> cizelgeAdi(qint16 id)
+{
+    Recordset r;
+    adoBagla(r, u"select listeAdi from listeler where ID=? and "_s + canliCizelgeKosulu(), { int(id) });
     if (r.recordCount() != 1)
         return std::nullopt;
     return r.field(0, u"listeAdi"_s).toString();
@@ -62,11 +74,11 @@ void TamYukleme::alanlar()
     // Active timetable: start times and grid, caption, closed hours.
     bool cizelgeTamam = true;
     if (baglam_.dersListeId != 0) {
-        if (const auto ad = listeAdi(baglam_.dersListeId)) {
+        if (const auto ad = cizelgeAdi(baglam_.dersListeId)) {
             baglam_.dersListeAdi = *ad;
             cizelge_.cizelgeYukle();
         } else {
-            listeYok(u"etkin ders çizelgesi"_s, baglam_.dersListeId);
+            cizelgeSecilmedi();
             cizelgeTamam = false;
         }
     }
@@ -104,6 +116,53 @@ void TamYukleme::listeYok(const QString& hangisi, qint16 id)
     }
     notErtele_(u"Beklenmeyen bir hata oluştu. Hata oluşumu devam ederse\r\nLütfen Program Yapımcınıza Danışınız"_s,
         u"Ayarlarda kayıtlı "_s + hangisi + u" ("_s + QString::number(id) + u") veritabanında bulunamadı."_s);
+}
+
+void TamYukleme::cizelgeSecilmedi()
+{
+    const int id = baglam_.dersListeId;
+    Recordset r;
+    adoBagla(r,
+        u"select (select count(*) from listeler where listeTipi=? and silindi=0) as canli, "
+        "(select count(*) from listeler where ID=? and silindi<>0) as silinmis, "
+        "(select count(*) from DersCzlg where listeId=? and silindi=0 and ziltip in (1,2)) as zilleri"_s,
+        { static_cast<int>(dersListesi), id, id });
+    const int canli = r.field(0, u"canli"_s).toInt();
+    const bool silinmis = r.field(0, u"silinmis"_s).toInt() > 0;
+    // A deleted timetable keeps its bell rows: none of them rings. A settings save makes a new
+    // timetable only where there is none to choose. Bell rows whose timetable lost its record
+    // (a file that lost the lists) go on ringing.
+    if (silinmis) {
+        baglam_.dersListeId = canli > 0 ? -1 : 0;
+        baglam_.dersListeAdi.clear();
+    }
+    const bool caliyor = !silinmis && r.field(0, u"zilleri"_s).toInt() > 0;
+
+    QString metin;
+    if (caliyor)
+        metin = u"Etkin ders çizelgesinin kaydı veritabanında bulunamadı: ziller kayıtlı saatlerine göre çalmaya "
+                u"devam eder."_s;
+    else if (canli > 0)
+        metin = u"Etkin ders çizelgesi seçili değil: bir çizelge seçilene kadar ders zilleri çalmaz."_s;
+    else
+        metin = u"Etkin ders çizelgesi yok: bir çizelge kaydedilene kadar ders zilleri çalmaz."_s;
+    if (silinmis)
+        metin += u"\r\nAyarlarda etkin olarak kayıtlı ders çizelgesi silinmiş."_s;
+    else if (!caliyor && canli > 1)
+        metin += u"\r\nKayıtlı "_s + QString::number(canli)
+            + u" ders çizelgesinden hangisinin etkin olduğu ayarlarda yok; program aralarından birini kendiliğinden "
+              u"seçmez."_s;
+    else if (!caliyor)
+        metin += u"\r\nAyarlarda etkin olarak kayıtlı ders çizelgesi veritabanında bulunamadı."_s;
+    if (canli > 0)
+        metin += u"\r\nÇizelgeyi \"Zaman Çizelgesi[F6]\" sayfasındaki \"Kayıtlı Ayarlardan Getir\" düğmesiyle "
+                 u"(Ctrl+G) seçiniz."_s;
+    else if (!caliyor)
+        metin += u"\r\n\"Zaman Çizelgesi[F6]\" sayfasında yeni bir çizelge hazırlayıp kaydediniz."_s;
+    if (notErtele_)
+        notErtele_(metin, QString());
+    else
+        prompts_.message(metin, Prompts::Icon::Critical, Prompts::Buttons::Ok, u"Hata"_s);
 }
 
 void TamYukleme::kapaliSaatler()

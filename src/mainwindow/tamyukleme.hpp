@@ -43,6 +43,9 @@ public:
 private:
     void kapaliSaatler();
     void listeYok(const QString& hangisi, qint16 id);
+    // The settings name no timetable that may ring (none, a deleted one, one that is gone): the
+    // school is told what rings and where to choose a timetable.
+    void cizelgeSecilmedi();
 
     Baglam& baglam_;
     Prompts& prompts_;

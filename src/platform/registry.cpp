@@ -119,6 +119,14 @@ bool baglantiYazilabilir(const QString& file)
     return ::stat(yol.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
 }
 
+// Whether a write can replace the file: it writes a new file in the folder and renames it over
+// the old one, and keeps a damaged file as a copy there first.
+bool dosyaYazilabilir(const QString& file)
+{
+    const QByteArray klasor = QFile::encodeName(QFileInfo(file).absolutePath());
+    return ::access(klasor.constData(), W_OK | X_OK) == 0;
+}
+
 // A settings file with lines the reader could not take is kept whole beside it before the
 // first write replaces it with the values that could be read. Each damage keeps its own copy:
 // "<file>.bozuk", then "<file>.bozuk.2", "<file>.bozuk.3"... An earlier copy is never
@@ -357,6 +365,14 @@ QString Registry::okumaSorunu() const
     if (!fi.isReadable())
         return u"Ayarlar dosyası okunamıyor: "_s + yol
             + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s;
+    if (bozuk() && !dosyaYazilabilir(file_))
+        // Neither rewritten nor kept as a copy: the folder takes neither.
+        return u"Ayarlar dosyası bozuk, bazı satırları okunamadı: "_s + yol
+            + u"\r\nOkunabilen seçenekler kullanılıyor, okunamayanlar başlangıç değerleriyle. Dosyaya ya da "_s
+            + u"bulunduğu \""_s + QDir::toNativeSeparators(fi.absolutePath())
+            + u"\" klasörüne yazılamadığı için dosya olduğu gibi kalır ve seçeneklerde yapılan değişiklikler "_s
+            + u"kaydedilemez.\r\nBu kullanıcıya dosya ve klasör için yazma izni veriniz ya da klasörün bulunduğu "_s
+            + u"diski yazılabilir olarak bağlayınız."_s;
     if (bozuk())
         return u"Ayarlar dosyası bozuk, bazı satırları okunamadı: "_s + yol
             + u"\r\nOkunabilen seçenekler kullanılıyor, okunamayanlar başlangıç değerleriyle. Dosya ilk kayıtta "_s

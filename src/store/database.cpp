@@ -19,6 +19,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ namespace {
 
 const QString kConnection = u"dorvale"_s;
 int islemSayisi = 0;
+int beklemeMs = 5000; // how long a write waits for another writer of the file
 // How the shared connection opens the file: "rw", or read-only when this user cannot write
 // it ("ro", and "ro&immutable=1" where the folder does not even take SQLite's shared-memory
 // file of the journal).
@@ -40,12 +42,52 @@ bool yazilabilir(const QString& yol)
     return ::access(QFile::encodeName(yol).constData(), W_OK) == 0;
 }
 
+// Below this much free space the disk counts as full: a write of the program (its journal, its
+// shared-memory file) would fail part way.
+constexpr qulonglong kEnAzBosAlan = 1024 * 1024;
+
+// What the disk that holds `klasor` allows now, whatever the account's rights.
+enum class Disk { Uygun, Dolu, SaltOkunur };
+
+Disk diskDurumu(const QString& klasor)
+{
+    struct statvfs st { };
+    if (::statvfs(QFile::encodeName(klasor).constData(), &st) != 0)
+        return Disk::Uygun; // unknown: the writes tell
+    if (st.f_flag & ST_RDONLY)
+        return Disk::SaltOkunur;
+    // root may write into the blocks kept back for it
+    const qulonglong bos = static_cast<qulonglong>(::geteuid() == 0 ? st.f_bfree : st.f_bavail) * st.f_frsize;
+    return bos < kEnAzBosAlan ? Disk::Dolu : Disk::Uygun;
+}
+
+// The notice of a start that reads the database as it stands because the disk will not take a
+// write: it rings, saves nothing, and saves again by itself once the disk allows it.
+QString diskMesaji(Disk disk, const QString& klasorYolu)
+{
+    if (disk == Disk::Dolu)
+        return u"Diskte yer kalmadı: \""_s + klasorYolu + u"\" klasörünün bulunduğu disk dolu."_s
+            + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak diskte yer açılana kadar yapılan "_s
+            + u"değişiklikler kaydedilemez.\r\nGereksiz dosyaları silerek diskte yer açınız; yer açıldığında "_s
+            + u"program kaydetmeye kendiliğinden devam eder."_s;
+    return u"Veritabanı yazılamıyor: \""_s + klasorYolu + u"\" klasörünün bulunduğu disk salt okunur bağlanmış."_s
+        + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak disk yazılabilir olana kadar yapılan "_s
+        + u"değişiklikler kaydedilemez.\r\nDiski yazılabilir olarak yeniden bağlayınız (ya da bağlatınız); "_s
+        + u"program o zaman kaydetmeye kendiliğinden devam eder."_s;
+}
+
 // SQLite's primary result code of a driver error (0 when there is none).
 int sonucKodu(const QSqlError& e)
 {
     bool ok = false;
     const int kod = e.nativeErrorCode().toInt(&ok);
     return ok ? (kod & 0xff) : 0;
+}
+
+QString diskDoluHatasi(const QString& yol)
+{
+    return u"Diskte yer kalmadığı için veritabanına yazılamadı: "_s + yol
+        + u"\r\nGereksiz dosyaları silerek diskte yer açınız."_s;
 }
 
 QString turkceHata(int kod)
@@ -60,6 +102,11 @@ QString turkceHata(int kod)
     case 3: // SQLITE_PERM
     case 8: // SQLITE_READONLY
     case 23: // SQLITE_AUTH
+        if (diskDurumu(klasor) == Disk::SaltOkunur)
+            return u"Veritabanına yazılamadı: \""_s + klasor + u"\" klasörünün bulunduğu disk salt okunur bağlanmış."_s
+                + u"\r\nDiski yazılabilir olarak yeniden bağlayınız (ya da bağlatınız)."_s;
+        if (diskDurumu(klasor) == Disk::Dolu)
+            return diskDoluHatasi(yol);
         return u"Veritabanı dosyasına yazılamıyor: "_s + yol + u"\r\nBu kullanıcıya dosya ve \""_s + klasor
             + u"\" klasörü için yazma izni veriniz."_s;
     case 11: // SQLITE_CORRUPT
@@ -67,8 +114,10 @@ QString turkceHata(int kod)
         return u"Veritabanı dosyası bozuk ya da bir veritabanı dosyası değil: "_s + yol
             + u"\r\nDosya değiştirilmedi. Yedeğinizi bu dosyanın yerine koyunuz."_s;
     case 13: // SQLITE_FULL
-        return u"Diskte yer kalmadığı için veritabanına yazılamadı: "_s + yol;
+        return diskDoluHatasi(yol);
     case 10: // SQLITE_IOERR
+        if (diskDurumu(klasor) == Disk::Dolu)
+            return diskDoluHatasi(yol);
         return u"Veritabanı dosyası okunurken ya da yazılırken bir disk hatası oluştu: "_s + yol;
     case 14: // SQLITE_CANTOPEN
         return u"Veritabanı dosyası açılamadı: "_s + yol + u"\r\nBu kullanıcıya dosya ve \""_s + klasor
@@ -168,6 +217,19 @@ bool semaKur(QSqlDatabase& db, QSqlError* hata)
         return false;
     }
     q.finish();
+    return true;
+}
+
+// What a start does to a file it may write: adds what the file lacks of this version, and
+// names the active timetable where the settings name none that may ring and the file tells
+// which one it is (else the school chooses, and the next start looks again).
+bool yaziyaHazirla(QSqlDatabase& db, const SemaEksigi& eksik, const QDate& bugun, QSqlError* hata)
+{
+    const int gun = bugun.isValid() ? bugun.dayOfWeek() : 0;
+    if (!semaTamamla(db, eksik, true, hata, gun))
+        return false;
+    // Not stored (another writer holds the file): the load says that none is chosen.
+    etkinCizelgeyiBelirle(db, gun, nullptr);
     return true;
 }
 
@@ -303,9 +365,9 @@ QSqlDatabase baglanti()
         if (db.isOpen())
             db.close();
         db.setDatabaseName(name);
-        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
     }
     if (!db.isOpen()) {
+        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT="_s + QString::number(beklemeMs));
         if (baglantiMi(path))
             throw DbError(baglantiMesaji(path), QString());
         if (!QFileInfo::exists(path))
@@ -332,6 +394,24 @@ void kapat()
 bool islemVar()
 {
     return islemSayisi > 0;
+}
+
+int beklemeSuresi()
+{
+    return beklemeMs;
+}
+
+void setBeklemeSuresi(int ms)
+{
+    beklemeMs = ms;
+    if (!QSqlDatabase::contains(kConnection))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+    if (db.isOpen()) {
+        QSqlQuery q(db);
+        q.exec(u"PRAGMA busy_timeout = "_s + QString::number(ms));
+        q.finish();
+    }
 }
 
 Hazirlik veritabaniniHazirla(const QDate& bugun)
@@ -388,8 +468,12 @@ Hazirlik veritabaniniHazirla(const QDate& bugun)
             + u"\r\nBu kullanıcıya dosya için okuma ve yazma izni veriniz."_s);
 
     // Is it a database at all, and this program's? Read only, so that a damaged file or
-    // another program's database is never changed.
-    const bool yazar = yazilabilir(path) && yazilabilir(klasor);
+    // another program's database is never changed. A disk that is full or mounted read-only
+    // takes no write whatever the account may do: the file is read as it stands, as for an
+    // account that may not write it.
+    Disk disk = diskDurumu(klasor);
+    const bool hakli = yazilabilir(path) && yazilabilir(klasor);
+    bool yazar = hakli && disk == Disk::Uygun;
     QSqlError e;
     bool tablosuz = false;
     bool bizim = false;
@@ -429,6 +513,12 @@ Hazirlik veritabaniniHazirla(const QDate& bugun)
         return hata(u"Veritabanı dosyası bu programın veritabanı değil; içinde ayar ve zil tabloları yok: "_s + yol
             + u"\r\nBaşka bir programın dosyası olabilir. Dosya değiştirilmedi. Programın kendi veritabanını "_s
             + u"ya da yedeğinizi bu dosyanın yerine koyunuz; dosyayı kaldırırsanız program yeni bir veritabanı oluşturur."_s);
+    if (yazar && !ayriBaglantiyla(u"dorvale-check"_s, path, u"rw"_s, okunuyor)
+        && (sonucKodu(e) == 10 || sonucKodu(e) == 13)) {
+        // SQLite could not even make the shared-memory file of its journal: the disk is full.
+        disk = Disk::Dolu;
+        yazar = false;
+    }
     if (yazar)
         kip = u"rw"_s;
     else if (kip != u"ro"_s && ayriBaglantiyla(u"dorvale-check"_s, path, u"ro"_s, okunuyor))
@@ -459,7 +549,7 @@ Hazirlik veritabaniniHazirla(const QDate& bugun)
         if (!db.open() || !semaEksigiBul(db, &eksik, &e))
             return false;
         if (yazar)
-            tamamlandi = semaTamamla(db, eksik, true, &tamamlamaHatasi, bugun.isValid() ? bugun.dayOfWeek() : 0);
+            tamamlandi = yaziyaHazirla(db, eksik, bugun, &tamamlamaHatasi);
         return true;
     });
     acilisKipi = kip;
@@ -475,9 +565,12 @@ Hazirlik veritabaniniHazirla(const QDate& bugun)
     }
     if (!yazar) {
         h.durum = Hazirlik::SaltOkunur;
-        h.mesaj = u"Veritabanı dosyasına bu kullanıcı yazamıyor: "_s + yol
-            + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak yapılan değişiklikler kaydedilemez."_s
-            + u"\r\nBu kullanıcıya dosya ve \""_s + klasorYolu + u"\" klasörü için yazma izni veriniz."_s;
+        if (disk == Disk::SaltOkunur || (hakli && disk == Disk::Dolu))
+            h.mesaj = diskMesaji(disk, klasorYolu);
+        else
+            h.mesaj = u"Veritabanı dosyasına bu kullanıcı yazamıyor: "_s + yol
+                + u"\r\nZiller kayıtlı çizelgeye göre çalmaya devam eder, ancak yapılan değişiklikler kaydedilemez."_s
+                + u"\r\nBu kullanıcıya dosya ve \""_s + klasorYolu + u"\" klasörü için yazma izni veriniz."_s;
         if (!eksik.bos())
             h.mesaj += u"\r\n"_s + eksikMetni(eksik);
     }
@@ -514,6 +607,28 @@ QSqlRecord ilkSatirOku(const QString& sql)
         throw DbError::surucuden(e);
     }
     return satir;
+}
+
+bool yazmayaDon(const QDate& bugun)
+{
+    if (acilisKipi == u"rw"_s || islemSayisi > 0)
+        return false;
+    const QString path = dosyaYolu();
+    const QFileInfo fi(path);
+    const QString klasor = fi.absolutePath();
+    if (fi.isSymLink() || !fi.isFile() || diskDurumu(klasor) != Disk::Uygun || !yazilabilir(path)
+        || !yazilabilir(klasor))
+        return false;
+    // Opened for writing as at a start: what the file lacks of this version is added first.
+    const bool ok = ayriBaglantiyla(u"dorvale-yazma"_s, path, u"rw"_s, [&bugun](QSqlDatabase& db) {
+        SemaEksigi eksik;
+        return db.open() && semaEksigiBul(db, &eksik, nullptr) && yaziyaHazirla(db, eksik, bugun, nullptr);
+    });
+    if (!ok)
+        return false;
+    acilisKipi = u"rw"_s;
+    kapat(); // the next use opens the file for writing
+    return true;
 }
 
 bool veritabaniHazirla(QString* hata)

@@ -45,7 +45,8 @@ QString dosyaYolu();
 struct Hazirlik {
     enum Durum {
         Hazir, // read and written as usual
-        SaltOkunur, // readable, but this user cannot write the file or its folder: bells still ring
+        SaltOkunur, // readable, but this user or the disk (full, mounted read-only) cannot take a
+                    // write: bells still ring, nothing is saved until `yazmayaDon`
         Hata // the program cannot work with it; nothing was changed
     };
     Durum durum = Hazir;
@@ -62,6 +63,12 @@ Hazirlik veritabaniniHazirla(const QDate& bugun = QDate());
 // there is none), read as the start-up's check reads the file: nothing is written into it
 // or beside it. A link is refused. Throws DbError.
 QSqlRecord ilkSatirOku(const QString& sql);
+// After a start that could only read the file (a full disk, a disk mounted read-only, an
+// account without the right to write, an older file whose gaps could not be filled): once the
+// disk and the rights allow a write, adds what the file lacks and writes again from the next
+// statement on. True when it did; false while the cause stands (or when the file was written
+// all along). `bugun` as for the start.
+bool yazmayaDon(const QDate& bugun);
 // As above; false (with `hata` filled) only when the program cannot work with the file.
 bool veritabaniHazirla(QString* hata = nullptr);
 // The shared connection, opened on first use (read-write, never created). Throws DbError.
@@ -69,6 +76,10 @@ QSqlDatabase baglanti();
 // Closes the shared connection (the next use opens it again); kept open inside a transaction.
 void kapat();
 bool islemVar();
+// How long a write of the shared connection waits for another program that holds the file
+// (a backup, a database tool) before it fails: 5 s as a rule.
+int beklemeSuresi();
+void setBeklemeSuresi(int ms);
 
 } // namespace Database
 

@@ -184,8 +184,7 @@ const QList<OrnekTablo>& ornekSema()
 // What a row of an older file meant where it lacked a column, where that is not the
 // column's default: a bell row without its switch rang, the bell system and the entry, exit
 // and teacher bells without their switches were on (the factory settings), and the active
-// timetable is the one the timetable bells belong to (of those that ring on `bugun`, when
-// they are of one timetable).
+// timetable is the one `etkinCizelgeSorgusu` finds.
 QString eskiSatirDegeri(const QString& tablo, const OrnekAlan& alan, int bugun)
 {
     struct Deger {
@@ -205,7 +204,7 @@ QString eskiSatirDegeri(const QString& tablo, const OrnekAlan& alan, int bugun)
         if (tablo.compare(QStringView(d.tablo), Qt::CaseInsensitive) != 0
             || alan.ad.compare(QStringView(d.alan), Qt::CaseInsensitive) != 0)
             continue;
-        return d.deger ? QString::fromUtf16(d.deger) : u"("_s + zilSatirlarininCizelgesiSorgusu(bugun) + u")"_s;
+        return d.deger ? QString::fromUtf16(d.deger) : u"("_s + etkinCizelgeSorgusu(bugun) + u")"_s;
     }
     return alan.varsayilan;
 }
@@ -229,15 +228,43 @@ bool calistir(QSqlQuery& q, const QString& komut, QSqlError* hata)
 
 } // namespace
 
-QString zilSatirlarininCizelgesiSorgusu(int bugun)
+QString canliCizelgeKosulu()
 {
-    const QString tek = u"SELECT CASE WHEN count(DISTINCT listeId) = 1 THEN min(listeId) END FROM DersCzlg "
-                        u"WHERE silindi = 0 AND ziltip IN (1, 2) AND listeId > 0"_s;
-    if (bugun < 1 || bugun > 7)
-        return tek;
-    // Several timetables' rows (a summer and a winter timetable): the one whose rows ring
-    // today is the one the school used.
-    return u"SELECT coalesce(("_s + tek + u" AND gunkod = "_s + QString::number(bugun) + u"), ("_s + tek + u"))"_s;
+    return u"silindi = 0 AND coalesce(listeTipi, 1) = 1"_s;
+}
+
+QString etkinCizelgeSorgusu(int bugun)
+{
+    // Only timetables that are not deleted count: the program's own delete keeps a timetable's
+    // bell rows, and an older version marked deleted lists. A file without a single timetable
+    // record (it lost its lists, or never had them) does not tell: there every bell row counts.
+    const QString canli = u"SELECT ID FROM listeler WHERE "_s + canliCizelgeKosulu();
+    const QString zil = u"FROM DersCzlg WHERE silindi = 0 AND ziltip IN (1, 2) AND listeId > 0 AND (listeId IN ("_s
+        + canli + u") OR NOT EXISTS (SELECT 1 FROM listeler WHERE coalesce(listeTipi, 1) = 1))"_s;
+    auto tek = [](const QString& sayi, const QString& hangisi) {
+        return u" WHEN ("_s + sayi + u") = 1 THEN ("_s + hangisi + u")"_s;
+    };
+    QString sorgu = u"SELECT CASE"_s + tek(u"SELECT count(*) FROM ("_s + canli + u")"_s, canli)
+        + tek(u"SELECT count(DISTINCT listeId) "_s + zil, u"SELECT min(listeId) "_s + zil);
+    // Several timetables with bells (a summer and a winter timetable): the one whose bells
+    // ring today is the one the school used.
+    if (bugun >= 1 && bugun <= 7) {
+        const QString bugunku = zil + u" AND gunkod = "_s + QString::number(bugun);
+        sorgu += tek(u"SELECT count(DISTINCT listeId) "_s + bugunku, u"SELECT min(listeId) "_s + bugunku);
+    }
+    return sorgu + u" END"_s;
+}
+
+bool etkinCizelgeyiBelirle(QSqlDatabase& db, int bugun, QSqlError* hata)
+{
+    QSqlQuery q(db);
+    const bool ok = calistir(q,
+        u"UPDATE ayarlar SET dersayarId = ("_s + etkinCizelgeSorgusu(bugun)
+            + u") WHERE NOT EXISTS (SELECT 1 FROM listeler WHERE ID = ayarlar.dersayarId AND "_s + canliCizelgeKosulu()
+            + u") AND ("_s + etkinCizelgeSorgusu(bugun) + u") IS NOT NULL"_s,
+        hata);
+    q.finish();
+    return ok;
 }
 
 QString SemaEksigi::metin() const

@@ -60,7 +60,8 @@ void ListeBulucu::yukle()
     try {
         QSqlQuery q(Database::baglanti());
         q.setForwardOnly(true);
-        if (!q.prepare(u"SELECT ID, listeAdi, aciklama FROM listeler WHERE listeTipi=? ORDER BY ID"_s))
+        // A list marked deleted (by an older version) is neither rung nor offered.
+        if (!q.prepare(u"SELECT ID, listeAdi, aciklama FROM listeler WHERE listeTipi=? AND silindi=0 ORDER BY ID"_s))
             throw DbError::surucuden(q.lastError());
         q.addBindValue(frmtip_);
         if (!q.exec())

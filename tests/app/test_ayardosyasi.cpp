@@ -2,6 +2,7 @@
 // is not the user's file. The program says what it is once, at the start, rings as usual,
 // and loses nothing: a damaged file is kept whole beside the one it writes anew, anything
 // else is left as it is.
+#include "baglama.hpp"
 #include "frmmain.hpp"
 #include "kayit.hpp"
 #include "registry.hpp"
@@ -90,6 +91,43 @@ TEST_F(AyarDosyasiTest, ADamagedFileIsSaidToBeDamagedOnceAndKept)
             QFile::remove(ortam.kok() + u"/boru"_s);
         }
     }
+}
+
+// A damaged file in a folder that takes no write (mounted read-only): the notice does not
+// promise a rewrite and a kept copy that cannot happen; it says the options cannot be saved.
+// Nothing more is said at a save, and the file stays as it was.
+TEST_F(AyarDosyasiTest, ADamagedFileInAFolderThatCannotBeWrittenIsSaidToStayUnsaved)
+{
+    const QString ini = Registry().file();
+    TearDown();
+    const QByteArray bozuk = "[vantoro\x01\x02\x03\n\xff\xfe=\n";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bozuk);
+    }
+    test::Baglama baglama;
+    if (!baglama.kendineBagla(QFileInfo(ini).absolutePath()))
+        GTEST_SKIP() << baglama.neden.toStdString();
+    ASSERT_TRUE(baglama.saltOkunur(true));
+    yenidenBaslat();
+    EXPECT_TRUE(cikislar.isEmpty());
+    ASSERT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
+    const QString metin = prompts.kayitlar[0].metin;
+    EXPECT_TRUE(metin.startsWith(u"Ayarlar dosyası bozuk, bazı satırları okunamadı: "_s)) << metin.toStdString();
+    EXPECT_TRUE(metin.contains(u"dosya olduğu gibi kalır ve seçeneklerde yapılan değişiklikler kaydedilemez."_s))
+        << metin.toStdString();
+    EXPECT_FALSE(metin.contains(u".bozuk"_s)) << metin.toStdString();
+
+    uyg->pencere().tabMenu()->setCurrentIndex(0);
+    uyg->pencere().Form_KeyDown(Qt::Key_F2, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.kayitlar.size(), 1) << prompts.metinler().join(u'|').toStdString();
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bozuk);
+    EXPECT_FALSE(QFileInfo::exists(ini + u".bozuk"_s));
+    TearDown(); // the program's end, while the folder is still read-only
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built program as a school runs it: started on a program folder with a bell for the
 // coming minute, left to ring it, then ended by the session (SIGTERM, as at log-out or
 // shutdown). It must end with status 0, and under the sanitizers without a report.
+#include "ayarsayfasi.hpp"
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
 #include "database.hpp"
@@ -31,6 +32,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -847,6 +849,86 @@ TEST(ProgramCikisKutusu, AHeldCtrlEDoesNotAnswerTheBoxItOpened)
     EXPECT_EQ(r.field(0, u"n"_s).toInt(), 0); // nothing saved
     g.bekci.stop();
     EXPECT_TRUE(g.beklenmeyen.isEmpty()) << g.beklenmeyen.join(u'|').toStdString();
+}
+
+// The session ends (SIGTERM at log-out) while another program holds the database (a backup, a
+// database tool): the save of typed settings waits for it within a bound. A holder that keeps
+// the file past the bound costs the typed settings, and the next start says so.
+class OturumSonuKaydi : public dorvale::test::UygulamaTesti {
+protected:
+    void SetUp() override
+    {
+        ortam.sesleriKopyala();
+        dorvale::AnaPencereAyarlari a = dorvale::test::testPencereAyarlari(cikislar);
+        a.sonKayitBeklemesiMs = 8000;
+        uyg = std::make_unique<dorvale::Uygulama>(
+            dorvale::UygulamaParcalari { saat, prompts, shell, ses, zilCalar, muzikCalar, onizleme, a, {}, false });
+        ASSERT_TRUE(uyg->pencere().Form_Initialize({ 1920, 1080 }, true));
+        uyg->pencere().Form_Load();
+    }
+    QString kurumAdi()
+    {
+        dorvale::Recordset r;
+        dorvale::adoBagla(r, u"select kurumAdi from ayarlar"_s);
+        return r.field(0, 0).toString();
+    }
+};
+
+TEST_F(OturumSonuKaydi, WaitsForAnotherWriterWithinABoundAndSaysWhatItCouldNotSave)
+{
+    if (QStandardPaths::findExecutable(u"python3"_s).isEmpty())
+        GTEST_SKIP() << "python3 is needed to hold the database from another process";
+    const struct {
+        const char* ad;
+        double tutma; // seconds the other program holds the file; 0: until the end of the case
+        bool kaydedilir;
+    } tablo[] = { { "held longer than a statement waits", 6.5, true }, { "held past the bound", 0, false } };
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        auto* ayar = uyg->ayarSayfasi();
+        ayar->findChild<QCheckBox*>(u"chkOtoKayit"_s)->setChecked(true);
+        const QString ad = QString::fromLatin1(d.ad);
+        ayar->findChild<QLineEdit*>(u"txtKurumAdi"_s)->setText(ad);
+        dorvale::Database::kapat();
+
+        QProcess tutan;
+        tutan.start(u"python3"_s,
+            { u"-c"_s,
+                u"import sqlite3, sys, time\n"
+                "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                "c.execute('BEGIN IMMEDIATE')\n"
+                "print('tutuldu', flush=True)\n"
+                "time.sleep(float(sys.argv[2]) or 3600)\n"
+                "c.execute('COMMIT')\n"_s,
+                dorvale::Database::dosyaYolu(), QString::number(d.tutma) });
+        ASSERT_TRUE(tutan.waitForReadyRead(10000)) << tutan.readAllStandardError().toStdString();
+        ASSERT_EQ(tutan.readAllStandardOutput().trimmed(), "tutuldu");
+
+        uyg->pencere().oturumKapaniyor(); // SIGTERM: the program's own handler
+        if (tutan.state() == QProcess::Running) {
+            tutan.kill();
+            tutan.waitForFinished(5000);
+        }
+        TearDown();
+        prompts.kayitlar.clear();
+        SetUp();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(kurumAdi() == ad, d.kaydedilir);
+        const QStringList notlar = prompts.metinler().filter(u"Program en son kapanırken"_s);
+        ASSERT_EQ(notlar.size(), d.kaydedilir ? 0 : 1) << prompts.metinler().join(u'|').toStdString();
+        if (!d.kaydedilir) {
+            EXPECT_TRUE(
+                notlar[0].endsWith(u") ayarlarınızı kaydedemedi: o sırada kaydedilmemiş olan ayar değişiklikleri "
+                                   u"kaydedilmedi.\r\nAyarlarınızı kontrol edip yeniden kaydediniz."_s))
+                << notlar[0].toStdString();
+        }
+    }
+    // Said once.
+    TearDown();
+    prompts.kayitlar.clear();
+    SetUp();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.metinler().filter(u"Program en son kapanırken"_s).isEmpty());
 }
 
 } // namespace

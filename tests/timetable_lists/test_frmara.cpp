@@ -50,7 +50,7 @@ TEST_F(ListeBulucuTesti, GridBasligiVeTurunListeleri)
     FrmAra ders(baglam, prompts, dersListesi);
     EXPECT_EQ(ders.windowTitle(), u"Kayıt Bul"_s);
     EXPECT_EQ(ders.gridCerceve->title(), u"Kayıtlı  Ders Listeleri"_s);
-    EXPECT_EQ(adlar(ders), (QStringList { u"Çizelge A"_s, u"Çizelge B"_s })); // removed mark or not
+    EXPECT_EQ(adlar(ders), QStringList { u"Çizelge A"_s }); // one marked deleted is not offered
     EXPECT_EQ(ders.gridListe->item(0, 1)->text(), u"01.09.2026"_s);
     EXPECT_EQ(ders.gridListe->horizontalHeaderItem(0)->text(), u"Ayar Adı"_s);
     EXPECT_EQ(ders.gridListe->horizontalHeaderItem(1)->text(), u"Açıklama"_s);

@@ -3,6 +3,7 @@
 #include "ayarsayfasi.hpp"
 #include "cizelge.hpp"
 #include "cizelgesayfasi.hpp"
+#include "clock.hpp"
 #include "database.hpp"
 #include "frmrapor.hpp"
 #include "frmses.hpp"
@@ -56,6 +57,9 @@ Uygulama::Uygulama(UygulamaParcalari p)
     FrmSes::baglan(*zil_, baglam_, p_.ses, p_.prompts, frm_.get());
     pencereleriKur();
     baglantilariKur();
+    yazmaZamanlayici_.setInterval(10 * 1000);
+    QObject::connect(&yazmaZamanlayici_, &QTimer::timeout, [this] { yazmaDenetimi(); });
+    yazmaZamanlayici_.start();
     // Every settings load shows the custom bells' files on the ring-now page.
     if (AyarSayfasi* ayar = ayarSayfasi())
         QObject::connect(ayar, &AyarSayfasi::ozelZillerYuklendi, simdiCal, &SimdiCalSayfasi::ozelZilleriGoster);
@@ -115,6 +119,11 @@ Uygulama::~Uygulama()
     listePencereleri_.reset();
     frm_.reset();
     uyari_.reset();
+}
+
+void Uygulama::yazmaDenetimi()
+{
+    Database::yazmayaDon(p_.saat.now().date());
 }
 
 AyarSayfasi* Uygulama::ayarSayfasi() const

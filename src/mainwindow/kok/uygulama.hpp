@@ -3,6 +3,8 @@
 #include "baglam.hpp"
 #include "frmmain.hpp"
 
+#include <QTimer>
+
 #include <functional>
 #include <memory>
 #include <random>
@@ -57,6 +59,10 @@ public:
     FrmUyari& uyariPenceresi() { return *uyari_; }
     AyarSayfasi* ayarSayfasi() const;
 
+    // Every few seconds while the database could only be read at the start (a full disk, a
+    // disk mounted read-only): writes again once the disk takes a write.
+    void yazmaDenetimi();
+
 private:
     void baglantilariKur();
     void pencereleriKur();
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<PencerelerListeler> listePencereleri_;
     std::unique_ptr<PencerelerDiger> digerPencereler_;
     std::unique_ptr<FrmMain> frm_; // last: the window and its pages go first
+    QTimer yazmaZamanlayici_;
 };
 
 } // namespace dorvale

@@ -51,7 +51,8 @@ std::optional<qint64> sayi(const QVariant& v)
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
+    // A real number is converted rounded: 3.5 would read as list 4.
+    const qint64 n = v.typeId() == QMetaType::Double ? 0 : v.toLongLong(&ok);
     if (ok)
         return n;
     const double d = v.toDouble(&ok);
@@ -427,7 +428,7 @@ void AyarDeposu::secenekleriYaz(const AyarKaydi& a)
 qint16 AyarDeposu::zilSatirlarininCizelgesi()
 {
     Recordset r;
-    adoBagla(r, zilSatirlarininCizelgesiSorgusu());
+    adoBagla(r, etkinCizelgeSorgusu());
     return r.isEmpty() ? 0 : listeKimligi(r.field(0, 0));
 }
 

@@ -126,8 +126,8 @@ public:
     // The option values the save keeps in the registry.
     static void secenekleriYaz(const AyarKaydi& ayar);
 
-    // The timetable that the timetable bells of the database belong to when they all belong
-    // to one; 0 when there are none or several.
+    // The timetable a file without settings rings (`etkinCizelgeSorgusu`); 0 when it does not
+    // tell.
     static qint16 zilSatirlarininCizelgesi();
 
     // The first start of the program for this user: its own marker in the registry.
