@@ -16,10 +16,13 @@
 #include "ikincihesap.hpp"
 #include "instanceguard.hpp"
 #include "kayit.hpp"
+#include "muzikcalar.hpp"
 #include "korumaliuygulama.hpp"
 #include "programfolder.hpp"
 #include "registry.hpp"
 #include "saatpaneli.hpp"
+#include "sesortami.hpp"
+#include "sessunucusu.hpp"
 #include "surum.hpp"
 #include "tekkopya.hpp"
 #include "testortami.hpp"
@@ -659,7 +662,7 @@ protected:
 
     // The next start as the program makes it: the single-copy guard decides. `canlilikMs` is
     // how long a holder may show no life.
-    void kopyaBaslat(int canlilikMs = 10000)
+    void kopyaBaslat(int canlilikMs = 10000, SesSunucusu* sunucu = nullptr)
     {
         const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
@@ -667,8 +670,8 @@ protected:
         guard = std::make_unique<InstanceGuard>(u"DorvaleTest"_s);
         guard->setDenemeAraligi(20);
         guard->setCanlilikSuresi(canlilikMs);
-        tek = std::make_unique<TekKopya>(TekKopya::Parcalar {
-            *guard, uyg->pencere(), kutular, { 1920, 1080 }, [this] { kapatilanKutular++; }, {}, false });
+        tek = std::make_unique<TekKopya>(TekKopya::Parcalar { *guard, uyg->pencere(), kutular, { 1920, 1080 },
+            [this] { kapatilanKutular++; }, {}, false, false, sunucu });
         ASSERT_TRUE(tek->baslat());
     }
 
@@ -875,6 +878,88 @@ TEST_F(TekKopyaTest, ACopyWhoseWindowHungStepsBackAndSaysWhichCopyRings)
     EXPECT_TRUE(olanaKadar(
         [&] { return say(u"diğer kullanıcının ("_s + test::IkinciHesap::kAd + u") programı kapandı"_s) == 1; }, 5000))
         << prompts.metinler().join(u'|').toStdString();
+}
+
+// This copy rings on its own sound server, and another account's copy that may write the
+// data waits. This copy's server dies (a crash; a session sent to the background loses its
+// card the same way): the other copy rings the next bells, and this one steps back and says
+// which copy rings. Its server comes back: the other copy goes on ringing. When that copy
+// ends, this one rings again.
+TEST_F(TekKopyaTest, ACopyWhoseSoundServerDiedLetsACopyThatCanBeHeardRing)
+{
+    test::PulseSunucusu& pa = test::PulseSunucusu::ornek();
+    if (!pa.calisiyor())
+        GTEST_SKIP() << "no PulseAudio server";
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    SesSunucusu sunucu;
+    ASSERT_TRUE(sunucu.hazir());
+    kopyaBaslat(10000, &sunucu);
+    EXPECT_FALSE(tek->bekliyor());
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    ASSERT_EQ(ikinci.guardBaslat(true), u"BaskaKullanici:root"_s);
+
+    pa.oldur();
+    test::DonguOlcer olcer; // from here on the test's own thread only runs its event loop
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_TRUE(uyg->pencere().baskaKopyaNotu().contains(test::IkinciHesap::kAd))
+        << uyg->pencere().baskaKopyaNotu().toStdString();
+    EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+    ASSERT_TRUE(pa.yenidenBaslat());
+    olcer.sifirla();
+    ASSERT_TRUE(olanaKadar([&] { return sunucu.hazir(); }, 5000));
+    EXPECT_EQ(ikinci.sonrakiDurum(1000), QString());
+    EXPECT_EQ(guard->durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+
+    saat.set(QTime(8, 40));
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_TRUE(cikisCaldi()) << zilCalar.log.join(u' ').toStdString();
+}
+
+// This copy rings the entry bell at 08:30 when its window thread hangs and another account's
+// copy takes over: this copy steps back, and the bell that sounds plays to its end. At 09:12,
+// inside the break after the 09:10 exit bell, that copy ends: this one takes over and starts
+// the break's music as the hand-over after the exit bell would have.
+TEST_F(TekKopyaTest, ATakeOverInsideABreakStartsItsMusicAndAStepBackLetsTheBellEnd)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('Teneffüs', 3)"_s);
+    Recordset r;
+    adoBagla(r, u"SELECT ID FROM listeler WHERE listeTipi=3"_s);
+    const int liste = r.field(0, u"ID"_s).toInt();
+    sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi) VALUES (?, ?, 'Bir')"_s,
+        { liste, ortam.programKlasoru() + u"/zil/giris.mp3"_s });
+    kopyaBaslat(1500);
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    uyg->muzik().calmaListeleriYukle();
+    uyg->baglam().ayar.chkYayin = true;
+    uyg->baglam().ayar.yayinListeId = liste;
+    ASSERT_EQ(ikinci.guardBaslat(true, 1000), u"BaskaKullanici:root"_s);
+
+    ASSERT_TRUE(girisCaldi());
+    ASSERT_EQ(zilCalar.playState(), MediaPlayer::Playing);
+    QThread::msleep(2000); // the window thread stands still
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_EQ(zilCalar.playState(), MediaPlayer::Playing) << zilCalar.log.join(u' ').toStdString();
+    zilCalar.bitir();
+    QCoreApplication::processEvents();
+    EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing);
+
+    saat.set(QTime(9, 12));
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 2000))
+        << muzikCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(uyg->baglam().tenefusYayini);
 }
 
 } // namespace
