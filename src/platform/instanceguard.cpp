@@ -154,7 +154,6 @@ public:
 private:
     enum class Hal { Bitti, Cansiz, Canli };
     struct Isaret {
-        bool var = false;
         bool engel = false; // something else than a file stands at the sign's name
         bool benim = false;
         bool gecerli = false; // made by an account that may write, for a copy of it, not ahead of now
@@ -179,6 +178,11 @@ private:
             + (sessiz ? " sessiz\n" : "\n");
     }
     void kendiIsaretiniKaldir();
+    QString cansizTanimi(int pid, const std::optional<Hesap>& h) const
+    {
+        return islemTanimi(pid, h) + u", "_s + QString::number(std::max(1, canlilikMs.load() / 1000))
+            + u" saniyedir yaşam belirtisi göstermiyor"_s;
+    }
 
     QString yol_;
     QByteArray nabizAdi_;
@@ -187,8 +191,8 @@ private:
     bool tutuluyor_ = false;
     bool iddiaEdildi_ = false; // the sign was made in the last look, not yet seen to stand
     std::map<std::pair<int, quint64>, Iz> izler_;
-    qint64 yazarGoruldu_ = -1;
-    qint64 sonTur_ = 0; // when a sign of a copy that may write last kept this one waiting
+    qint64 yazarGoruldu_ = -1; // when a sign of a copy that may write last kept this one waiting
+    qint64 sonTur_ = 0;
 };
 
 InstanceGuard::Gozcu::Hal InstanceGuard::Gozcu::canlilik(int pid, quint64 baslama, qint64 simdi)
@@ -234,7 +238,6 @@ InstanceGuard::Gozcu::Isaret InstanceGuard::Gozcu::isaretOku(const struct stat& 
     const std::optional<Kimlik> kim = kimlikOku(i.icerik);
     if (!kim)
         return i;
-    i.var = true;
     i.kim = *kim;
     i.uid = st.st_uid;
     i.benim = kim->pid == ::getpid() && kim->jeton == jeton_;
@@ -342,8 +345,7 @@ InstanceGuard::Bulgu InstanceGuard::Gozcu::tur(bool caliyor, bool ilk)
         b.gecis = isaret.hal == Hal::Canli ? Devir::Sessiz : Devir::Yanitsiz;
         b.gecilen = kullaniciAdi(isaret.uid);
         if (b.gecis == Devir::Yanitsiz)
-            b.yabanci = islemTanimi(isaret.kim.pid, islemHesabi(isaret.kim.pid)) + u", "_s
-                + QString::number(std::max(1, canlilikMs.load() / 1000)) + u" saniyedir yaşam belirtisi göstermiyor"_s;
+            b.yabanci = cansizTanimi(isaret.kim.pid, islemHesabi(isaret.kim.pid));
     }
 
     b.cal = true;
@@ -376,8 +378,7 @@ InstanceGuard::Bulgu InstanceGuard::Gozcu::tur(bool caliyor, bool ilk)
                 return bekle(h->gercekUid);
             b.gecis = Devir::Yanitsiz;
             b.gecilen = kullaniciAdi(h->gercekUid);
-            b.yabanci = islemTanimi(pid, h) + u", "_s + QString::number(std::max(1, canlilikMs.load() / 1000))
-                + u" saniyedir yaşam belirtisi göstermiyor"_s;
+            b.yabanci = cansizTanimi(pid, h);
             gecilenTutucu = h->gercekUid;
         }
     }

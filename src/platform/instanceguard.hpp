@@ -50,7 +50,7 @@ class InstanceGuard : public QObject {
 public:
     enum class Durum {
         Ilk, // this copy rings; it listens for show requests
-        AyniKullanici, // a copy of this user runs already
+        AyniKullanici, // a copy of this user runs already (its runtime folder's lock is held)
         BaskaKullanici // another copy rings on this program folder: this copy waits
     };
     // Why a waiting copy took over.
