@@ -11,6 +11,7 @@
 #include "database.hpp"
 #include "ikincihesap.hpp"
 #include "sesortami.hpp"
+#include "surecolcumu.hpp"
 #include "testortami.hpp"
 
 #include <QDateTime>
@@ -30,33 +31,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using dorvale::bench::islemci;
+using dorvale::bench::uyanmalar;
+
 QByteArray oku(const QString& yol)
 {
     QFile f(yol);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// CPU seconds of a process (user + system, all its threads).
-double islemci(qint64 pid)
-{
-    const QByteArray s = oku(u"/proc/%1/stat"_s.arg(pid));
-    const QList<QByteArray> alanlar = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    if (alanlar.size() < 13)
-        return -1;
-    const double tik = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (alanlar.at(11).toDouble() + alanlar.at(12).toDouble()) / tik;
-}
-
-// Context switches of all threads of a process (each a wake-up or a preemption).
-qint64 uyanmalar(qint64 pid)
-{
-    qint64 toplam = 0;
-    const QDir gorevler(u"/proc/%1/task"_s.arg(pid));
-    for (const QString& g : gorevler.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        for (const QByteArray& satir : oku(gorevler.filePath(g) + u"/status"_s).split('\n'))
-            if (satir.startsWith("voluntary_ctxt_switches:") || satir.startsWith("nonvoluntary_ctxt_switches:"))
-                toplam += satir.mid(satir.indexOf(':') + 1).trimmed().toLongLong();
-    return toplam;
 }
 
 // The process named `ad` among the descendants of `pid` (runuser starts the program as its
@@ -125,8 +106,6 @@ std::optional<Olcum> olc(const QString& program, int saniye, QString& neden)
         neden = u"the waiting copy did not stay"_s;
         return std::nullopt;
     }
-    struct stat once { };
-    ::stat(QFile::encodeName(ortam.programKlasoru() + u"/data"_s).constData(), &once);
     const QString isaret = ortam.programKlasoru() + u"/data/Dorvale.canli"_s;
     const QDateTime isaretOnce = QFileInfo(isaret).lastModified();
     const double c0 = islemci(c), b0 = islemci(b);

@@ -1,0 +1,44 @@
+#pragma once
+// What the kernel counts of a running program, for the benchmarks that run the built program.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <unistd.h>
+
+namespace dorvale::bench {
+
+// CPU seconds of a process (user + system, all its threads); -1 when it cannot be read.
+inline double islemci(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = f.readAll();
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    const QList<QByteArray> alanlar = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (alanlar.size() < 13)
+        return -1;
+    const double tik = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (alanlar.at(11).toDouble() + alanlar.at(12).toDouble()) / tik;
+}
+
+// Context switches of all threads of a process (each a wake-up or a preemption).
+inline qint64 uyanmalar(qint64 pid)
+{
+    qint64 toplam = 0;
+    const QDir gorevler(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& g : gorevler.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(gorevler.filePath(g) + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& satir : f.readAll().split('\n'))
+            if (satir.startsWith("voluntary_ctxt_switches:") || satir.startsWith("nonvoluntary_ctxt_switches:"))
+                toplam += satir.mid(satir.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return toplam;
+}
+
+} // namespace dorvale::bench
