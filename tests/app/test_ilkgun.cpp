@@ -16,8 +16,8 @@
 #include "ikincihesap.hpp"
 #include "instanceguard.hpp"
 #include "kayit.hpp"
-#include "muzikcalar.hpp"
 #include "korumaliuygulama.hpp"
+#include "muzikcalar.hpp"
 #include "programfolder.hpp"
 #include "registry.hpp"
 #include "saatpaneli.hpp"
@@ -35,6 +35,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -662,7 +667,7 @@ protected:
 
     // The next start as the program makes it: the single-copy guard decides. `canlilikMs` is
     // how long a holder may show no life.
-    void kopyaBaslat(int canlilikMs = 10000, SesSunucusu* sunucu = nullptr)
+    void kopyaBaslat(int canlilikMs = 10000, SesSunucusu* sunucu = nullptr, bool oturumuSor = false)
     {
         const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
@@ -671,7 +676,7 @@ protected:
         guard->setDenemeAraligi(20);
         guard->setCanlilikSuresi(canlilikMs);
         tek = std::make_unique<TekKopya>(TekKopya::Parcalar { *guard, uyg->pencere(), kutular, { 1920, 1080 },
-            [this] { kapatilanKutular++; }, {}, false, false, sunucu });
+            [this] { kapatilanKutular++; }, {}, false, oturumuSor, sunucu });
         ASSERT_TRUE(tek->baslat());
     }
 
@@ -960,6 +965,92 @@ TEST_F(TekKopyaTest, ATakeOverInsideABreakStartsItsMusicAndAStepBackLetsTheBellE
     EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 2000))
         << muzikCalar.log.join(u' ').toStdString();
     EXPECT_TRUE(uyg->baglam().tenefusYayini);
+}
+
+// logind on a bus of the test's own, taken for the system bus: this process's session and
+// whether it is the one in front, told on asking and when it changes.
+class SahteLogind : public QDBusVirtualObject {
+public:
+    explicit SahteLogind(const QString& adres)
+        : bus_(QDBusConnection::connectToBus(adres, u"sahte-logind"_s))
+    {
+        bus_.registerService(u"org.freedesktop.login1"_s);
+        bus_.registerVirtualObject(u"/org/freedesktop/login1"_s, this, QDBusConnection::SubPath);
+    }
+    ~SahteLogind() override { QDBusConnection::disconnectFromBus(bus_.name()); }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override
+    {
+        if (m.member() == u"GetSessionByPID"_s)
+            return c.send(m.createReply(QVariant::fromValue(QDBusObjectPath(kOturum))));
+        if (m.member() == u"Get"_s && m.path() == kOturum)
+            return c.send(m.createReply(QVariant::fromValue(QDBusVariant(onde_))));
+        return false;
+    }
+    void ondeMi(bool onde)
+    {
+        onde_ = onde;
+        QDBusMessage s
+            = QDBusMessage::createSignal(kOturum, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
+        s << u"org.freedesktop.login1.Session"_s << QVariantMap { { u"Active"_s, onde } } << QStringList {};
+        bus_.send(s);
+    }
+
+private:
+    inline static const QString kOturum = u"/org/freedesktop/login1/session/c1"_s;
+    QDBusConnection bus_;
+    bool onde_ = true;
+};
+
+// This copy rings, and another account's copy that may write the data waits. This copy's
+// login session goes to the background (another user took the seat), as logind tells: the
+// other copy rings, and this one steps back. Its session comes to the front again: the other
+// copy goes on ringing. Where logind cannot be asked, the session counts as in front.
+TEST_F(TekKopyaTest, ACopyWhoseSessionGoesToTheBackgroundLetsTheOtherRing)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    QProcess daemon;
+    daemon.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
+    ASSERT_TRUE(daemon.waitForStarted(5000) && daemon.waitForReadyRead(5000));
+    const QString adres = QString::fromUtf8(daemon.readLine().trimmed());
+    const QByteArray eski = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", adres.toUtf8());
+    {
+        SahteLogind logind(adres);
+        kopyaBaslat(10000, nullptr, true);
+        EXPECT_FALSE(tek->bekliyor());
+        ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+        ASSERT_EQ(ikinci.guardBaslat(true), u"BaskaKullanici:root"_s);
+        EXPECT_TRUE(guard->duyulur());
+
+        test::DonguOlcer olcer;
+        logind.ondeMi(false);
+        EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+        ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+        EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+        logind.ondeMi(true);
+        ASSERT_TRUE(olanaKadar([&] { return guard->duyulur(); }, 5000));
+        EXPECT_EQ(ikinci.sonrakiDurum(1000), QString());
+        EXPECT_EQ(guard->durum(), InstanceGuard::Durum::BaskaKullanici);
+        EXPECT_LT(olcer.enUzunBosluk(), 100);
+        tek.reset();
+        ikinci.oldur();
+    }
+    // No logind on the bus: in front.
+    guard.reset();
+    kopyaBaslat(10000, nullptr, true);
+    EXPECT_FALSE(tek->bekliyor());
+    olanaKadar([] { return false; }, 500);
+    EXPECT_TRUE(guard->duyulur());
+    tek.reset();
+    if (eski.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", eski);
+    daemon.kill();
+    daemon.waitForFinished();
 }
 
 } // namespace
