@@ -680,6 +680,18 @@ protected:
         ASSERT_TRUE(tek->baslat());
     }
 
+    // A playlist of one track for the break music; its ID.
+    int tenefusListesi()
+    {
+        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('Teneffüs', 3)"_s);
+        Recordset r;
+        adoBagla(r, u"SELECT ID FROM listeler WHERE listeTipi=3"_s);
+        const int liste = r.field(0, u"ID"_s).toInt();
+        sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi) VALUES (?, ?, 'Bir')"_s,
+            { liste, ortam.programKlasoru() + u"/zil/giris.mp3"_s });
+        return liste;
+    }
+
     // The entry bell at 08:30, ticked as the bell timer ticks.
     bool girisCaldi()
     {
@@ -936,12 +948,7 @@ TEST_F(TekKopyaTest, ATakeOverInsideABreakStartsItsMusicAndAStepBackLetsTheBellE
     test::IkinciHesap ikinci(ortam);
     if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
         GTEST_SKIP() << neden.toStdString();
-    sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('Teneffüs', 3)"_s);
-    Recordset r;
-    adoBagla(r, u"SELECT ID FROM listeler WHERE listeTipi=3"_s);
-    const int liste = r.field(0, u"ID"_s).toInt();
-    sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi) VALUES (?, ?, 'Bir')"_s,
-        { liste, ortam.programKlasoru() + u"/zil/giris.mp3"_s });
+    const int liste = tenefusListesi();
     kopyaBaslat(1500);
     ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
     uyg->muzik().calmaListeleriYukle();
@@ -965,6 +972,26 @@ TEST_F(TekKopyaTest, ATakeOverInsideABreakStartsItsMusicAndAStepBackLetsTheBellE
     EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 2000))
         << muzikCalar.log.join(u' ').toStdString();
     EXPECT_TRUE(uyg->baglam().tenefusYayini);
+}
+
+// Another account's copy rings; this copy waits without loading. At 09:12, inside the break
+// after the 09:10 exit bell, that copy ends: this copy loads today's bells and starts the
+// break's music as the hand-over after the exit bell would have.
+TEST_F(TekKopyaTest, AWaitingCopyThatTakesOverInsideABreakStartsItsMusic)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { tenefusListesi() });
+    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+    saat.set(QTime(9, 12));
+    kopyaBaslat();
+    ASSERT_TRUE(tek->bekliyor());
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    ASSERT_TRUE(uyg->baglam().ayar.chkYayin);
+    EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 3000))
+        << muzikCalar.log.join(u' ').toStdString();
 }
 
 // logind on a bus of the test's own, taken for the system bus: this process's session and
