@@ -102,21 +102,23 @@ std::optional<Olcum> olc(const QString& program, int saniye, QString& neden)
     QTest::qWait(30000);
     const qint64 c = calan.processId();
     const qint64 b = torun(bekleyen->processId(), QFileInfo(program).fileName().left(15).toLocal8Bit());
-    if (b == 0 || calan.state() != QProcess::Running) {
-        neden = u"the waiting copy did not stay"_s;
+    if (calan.state() != QProcess::Running) {
+        neden = u"the ringing copy did not stay"_s;
         return std::nullopt;
     }
+    // An older version's copy of another account may end instead of waiting: then only the
+    // ringing copy is measured.
     const QString isaret = ortam.programKlasoru() + u"/data/Dorvale.canli"_s;
     const QDateTime isaretOnce = QFileInfo(isaret).lastModified();
-    const double c0 = islemci(c), b0 = islemci(b);
-    const qint64 cu0 = uyanmalar(c), bu0 = uyanmalar(b);
+    const double c0 = islemci(c), b0 = b > 0 ? islemci(b) : 0;
+    const qint64 cu0 = uyanmalar(c), bu0 = b > 0 ? uyanmalar(b) : 0;
     QTest::qWait(saniye * 1000);
     const double dakika = saniye / 60.0;
     Olcum o;
     o.calanUyanma = static_cast<double>(uyanmalar(c) - cu0) / dakika;
-    o.bekleyenUyanma = static_cast<double>(uyanmalar(b) - bu0) / dakika;
+    o.bekleyenUyanma = b > 0 ? static_cast<double>(uyanmalar(b) - bu0) / dakika : -1;
     o.calanCpu = 100.0 * (islemci(c) - c0) / saniye;
-    o.bekleyenCpu = 100.0 * (islemci(b) - b0) / saniye;
+    o.bekleyenCpu = b > 0 ? 100.0 * (islemci(b) - b0) / saniye : -1;
     o.veriYazildi = QFileInfo(isaret).lastModified() != isaretOnce;
     ikinci.oldur();
     calan.terminate();
@@ -149,10 +151,13 @@ void BM_IkiKopyaUyanmalari(benchmark::State& state)
             }
             state.counters[(ad + u"_ringing_wakeups_per_min"_s).toStdString()] = o->calanUyanma;
             state.counters[(ad + u"_waiting_wakeups_per_min"_s).toStdString()] = o->bekleyenUyanma;
-            std::printf("%s build, %d s between bells: ringing copy %.0f wake-ups a minute (%.3f %% of a core), "
-                        "waiting copy %.0f (%.3f %%); its sign %s\n",
-                qPrintable(ad), saniye, o->calanUyanma, o->calanCpu, o->bekleyenUyanma, o->bekleyenCpu,
-                o->veriYazildi ? "written again meanwhile" : "not written meanwhile");
+            std::printf("%s build, %d s between bells: ringing copy %.0f wake-ups a minute (%.3f %% of a core), ",
+                qPrintable(ad), saniye, o->calanUyanma, o->calanCpu);
+            if (o->bekleyenUyanma >= 0)
+                std::printf("waiting copy %.0f (%.3f %%); ", o->bekleyenUyanma, o->bekleyenCpu);
+            else
+                std::printf("no waiting copy (the other account's copy ended); ");
+            std::printf("the sign %s\n", o->veriYazildi ? "written again meanwhile" : "not written meanwhile");
             std::fflush(stdout);
         }
     }
