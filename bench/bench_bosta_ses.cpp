@@ -6,12 +6,10 @@
 // context switches of all its threads) per minute.
 //
 // The minute can be changed: DORVALE_BENCH_SANIYE=30.
-#include "database.hpp"
 #include "sesortami.hpp"
 #include "surecolcumu.hpp"
 #include "testortami.hpp"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -42,12 +40,7 @@ void BM_BostaSesMaliyeti(benchmark::State& state)
     }
     dorvale::test::TestOrtami ortam;
     ortam.sesleriKopyala();
-    const QDateTime simdi = QDateTime::currentDateTime();
-    const QDateTime zil = simdi.time().hour() < 21 ? simdi.addSecs(2 * 3600) : simdi.addSecs(-2 * 3600);
-    dorvale::sqlCalistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) "
-                         "VALUES (1, ?, 1, ?, 2, 1)"_s,
-        { zil.date().dayOfWeek(), zil.toString(u"HH:mm"_s) });
-    dorvale::Database::kapat();
+    dorvale::bench::uzakZilKur();
 
     for (auto _ : state) {
         QProcess p;

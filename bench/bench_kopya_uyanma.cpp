@@ -8,7 +8,6 @@
 // The program is build/test/app/Dorvale, or the one named by DORVALE_PROGRAM; a previous
 // version named by DORVALE_ONCEKI_PROGRAM is measured the same way and printed beside it.
 // Needs root (for the second account). The minute can be changed: DORVALE_BENCH_SANIYE=30.
-#include "database.hpp"
 #include "ikincihesap.hpp"
 #include "sesortami.hpp"
 #include "surecolcumu.hpp"
@@ -66,12 +65,7 @@ std::optional<Olcum> olc(const QString& program, int saniye, QString& neden)
     dorvale::test::PulseSunucusu& pa = dorvale::test::PulseSunucusu::ornek();
     dorvale::test::TestOrtami ortam;
     ortam.sesleriKopyala();
-    const QDateTime simdi = QDateTime::currentDateTime();
-    const QDateTime zil = simdi.time().hour() < 21 ? simdi.addSecs(2 * 3600) : simdi.addSecs(-2 * 3600);
-    dorvale::sqlCalistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) "
-                         "VALUES (1, ?, 1, ?, 2, 1)"_s,
-        { zil.date().dayOfWeek(), zil.toString(u"HH:mm"_s) });
-    dorvale::Database::kapat();
+    dorvale::bench::uzakZilKur();
     dorvale::test::IkinciHesap ikinci(ortam);
     if (neden = ikinci.hazirla(true); !neden.isEmpty())
         return std::nullopt;

@@ -1,6 +1,10 @@
 #pragma once
-// What the kernel counts of a running program, for the benchmarks that run the built program.
+// For the benchmarks that run the built program: its folder's bells, and what the kernel
+// counts of it.
+#include "database.hpp"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -9,6 +13,18 @@
 #include <unistd.h>
 
 namespace dorvale::bench {
+
+// The test program folder's only bell, two hours from now (two hours back late in the
+// evening): the program runs between bells.
+inline void uzakZilKur()
+{
+    using namespace Qt::StringLiterals;
+    const QDateTime simdi = QDateTime::currentDateTime();
+    const QDateTime zil = simdi.time().hour() < 21 ? simdi.addSecs(2 * 3600) : simdi.addSecs(-2 * 3600);
+    sqlCalistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) VALUES (1, ?, 1, ?, 2, 1)"_s,
+        { zil.date().dayOfWeek(), zil.toString(u"HH:mm"_s) });
+    Database::kapat();
+}
 
 // CPU seconds of a process (user + system, all its threads); -1 when it cannot be read.
 inline double islemci(qint64 pid)
