@@ -6,11 +6,10 @@
 // context switches of all its threads) per minute.
 //
 // The minute can be changed: DORVALE_BENCH_SANIYE=30.
-#include "database.hpp"
 #include "sesortami.hpp"
+#include "surecolcumu.hpp"
 #include "testortami.hpp"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,36 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// CPU seconds of a process (user + system, all its threads).
-double islemci(qint64 pid)
-{
-    QFile f(u"/proc/%1/stat"_s.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray s = f.readAll();
-    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-    const QList<QByteArray> alanlar = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    if (alanlar.size() < 13)
-        return -1;
-    const double tik = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (alanlar.at(11).toDouble() + alanlar.at(12).toDouble()) / tik;
-}
-
-// Context switches of all threads of a process (each a wake-up or a preemption).
-qint64 uyanmalar(qint64 pid)
-{
-    qint64 toplam = 0;
-    const QDir gorevler(u"/proc/%1/task"_s.arg(pid));
-    for (const QString& g : gorevler.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(gorevler.filePath(g) + u"/status"_s);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& satir : f.readAll().split('\n'))
-            if (satir.startsWith("voluntary_ctxt_switches:") || satir.startsWith("nonvoluntary_ctxt_switches:"))
-                toplam += satir.mid(satir.indexOf(':') + 1).trimmed().toLongLong();
-    }
-    return toplam;
-}
+using dorvale::bench::islemci;
+using dorvale::bench::uyanmalar;
 
 void BM_BostaSesMaliyeti(benchmark::State& state)
 {
@@ -69,12 +40,7 @@ void BM_BostaSesMaliyeti(benchmark::State& state)
     }
     dorvale::test::TestOrtami ortam;
     ortam.sesleriKopyala();
-    const QDateTime simdi = QDateTime::currentDateTime();
-    const QDateTime zil = simdi.time().hour() < 21 ? simdi.addSecs(2 * 3600) : simdi.addSecs(-2 * 3600);
-    dorvale::sqlCalistir(u"INSERT INTO DersCzlg (listeId, gunkod, derskod, saat, ziltip, acik) "
-                         "VALUES (1, ?, 1, ?, 2, 1)"_s,
-        { zil.date().dayOfWeek(), zil.toString(u"HH:mm"_s) });
-    dorvale::Database::kapat();
+    dorvale::bench::uzakZilKur();
 
     for (auto _ : state) {
         QProcess p;

@@ -4,6 +4,7 @@
 #include "zilmotoru.hpp"
 
 #include "clock.hpp"
+#include "database.hpp"
 #include "mediaplayer.hpp"
 #include "programfolder.hpp"
 #include "prompts.hpp"
@@ -106,8 +107,9 @@ void ZilMotoru::baskaKopyaCaliyor()
     baskaKopya_ = true;
     for (QTimer* t : { &timerUyari_, &hizalama_, &timerOgrt_, &ogrtHizalama_ })
         t->stop();
-    if (zilCaliyor())
-        zilDurdur();
+    // A bell that sounds plays to its end (its play length still holds); nothing follows it
+    // here, neither its announcement nor the hand-over.
+    anonsBekleniyor_ = false;
     // The other copy broadcasts now: this one's music ends whatever it is doing (between two
     // tracks, paused for a bell, a preview), so no track of it starts later.
     tenefusBitti();
@@ -116,10 +118,24 @@ void ZilMotoru::baskaKopyaCaliyor()
 
 void ZilMotoru::yenidenCal()
 {
-    if (!baskaKopya_)
+    if (baskaKopya_) {
+        baskaKopya_ = false;
+        uyari();
+    }
+    // This copy rings from now on (again, or from its load after a take-over). Inside a break
+    // (the last bell of today so far was an exit bell) its music starts as the hand-over after
+    // that bell would have started it.
+    if (!ayar_.chkYayin || muzikCaliyor() || liste_.zilKalmadi)
         return;
-    baskaKopya_ = false;
-    uyari();
+    const QDateTime simdi = clock_.now();
+    try {
+        const QVector<GunZili> bugun = zilSatirlari(simdi.date(), QDateTime(simdi.date(), QTime(0, 0)));
+        const auto son = std::find_if(bugun.rbegin(), bugun.rend(), [&](const GunZili& z) { return z.saat <= simdi; });
+        if (son != bugun.rend() && son->ziltip == DersCikis)
+            yayinaGec();
+    } catch (const DbError&) {
+        // Today's rows cannot be read: the next bell's own build says so.
+    }
 }
 
 ZilMotoru::~ZilMotoru() = default;

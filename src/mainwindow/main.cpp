@@ -121,7 +121,10 @@ int main(int argc, char* argv[])
     };
     // One copy rings per program folder; a copy of another user's waits in the notification
     // area and takes over when that copy ends.
-    TekKopya tek({ guard, frm, prompts, ekran, [&prompts] { prompts.mesajKutusuKapat(); }, digerineGoster });
+    // The copy that rings is one that is heard: its sound server answers and its session is
+    // the one in front.
+    TekKopya tek({ guard, frm, prompts, ekran, [&prompts] { prompts.mesajKutusuKapat(); }, digerineGoster, true, true,
+        &sunucu });
     if (!tek.baslat())
         return 0;
     if (sonlaniyor) {

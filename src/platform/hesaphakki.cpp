@@ -87,6 +87,36 @@ quint64 baslamaZamani(int pid)
     return p.size() > 19 ? p[19].toULongLong() : 0;
 }
 
+IsParcacigi isParcacigiOku(const QByteArray& status)
+{
+    // "State:\tS (sleeping)"; "voluntary_ctxt_switches:\t1234"
+    IsParcacigi p;
+    bool durumVar = false, gecisVar = false;
+    for (const QByteArray& satir : status.split('\n')) {
+        if (satir.startsWith("State:")) {
+            const QByteArray d = satir.mid(6).trimmed();
+            if (d.isEmpty())
+                return {};
+            durumVar = true;
+            p.bitti = d[0] == 'Z' || d[0] == 'X';
+            p.durdu = d[0] == 'T' || d[0] == 't';
+        } else if (satir.startsWith("voluntary_ctxt_switches:")) {
+            p.gecis = satir.mid(24).trimmed().toULongLong(&gecisVar);
+        }
+    }
+    if (!durumVar || !gecisVar)
+        return {};
+    return p;
+}
+
+IsParcacigi anaIsParcacigi(int pid)
+{
+    if (pid <= 0)
+        return {};
+    const QByteArray n = QByteArray::number(pid);
+    return isParcacigiOku(oku("/proc/" + n + "/task/" + n + "/status"));
+}
+
 QString kullaniciAdi(uint uid)
 {
     // The thread-safe form: the guard looks names up off the window thread.

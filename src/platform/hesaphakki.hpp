@@ -35,6 +35,20 @@ bool yazabilir(const Hesap& hesap, const struct stat& klasor);
 // A process number used again by a later process never has the earlier one's start time.
 quint64 baslamaZamani(int pid);
 
+// What the kernel shows of the first thread of process `pid` (a program's window thread):
+// whether the process has ended (gone, or killed and not yet reaped), whether it is stopped,
+// and how often the thread has given up the processor of its own accord. A thread that
+// waits in its event loop and wakes for its timers adds to that count; one that is stopped,
+// hung on a lock or a stalled disk, or spins, does not.
+struct IsParcacigi {
+    bool bitti = true;
+    bool durdu = false;
+    quint64 gecis = 0;
+};
+IsParcacigi anaIsParcacigi(int pid);
+// Parses the text of a /proc/<pid>/task/<pid>/status file.
+IsParcacigi isParcacigiOku(const QByteArray& status);
+
 // The name of user `uid` (its number when it has none).
 QString kullaniciAdi(uint uid);
 

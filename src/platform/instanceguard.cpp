@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <future>
+#include <map>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,10 +32,18 @@ namespace dorvale {
 namespace {
 
 constexpr QByteArrayView kGoster = "goster\n";
-// How often the copy that rings renews its life sign (at most; never more often than it looks).
-constexpr int kNabizAraligi = 2000;
+// How often a waiting copy looks, and how often the copy that rings does: its window thread
+// wakes at least that often, which is the life the others see.
+constexpr int kBeklerkenAralik = 2000;
+constexpr int kCalarkenAralik = 3000;
+// How long a copy that may write may show no life before it is passed over. With a look
+// every 2 s, a stopped or hung copy is passed over within 10 s.
+constexpr int kCanlilik = 8000;
 // How long the first decision at start may wait for its look.
 constexpr int kIlkKararSiniri = 1500;
+// A sign whose time is ahead of now by more than this is not taken (a planted one, or a
+// clock set back).
+constexpr qint64 kGelecekPayi = 2000;
 
 void kapat(int& fd)
 {
@@ -43,10 +52,10 @@ void kapat(int& fd)
     fd = -1;
 }
 
-// A folder opened read-only, never through a link; -1 when it cannot be.
+// A folder opened read-only (through a link, the folder it points to); -1 when it cannot be.
 int klasorAc(const QString& yol)
 {
-    return ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 qint64 monotonMs()
@@ -59,6 +68,13 @@ qint64 monotonMs()
 qint64 duvarMs(const timespec& t)
 {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+qint64 duvarSimdi()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return duvarMs(t);
 }
 
 // The process holding a flock on the file `st` describes, from the kernel's lock list; 0 when
@@ -95,20 +111,21 @@ QString islemTanimi(int pid, const std::optional<Hesap>& h)
 }
 
 // One copy: its process, the process's start time and the copy's own mark (several guards
-// may live in one process).
+// may live in one process); `sessiz` when it cannot be heard.
 struct Kimlik {
     int pid = 0;
     quint64 baslama = 0;
     QByteArray jeton;
+    bool sessiz = false;
 };
 
 std::optional<Kimlik> kimlikOku(const QByteArray& metin)
 {
     const QList<QByteArray> p = metin.trimmed().split(' ');
-    if (p.size() != 3)
+    if (p.size() != 3 && !(p.size() == 4 && p[3] == "sessiz"))
         return std::nullopt;
     bool ok1 = false, ok2 = false;
-    Kimlik k { p[0].toInt(&ok1), p[1].toULongLong(&ok2), p[2] };
+    Kimlik k { p[0].toInt(&ok1), p[1].toULongLong(&ok2), p[2], p.size() == 4 };
     if (!ok1 || !ok2 || k.pid <= 0 || k.jeton.isEmpty())
         return std::nullopt;
     return k;
@@ -117,7 +134,7 @@ std::optional<Kimlik> kimlikOku(const QByteArray& metin)
 } // namespace
 
 // Everything the guard looks at, on a thread of its own: the folder's lock, its holder, the
-// life signs. Only that thread touches it once made.
+// signs and the life of the copies they name. Only that thread touches it once made.
 class InstanceGuard::Gozcu {
 public:
     Gozcu(QString yol, QByteArray nabizAdi, QByteArray jeton)
@@ -127,27 +144,44 @@ public:
     { }
     ~Gozcu() { birak(); }
 
-    std::atomic<int> canlilikMs { 10000 };
-    std::atomic<int> nabizMs { kNabizAraligi };
+    std::atomic<int> canlilikMs { kCanlilik };
+    std::atomic<int> beklemeMs { kBeklerkenAralik }; // how often a waiting copy looks
+    std::atomic<bool> duyulur { true };
 
     Bulgu tur(bool caliyor, bool ilk);
     void birak();
 
 private:
+    enum class Hal { Bitti, Cansiz, Canli };
     struct Isaret {
-        bool var = false;
+        bool engel = false; // something else than a file stands at the sign's name
         bool benim = false;
-        bool canli = false;
+        bool gecerli = false; // made by an account that may write, for a copy of it, not ahead of now
+        Hal hal = Hal::Bitti;
         Kimlik kim;
         uint uid = 0;
-        qint64 degisim = 0; // since when (monotonic) it has shown no change
+        QByteArray icerik;
     };
+    // The life of one copy as this copy has seen it: the count of its window thread's waits,
+    // and the look before the one that last saw it grow.
+    struct Iz {
+        quint64 gecis = 0;
+        qint64 sonBakis = 0;
+        qint64 degisim = 0;
+    };
+    Hal canlilik(int pid, quint64 baslama, qint64 simdi);
     Isaret isaretOku(const struct stat& klasor, qint64 simdi);
-    bool isaretKoy();
-    QByteArray benimIcerik() const
+    bool isaretKoy(const QByteArray& icerik);
+    QByteArray benimIcerik(bool sessiz) const
     {
         return QByteArray::number(::getpid()) + ' ' + QByteArray::number(baslamaZamani(::getpid())) + ' ' + jeton_
-            + '\n';
+            + (sessiz ? " sessiz\n" : "\n");
+    }
+    void kendiIsaretiniKaldir();
+    QString cansizTanimi(int pid, const std::optional<Hesap>& h) const
+    {
+        return islemTanimi(pid, h) + u", "_s + QString::number(std::max(1, canlilikMs.load() / 1000))
+            + u" saniyedir yaşam belirtisi göstermiyor"_s;
     }
 
     QString yol_;
@@ -155,68 +189,71 @@ private:
     QByteArray jeton_;
     int fd_ = -1;
     bool tutuluyor_ = false;
-    qint64 sonNabiz_ = 0;
     bool iddiaEdildi_ = false; // the sign was made in the last look, not yet seen to stand
-    // The last sign seen, and since when it has not changed.
-    QByteArray izIcerik_;
-    timespec izZaman_ {};
-    qint64 izDegisim_ = 0;
-    // A holder that may write the data and shows no life: since when it was seen so.
-    int cansiz_ = 0;
-    quint64 cansizBaslama_ = 0;
-    qint64 cansizBeri_ = 0;
+    std::map<std::pair<int, quint64>, Iz> izler_;
+    qint64 yazarGoruldu_ = -1; // when a sign of a copy that may write last kept this one waiting
+    qint64 sonTur_ = 0;
 };
+
+InstanceGuard::Gozcu::Hal InstanceGuard::Gozcu::canlilik(int pid, quint64 baslama, qint64 simdi)
+{
+    const IsParcacigi p = anaIsParcacigi(pid);
+    if (p.bitti || baslamaZamani(pid) != baslama)
+        return Hal::Bitti;
+    auto [it, yeni] = izler_.try_emplace({ pid, baslama });
+    Iz& iz = it->second;
+    if (yeni) {
+        // First seen now: it gets the whole time allowed.
+        iz.gecis = p.gecis;
+        iz.degisim = simdi;
+    } else if (p.gecis != iz.gecis) {
+        iz.gecis = p.gecis;
+        iz.degisim = iz.sonBakis;
+    }
+    iz.sonBakis = simdi;
+    return simdi - iz.degisim >= canlilikMs.load() ? Hal::Cansiz : Hal::Canli;
+}
 
 InstanceGuard::Gozcu::Isaret InstanceGuard::Gozcu::isaretOku(const struct stat& klasor, qint64 simdi)
 {
     Isaret i;
-    const int f = ::openat(fd_, nabizAdi_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st { };
-    QByteArray icerik;
+    if (::fstatat(fd_, nabizAdi_.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return i;
+    if (!S_ISREG(st.st_mode)) {
+        // A folder (or a link) at the sign's name: a sign nobody can make or renew.
+        i.engel = true;
+        return i;
+    }
+    const int f = ::openat(fd_, nabizAdi_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (f >= 0) {
         if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 256) {
             char tampon[256];
             const ssize_t n = ::read(f, tampon, sizeof tampon);
             if (n > 0)
-                icerik = QByteArray(tampon, n);
+                i.icerik = QByteArray(tampon, n);
         }
         ::close(f);
     }
-    const std::optional<Kimlik> kim = kimlikOku(icerik);
-    if (!kim) {
-        izIcerik_.clear();
+    const std::optional<Kimlik> kim = kimlikOku(i.icerik);
+    if (!kim)
         return i;
-    }
-    i.var = true;
     i.kim = *kim;
     i.uid = st.st_uid;
     i.benim = kim->pid == ::getpid() && kim->jeton == jeton_;
-    if (icerik != izIcerik_) {
-        // A sign not seen before: as old as its time says (a clock set back makes it new).
-        const timespec simdiDuvar = [] {
-            timespec t {};
-            ::clock_gettime(CLOCK_REALTIME, &t);
-            return t;
-        }();
-        const qint64 yas = std::clamp<qint64>(duvarMs(simdiDuvar) - duvarMs(st.st_mtim), 0, canlilikMs.load());
-        izIcerik_ = icerik;
-        izDegisim_ = simdi - yas;
-    } else if (st.st_mtim.tv_sec != izZaman_.tv_sec || st.st_mtim.tv_nsec != izZaman_.tv_nsec) {
-        izDegisim_ = simdi;
-    }
-    izZaman_ = st.st_mtim;
-    i.degisim = izDegisim_;
     if (i.benim)
         return i;
-    // Made by the account the named copy runs as, which may write the folder; and that copy
-    // still runs (its start time tells a process number used again).
+    // Made by the account the named copy runs as, which may write the folder; not dated
+    // ahead of now; and that copy still runs (its start time tells a number used again).
     const std::optional<Hesap> h = islemHesabi(kim->pid);
-    i.canli = h && h->gercekUid == st.st_uid && h->dosyaUid == st.st_uid && yazabilir(*h, klasor)
-        && baslamaZamani(kim->pid) == kim->baslama && simdi - izDegisim_ < canlilikMs.load();
+    i.gecerli = duvarMs(st.st_mtim) <= duvarSimdi() + kGelecekPayi && h && h->gercekUid == st.st_uid
+        && h->dosyaUid == st.st_uid && yazabilir(*h, klasor);
+    if (i.gecerli)
+        i.hal = canlilik(kim->pid, kim->baslama, simdi);
     return i;
 }
 
-bool InstanceGuard::Gozcu::isaretKoy()
+bool InstanceGuard::Gozcu::isaretKoy(const QByteArray& icerik)
 {
     // Written beside and renamed over: a reader never sees half a sign.
     const QByteArray gecici = '.' + nabizAdi_ + '.' + QByteArray::number(::getpid()) + '.' + jeton_;
@@ -224,7 +261,6 @@ bool InstanceGuard::Gozcu::isaretKoy()
     const int f = ::openat(fd_, gecici.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (f < 0)
         return false;
-    const QByteArray icerik = benimIcerik();
     const bool yazildi
         = ::write(f, icerik.constData(), size_t(icerik.size())) == icerik.size() && ::fchmod(f, 0644) == 0;
     ::close(f);
@@ -235,10 +271,30 @@ bool InstanceGuard::Gozcu::isaretKoy()
     return true;
 }
 
+void InstanceGuard::Gozcu::kendiIsaretiniKaldir()
+{
+    // The sign goes when it is this copy's.
+    const int f = ::openat(fd_, nabizAdi_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0)
+        return;
+    char tampon[256];
+    const ssize_t n = ::read(f, tampon, sizeof tampon);
+    ::close(f);
+    const std::optional<Kimlik> kim = n > 0 ? kimlikOku(QByteArray(tampon, n)) : std::nullopt;
+    if (kim && kim->pid == ::getpid() && kim->jeton == jeton_)
+        ::unlinkat(fd_, nabizAdi_.constData(), 0);
+}
+
 InstanceGuard::Bulgu InstanceGuard::Gozcu::tur(bool caliyor, bool ilk)
 {
     Bulgu b;
     const qint64 simdi = monotonMs();
+    // What was seen of other copies before a long gap in this copy's own looks (it was
+    // stopped, or its machine slept) says nothing of their life now.
+    if (simdi - sonTur_ > canlilikMs.load())
+        izler_.clear();
+    std::erase_if(izler_, [simdi, this](const auto& iz) { return simdi - iz.second.sonBakis > canlilikMs.load(); });
+    sonTur_ = simdi;
     if (fd_ < 0)
         fd_ = klasorAc(yol_);
     struct stat klasor { };
@@ -249,74 +305,105 @@ InstanceGuard::Bulgu InstanceGuard::Gozcu::tur(bool caliyor, bool ilk)
     }
     const std::optional<Hesap> ben = islemHesabi(::getpid());
     const bool yazarim = ben && yazabilir(*ben, klasor);
-    if (!tutuluyor_ && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+    const bool sesVar = duyulur.load();
+    if (sesVar && !tutuluyor_ && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
         tutuluyor_ = true;
+    Isaret isaret = isaretOku(klasor, simdi);
+    if (!sesVar) {
+        // A copy that cannot be heard says so in its sign first, then lets go of the lock, so
+        // that a copy that can takes it and knows why.
+        if (isaret.benim && !isaret.kim.sessiz && isaretKoy(benimIcerik(true)))
+            isaret = isaretOku(klasor, simdi);
+        if (tutuluyor_ && ::flock(fd_, LOCK_UN) == 0)
+            tutuluyor_ = false;
+    }
     b.kilitte = tutuluyor_;
-
-    // A live sign of another copy: that copy rings.
-    const Isaret isaret = isaretOku(klasor, simdi);
-    if (isaret.canli) {
+    // Only a copy that can leave a sign passes a live copy over: the copy passed over finds the
+    // sign when it looks again and steps back. One that cannot (it may only read the folder,
+    // something stands at the sign's name, the folder is full or read-only) waits for it.
+    const bool imzalar = yazarim && !isaret.engel;
+    auto bekle = [&](uint uid) {
+        b = Bulgu {};
+        b.kilitte = tutuluyor_;
+        b.kim = kullaniciAdi(uid);
+        b.ayni = uid == ::getuid();
         iddiaEdildi_ = false;
-        b.kim = kullaniciAdi(isaret.uid);
-        b.ayni = isaret.uid == ::getuid();
-        b.kesin = true;
+        // A sign of this copy that says it rings goes; one that says it cannot be heard stays
+        // (it tells the copy that took over why).
+        if (isaret.benim && !isaret.kim.sessiz)
+            kendiIsaretiniKaldir();
         return b;
+    };
+    // Another copy's sign: that copy rings while it lives, shows life and can be heard (a
+    // copy that cannot be heard itself yields to it all the same).
+    if (isaret.gecerli && isaret.hal != Hal::Bitti) {
+        const bool sayilir = isaret.hal == Hal::Canli ? !isaret.kim.sessiz || !sesVar : !imzalar || !sesVar;
+        if (sayilir) {
+            yazarGoruldu_ = simdi;
+            return bekle(isaret.uid);
+        }
+        b.gecis = isaret.hal == Hal::Canli ? Devir::Sessiz : Devir::Yanitsiz;
+        b.gecilen = kullaniciAdi(isaret.uid);
+        if (b.gecis == Devir::Yanitsiz)
+            b.yabanci = cansizTanimi(isaret.kim.pid, islemHesabi(isaret.kim.pid));
     }
 
     b.cal = true;
-    if (!tutuluyor_) {
+    std::optional<uint> gecilenTutucu; // a holder that lives, passed over
+    // A copy that rings past the holder with its sign standing goes on: the holder steps back
+    // when it finds the sign.
+    if (!tutuluyor_ && !(caliyor && isaret.benim && sesVar)) {
         // The holder, by what the kernel keeps of it: its number, read again after its
         // account, with the same start time, so that the account is the holder's.
         const int pid = kilitliPid(klasor);
         const quint64 baslama = baslamaZamani(pid);
         const std::optional<Hesap> h = islemHesabi(pid);
-        const bool ayniIslem = pid > 0 && baslama != 0 && kilitliPid(klasor) == pid && baslamaZamani(pid) == baslama;
+        const bool ayniIslem = pid > 0 && baslama != 0 && kilitliPid(klasor) == pid && baslamaZamani(pid) == baslama
+            && !anaIsParcacigi(pid).bitti;
         if (!h || !ayniIslem) {
-            b.yabanci = pid > 0 ? islemTanimi(pid, std::nullopt) + u", sona ermiş"_s : u"bilinmeyen bir işlem"_s;
-        } else if (!yazarim && h->gercekUid == ::getuid()) {
-            // Something of this same account, which may only read the folder: its own copy in
-            // another session.
-            b.cal = false;
-            b.kim = kullaniciAdi(h->gercekUid);
-            b.ayni = true;
-            b.kesin = true;
-            return b;
+            if (pid > 0)
+                b.yabanci = islemTanimi(pid, std::nullopt) + u", sona ermiş"_s;
+        } else if (!sesVar) {
+            // This copy cannot be heard: whoever holds the lock rings.
+            return bekle(h->gercekUid);
         } else if (!yazabilir(*h, klasor)) {
+            if (!imzalar)
+                return bekle(h->gercekUid); // among copies that may only read, the holder rings
             b.yabanci = islemTanimi(pid, h) + u", veri klasörüne yazma izni olmayan bir hesap"_s;
+            gecilenTutucu = h->gercekUid;
         } else {
-            // May write the data, but gives no sign of life: a copy that is just starting gets
-            // the time allowed, a stopped or hung one (or anything else it runs) no more.
-            if (cansiz_ != pid || cansizBaslama_ != baslama) {
-                cansiz_ = pid;
-                cansizBaslama_ = baslama;
-                cansizBeri_
-                    = isaret.var && isaret.kim.pid == pid && isaret.kim.baslama == baslama ? isaret.degisim : simdi;
-            }
-            if (simdi - cansizBeri_ < canlilikMs.load()) {
-                b.cal = false;
-                b.kim = kullaniciAdi(h->gercekUid);
-                b.ayni = h->gercekUid == ::getuid();
-                return b;
-            }
-            b.yanitsizGecildi = true;
+            // May write the data: a copy that is just starting gets the time allowed, a
+            // stopped or hung one (or anything else it runs) no more.
+            if (canlilik(pid, baslama, simdi) == Hal::Canli || !imzalar)
+                return bekle(h->gercekUid);
+            b.gecis = Devir::Yanitsiz;
             b.gecilen = kullaniciAdi(h->gercekUid);
-            b.yabanci = islemTanimi(pid, h) + u", "_s + QString::number(std::max(1, canlilikMs.load() / 1000))
-                + u" saniyedir yaşam belirtisi göstermiyor"_s;
+            b.yabanci = cansizTanimi(pid, h);
+            gecilenTutucu = h->gercekUid;
         }
     }
-    if (!yazarim)
-        return b;
-    // This copy rings and may write the data: its sign.
-    if (isaret.benim) {
-        iddiaEdildi_ = false;
-        if (simdi - sonNabiz_ >= nabizMs.load()
-            && ::utimensat(fd_, nabizAdi_.constData(), nullptr, AT_SYMLINK_NOFOLLOW) == 0)
-            sonNabiz_ = simdi;
+    if (!yazarim) {
+        // A copy that may only read takes over from a copy that may write one look later
+        // than the copies that may write: one of them, if any waits, has left its sign by then.
+        const int ms = beklemeMs.load();
+        if (!caliyor && !ilk && yazarGoruldu_ >= 0 && simdi - yazarGoruldu_ < ms + std::max(ms / 2, 200))
+            b.degismedi = true;
         return b;
     }
-    const bool koydu = isaretKoy();
-    if (koydu)
-        sonNabiz_ = simdi;
+    yazarGoruldu_ = -1;
+    // This copy rings and may write the data: its sign, made once (again when whether it can
+    // be heard changes).
+    const QByteArray icerik = benimIcerik(!sesVar);
+    if (isaret.benim && isaret.icerik == icerik) {
+        iddiaEdildi_ = false;
+        return b;
+    }
+    const bool koydu = !isaret.engel && isaretKoy(icerik);
+    if (!koydu && gecilenTutucu) {
+        // No sign could be left (a full or read-only folder): the holder would never learn
+        // that this copy rings.
+        return bekle(*gecilenTutucu);
+    }
     // A copy that starts to ring past the holder makes its sign first and rings when it still
     // stands at the next look: two such copies settle on the one whose sign stood.
     if (koydu && !ilk && !caliyor && !tutuluyor_ && !iddiaEdildi_) {
@@ -332,15 +419,7 @@ void InstanceGuard::Gozcu::birak()
 {
     if (fd_ < 0)
         return;
-    // The sign goes when it is this copy's.
-    const int f = ::openat(fd_, nabizAdi_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (f >= 0) {
-        char tampon[256];
-        const ssize_t n = ::read(f, tampon, sizeof tampon);
-        ::close(f);
-        if (n > 0 && QByteArray(tampon, n) == benimIcerik())
-            ::unlinkat(fd_, nabizAdi_.constData(), 0);
-    }
+    kendiIsaretiniKaldir();
     kapat(fd_);
     tutuluyor_ = false;
 }
@@ -359,7 +438,7 @@ InstanceGuard::InstanceGuard(const QString& name, const QString& veriKlasoru, QO
     , yeniden_(new QTimer(this))
     , mesgul_(std::make_shared<std::atomic<bool>>(false))
 {
-    yeniden_->setInterval(500);
+    araligiAyarla();
     connect(yeniden_, &QTimer::timeout, this, &InstanceGuard::turBaslat);
 }
 
@@ -370,15 +449,35 @@ InstanceGuard::~InstanceGuard()
 
 void InstanceGuard::setDenemeAraligi(int ms)
 {
-    yeniden_->setInterval(ms);
+    denemeMs_ = ms;
+    araligiAyarla();
+}
+
+// A waiting copy looks often enough to pass a lifeless holder over in time; the copy that
+// rings only needs to find a copy with a better right, and wakes less.
+void InstanceGuard::araligiAyarla()
+{
+    yeniden_->setInterval(denemeMs_ > 0 ? denemeMs_ : durum_ == Durum::Ilk ? kCalarkenAralik : kBeklerkenAralik);
+    if (gozcu_)
+        gozcu_->beklemeMs = denemeMs_ > 0 ? denemeMs_ : kBeklerkenAralik;
 }
 
 void InstanceGuard::setCanlilikSuresi(int ms)
 {
     canlilikMs_ = ms;
-    if (gozcu_) {
+    if (gozcu_)
         gozcu_->canlilikMs = ms;
-        gozcu_->nabizMs = std::min(kNabizAraligi, ms / 4);
+}
+
+void InstanceGuard::setDuyulur(bool duyulur)
+{
+    if (duyulur_ == duyulur)
+        return;
+    duyulur_ = duyulur;
+    if (gozcu_) {
+        gozcu_->duyulur = duyulur;
+        // Looked at now: a copy that can no longer be heard lets the lock go at once.
+        QTimer::singleShot(0, this, &InstanceGuard::turBaslat);
     }
 }
 
@@ -415,9 +514,7 @@ void InstanceGuard::birak()
 
 QString InstanceGuard::klasorKilidiYolu() const
 {
-    if (!kilitKlasoru_.isEmpty())
-        return kilitKlasoru_;
-    return QFileInfo(veriKlasoru_).isSymLink() ? QFileInfo(veriKlasoru_).absolutePath() : veriKlasoru_;
+    return veriKlasoru_;
 }
 
 QString InstanceGuard::nabizYolu() const
@@ -481,22 +578,15 @@ InstanceGuard::Durum InstanceGuard::durum()
         return durum_;
     }
 
-    // The folder the copies meet at: the data folder, read-only; the program folder where
-    // data/ is a link (never followed) or cannot be opened.
+    // The folder the copies meet at: the data folder, opened once by the guard's thread (the
+    // folder a link points to, whose rights are the ones that count).
     if (!QFileInfo::exists(veriKlasoru_) && !QFileInfo(veriKlasoru_).isSymLink())
         QDir().mkpath(veriKlasoru_);
-    kilitKlasoru_ = veriKlasoru_;
-    if (QFileInfo(veriKlasoru_).isSymLink()) {
-        kilitKlasoru_ = QFileInfo(veriKlasoru_).absolutePath();
-    } else {
-        int fd = klasorAc(veriKlasoru_);
-        if (fd < 0)
-            kilitKlasoru_ = QFileInfo(veriKlasoru_).absolutePath();
-        kapat(fd);
-    }
     QByteArray jeton = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    gozcu_ = std::make_shared<Gozcu>(kilitKlasoru_, QFile::encodeName(name_ + u".canli"_s), jeton);
-    setCanlilikSuresi(canlilikMs_);
+    gozcu_ = std::make_shared<Gozcu>(veriKlasoru_, QFile::encodeName(name_ + u".canli"_s), jeton);
+    gozcu_->canlilikMs = canlilikMs_;
+    gozcu_->duyulur = duyulur_;
+    araligiAyarla();
     posta_ = std::make_shared<Posta>();
     posta_->guard = this;
     ip_ = new QThread;
@@ -522,13 +612,10 @@ InstanceGuard::Durum InstanceGuard::durum()
     kilitte_ = b.kilitte;
     baskaKullanici_ = b.kim;
     ayniKullanicininKopyasi_ = b.ayni;
-    durum_ = b.cal ? Durum::Ilk : b.ayni && b.kesin ? Durum::AyniKullanici : Durum::BaskaKullanici;
+    // A copy of this user in another session is waited for as any other copy.
+    durum_ = b.cal ? Durum::Ilk : Durum::BaskaKullanici;
     karar_ = true;
-    if (durum_ == Durum::AyniKullanici) {
-        // this user, from another session
-        birak();
-        return durum_;
-    }
+    araligiAyarla();
     dinle();
     // Every copy looks again: a waiting copy takes over, a ringing one renews its sign and
     // steps back for a copy with a better right.
@@ -558,12 +645,13 @@ void InstanceGuard::bulguGeldi(const Bulgu& b)
     kilitte_ = b.kilitte;
     if (durum_ == Durum::BaskaKullanici) {
         if (b.cal) {
-            devir_ = b.yanitsizGecildi ? Devir::Yanitsiz : Devir::Kapandi;
-            if (b.yanitsizGecildi) {
+            devir_ = b.gecis;
+            if (b.gecis != Devir::Kapandi) {
                 baskaKullanici_ = b.gecilen;
                 ayniKullanicininKopyasi_ = b.gecilen == kullaniciAdi(::getuid());
             }
             durum_ = Durum::Ilk;
+            araligiAyarla();
             emit devralindi();
         } else if (b.kim != baskaKullanici_ || b.ayni != ayniKullanicininKopyasi_) {
             baskaKullanici_ = b.kim;
@@ -575,6 +663,7 @@ void InstanceGuard::bulguGeldi(const Bulgu& b)
         baskaKullanici_ = b.kim;
         ayniKullanicininKopyasi_ = b.ayni;
         durum_ = Durum::BaskaKullanici;
+        araligiAyarla();
         emit geriCekildi();
     }
 }

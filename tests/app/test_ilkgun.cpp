@@ -17,9 +17,12 @@
 #include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "korumaliuygulama.hpp"
+#include "muzikcalar.hpp"
 #include "programfolder.hpp"
 #include "registry.hpp"
 #include "saatpaneli.hpp"
+#include "sesortami.hpp"
+#include "sessunucusu.hpp"
 #include "surum.hpp"
 #include "tekkopya.hpp"
 #include "testortami.hpp"
@@ -32,6 +35,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -659,7 +667,7 @@ protected:
 
     // The next start as the program makes it: the single-copy guard decides. `canlilikMs` is
     // how long a holder may show no life.
-    void kopyaBaslat(int canlilikMs = 10000)
+    void kopyaBaslat(int canlilikMs = 10000, SesSunucusu* sunucu = nullptr, bool oturumuSor = false)
     {
         const AnaPencereAyarlari a = test::testPencereAyarlari(cikislar);
         uyg = std::make_unique<Uygulama>(
@@ -667,9 +675,21 @@ protected:
         guard = std::make_unique<InstanceGuard>(u"DorvaleTest"_s);
         guard->setDenemeAraligi(20);
         guard->setCanlilikSuresi(canlilikMs);
-        tek = std::make_unique<TekKopya>(TekKopya::Parcalar {
-            *guard, uyg->pencere(), kutular, { 1920, 1080 }, [this] { kapatilanKutular++; }, {}, false });
+        tek = std::make_unique<TekKopya>(TekKopya::Parcalar { *guard, uyg->pencere(), kutular, { 1920, 1080 },
+            [this] { kapatilanKutular++; }, {}, false, oturumuSor, sunucu });
         ASSERT_TRUE(tek->baslat());
+    }
+
+    // A playlist of one track for the break music; its ID.
+    int tenefusListesi()
+    {
+        sqlCalistir(u"INSERT INTO listeler (listeAdi, listeTipi) VALUES ('Teneffüs', 3)"_s);
+        Recordset r;
+        adoBagla(r, u"SELECT ID FROM listeler WHERE listeTipi=3"_s);
+        const int liste = r.field(0, u"ID"_s).toInt();
+        sqlCalistir(u"INSERT INTO muzikler (listeId, Path, adi) VALUES (?, ?, 'Bir')"_s,
+            { liste, ortam.programKlasoru() + u"/zil/giris.mp3"_s });
+        return liste;
     }
 
     // The entry bell at 08:30, ticked as the bell timer ticks.
@@ -875,6 +895,189 @@ TEST_F(TekKopyaTest, ACopyWhoseWindowHungStepsBackAndSaysWhichCopyRings)
     EXPECT_TRUE(olanaKadar(
         [&] { return say(u"diğer kullanıcının ("_s + test::IkinciHesap::kAd + u") programı kapandı"_s) == 1; }, 5000))
         << prompts.metinler().join(u'|').toStdString();
+}
+
+// This copy rings on its own sound server, and another account's copy that may write the
+// data waits. This copy's server dies (a crash; a session sent to the background loses its
+// card the same way): the other copy rings the next bells, and this one steps back and says
+// which copy rings. Its server comes back: the other copy goes on ringing. When that copy
+// ends, this one rings again.
+TEST_F(TekKopyaTest, ACopyWhoseSoundServerDiedLetsACopyThatCanBeHeardRing)
+{
+    test::PulseSunucusu& pa = test::PulseSunucusu::ornek();
+    if (!pa.calisiyor())
+        GTEST_SKIP() << "no PulseAudio server";
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    SesSunucusu sunucu;
+    ASSERT_TRUE(sunucu.hazir());
+    kopyaBaslat(10000, &sunucu);
+    EXPECT_FALSE(tek->bekliyor());
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    ASSERT_EQ(ikinci.guardBaslat(true), u"BaskaKullanici:root"_s);
+
+    pa.oldur();
+    test::DonguOlcer olcer; // from here on the test's own thread only runs its event loop
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_TRUE(uyg->pencere().baskaKopyaNotu().contains(test::IkinciHesap::kAd))
+        << uyg->pencere().baskaKopyaNotu().toStdString();
+    EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+    ASSERT_TRUE(pa.yenidenBaslat());
+    olcer.sifirla();
+    ASSERT_TRUE(olanaKadar([&] { return sunucu.hazir(); }, 5000));
+    EXPECT_EQ(ikinci.sonrakiDurum(1000), QString());
+    EXPECT_EQ(guard->durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+
+    saat.set(QTime(8, 40));
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_TRUE(cikisCaldi()) << zilCalar.log.join(u' ').toStdString();
+}
+
+// This copy rings the entry bell at 08:30 when its window thread hangs and another account's
+// copy takes over: this copy steps back, and the bell that sounds plays to its end. At 09:12,
+// inside the break after the 09:10 exit bell, that copy ends: this one takes over and starts
+// the break's music as the hand-over after the exit bell would have.
+TEST_F(TekKopyaTest, ATakeOverInsideABreakStartsItsMusicAndAStepBackLetsTheBellEnd)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    const int liste = tenefusListesi();
+    kopyaBaslat(1500);
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    uyg->muzik().calmaListeleriYukle();
+    uyg->baglam().ayar.chkYayin = true;
+    uyg->baglam().ayar.yayinListeId = liste;
+    ASSERT_EQ(ikinci.guardBaslat(true, 1000), u"BaskaKullanici:root"_s);
+
+    ASSERT_TRUE(girisCaldi());
+    ASSERT_EQ(zilCalar.playState(), MediaPlayer::Playing);
+    QThread::msleep(2000); // the window thread stands still
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_EQ(zilCalar.playState(), MediaPlayer::Playing) << zilCalar.log.join(u' ').toStdString();
+    zilCalar.bitir();
+    QCoreApplication::processEvents();
+    EXPECT_NE(muzikCalar.playState(), MediaPlayer::Playing);
+
+    saat.set(QTime(9, 12));
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
+    EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 2000))
+        << muzikCalar.log.join(u' ').toStdString();
+    EXPECT_TRUE(uyg->baglam().tenefusYayini);
+}
+
+// Another account's copy rings; this copy waits without loading. At 09:12, inside the break
+// after the 09:10 exit bell, that copy ends: this copy loads today's bells and starts the
+// break's music as the hand-over after the exit bell would have.
+TEST_F(TekKopyaTest, AWaitingCopyThatTakesOverInsideABreakStartsItsMusic)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    sqlCalistir(u"UPDATE ayarlar SET yayin=1, yayinlisteId=?"_s, { tenefusListesi() });
+    ASSERT_EQ(ikinci.guardBaslat(), u"Ilk"_s);
+    saat.set(QTime(9, 12));
+    kopyaBaslat();
+    ASSERT_TRUE(tek->bekliyor());
+    ikinci.oldur();
+    ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+    ASSERT_TRUE(uyg->baglam().ayar.chkYayin);
+    EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 3000))
+        << muzikCalar.log.join(u' ').toStdString();
+}
+
+// logind on a bus of the test's own, taken for the system bus: this process's session and
+// whether it is the one in front, told on asking and when it changes.
+class SahteLogind : public QDBusVirtualObject {
+public:
+    explicit SahteLogind(const QString& adres)
+        : bus_(QDBusConnection::connectToBus(adres, u"sahte-logind"_s))
+    {
+        bus_.registerService(u"org.freedesktop.login1"_s);
+        bus_.registerVirtualObject(u"/org/freedesktop/login1"_s, this, QDBusConnection::SubPath);
+    }
+    ~SahteLogind() override { QDBusConnection::disconnectFromBus(bus_.name()); }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override
+    {
+        if (m.member() == u"GetSessionByPID"_s)
+            return c.send(m.createReply(QVariant::fromValue(QDBusObjectPath(kOturum))));
+        if (m.member() == u"Get"_s && m.path() == kOturum)
+            return c.send(m.createReply(QVariant::fromValue(QDBusVariant(onde_))));
+        return false;
+    }
+    void ondeMi(bool onde)
+    {
+        onde_ = onde;
+        QDBusMessage s
+            = QDBusMessage::createSignal(kOturum, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
+        s << u"org.freedesktop.login1.Session"_s << QVariantMap { { u"Active"_s, onde } } << QStringList {};
+        bus_.send(s);
+    }
+
+private:
+    inline static const QString kOturum = u"/org/freedesktop/login1/session/c1"_s;
+    QDBusConnection bus_;
+    bool onde_ = true;
+};
+
+// This copy rings, and another account's copy that may write the data waits. This copy's
+// login session goes to the background (another user took the seat), as logind tells: the
+// other copy rings, and this one steps back. Its session comes to the front again: the other
+// copy goes on ringing. Where logind cannot be asked, the session counts as in front.
+TEST_F(TekKopyaTest, ACopyWhoseSessionGoesToTheBackgroundLetsTheOtherRing)
+{
+    test::IkinciHesap ikinci(ortam);
+    if (const QString neden = ikinci.hazirla(true); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    QProcess daemon;
+    daemon.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
+    ASSERT_TRUE(daemon.waitForStarted(5000) && daemon.waitForReadyRead(5000));
+    const QString adres = QString::fromUtf8(daemon.readLine().trimmed());
+    const QByteArray eski = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", adres.toUtf8());
+    {
+        SahteLogind logind(adres);
+        kopyaBaslat(10000, nullptr, true);
+        EXPECT_FALSE(tek->bekliyor());
+        ASSERT_TRUE(olanaKadar([&] { return uyg->pencere().baslangicTamam(); }, 5000));
+        ASSERT_EQ(ikinci.guardBaslat(true), u"BaskaKullanici:root"_s);
+        EXPECT_TRUE(guard->duyulur());
+
+        test::DonguOlcer olcer;
+        logind.ondeMi(false);
+        EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+        ASSERT_TRUE(olanaKadar([&] { return guard->durum() != InstanceGuard::Durum::Ilk; }, 5000));
+        EXPECT_FALSE(girisCaldi()) << zilCalar.log.join(u' ').toStdString();
+        logind.ondeMi(true);
+        ASSERT_TRUE(olanaKadar([&] { return guard->duyulur(); }, 5000));
+        EXPECT_EQ(ikinci.sonrakiDurum(1000), QString());
+        EXPECT_EQ(guard->durum(), InstanceGuard::Durum::BaskaKullanici);
+        EXPECT_LT(olcer.enUzunBosluk(), 100);
+        tek.reset();
+        ikinci.oldur();
+    }
+    // No logind on the bus: in front.
+    guard.reset();
+    kopyaBaslat(10000, nullptr, true);
+    EXPECT_FALSE(tek->bekliyor());
+    olanaKadar([] { return false; }, 500);
+    EXPECT_TRUE(guard->duyulur());
+    tek.reset();
+    if (eski.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", eski);
+    daemon.kill();
+    daemon.waitForFinished();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -121,29 +122,38 @@ TEST_F(KopyaTest, ACleanEndLeavesNoLockHeldAndNoSocketBehind)
     EXPECT_TRUE(sonraki.ilkKopya());
 }
 
-// The lock follows no link: a data folder that is a link is not entered, the program folder
-// is locked instead, and nothing behind the link changes.
-TEST_F(KopyaTest, ALinkedDataFolderIsNotFollowed)
+// A data folder that is a link (to a larger disk, a shared folder) is the folder it points
+// to: the lock and the sign are kept there, and nothing is left beside the link. Another
+// session of the same user waits for this copy.
+TEST_F(KopyaTest, ALinkedDataFolderIsLockedAndSignedWhereItPoints)
 {
-    const QString hedef = ortam.kok() + u"/baskasinin"_s;
+    const QString hedef = ortam.kok() + u"/baska-disk"_s;
     QDir().mkpath(hedef);
     const QString veri = ortam.kok() + u"/app2/data"_s;
     QDir().mkpath(ortam.kok() + u"/app2"_s);
     ASSERT_TRUE(QFile::link(hedef, veri));
     InstanceGuard ilk(u"DorvaleTest"_s, veri);
     ASSERT_EQ(ilk.durum(), InstanceGuard::Durum::Ilk);
-    EXPECT_EQ(ilk.klasorKilidiYolu(), ortam.kok() + u"/app2"_s);
-    EXPECT_TRUE(QDir(hedef).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(dorvale::test::kilitTutan(hedef), ::getpid());
+    EXPECT_TRUE(QFileInfo::exists(hedef + u"/DorvaleTest.canli"_s));
+    EXPECT_EQ(QDir(ortam.kok() + u"/app2"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"data"_s });
     const QString run = qEnvironmentVariable("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", (ortam.kok() + u"/run2"_s).toUtf8());
     QDir().mkpath(ortam.kok() + u"/run2"_s);
-    InstanceGuard ikinci(u"DorvaleTest"_s, veri);
-    EXPECT_EQ(ikinci.durum(), InstanceGuard::Durum::AyniKullanici);
+    {
+        InstanceGuard ikinci(u"DorvaleTest"_s, veri);
+        EXPECT_EQ(ikinci.durum(), InstanceGuard::Durum::BaskaKullanici);
+        EXPECT_TRUE(ikinci.ayniKullanicininKopyasi());
+    }
     qputenv("XDG_RUNTIME_DIR", run.toUtf8());
+    ilk.birak();
+    EXPECT_TRUE(QDir(hedef).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // Two users logged in on one PC, one program folder: one copy rings. Another user's copy is
-// told whose copy runs; the same user from another session is the same user.
+// told whose copy runs; the same user from another session waits for it as any other copy
+// (and takes over when it ends).
 TEST_F(KopyaTest, OneCopyPerProgramFolderWhoeverRunsIt)
 {
     const QString run = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -156,7 +166,12 @@ TEST_F(KopyaTest, OneCopyPerProgramFolderWhoeverRunsIt)
     qputenv("XDG_RUNTIME_DIR", baskaOturum.toUtf8());
     {
         InstanceGuard ayni(u"DorvaleTest"_s);
-        EXPECT_EQ(ayni.durum(), InstanceGuard::Durum::AyniKullanici);
+        ayni.setDenemeAraligi(20);
+        EXPECT_EQ(ayni.durum(), InstanceGuard::Durum::BaskaKullanici);
+        EXPECT_TRUE(ayni.ayniKullanicininKopyasi());
+        QSignalSpy devir(&ayni, &InstanceGuard::devralindi);
+        ilk.birak();
+        EXPECT_TRUE(devir.wait(5000));
     }
 
     // Another program folder: a copy of its own.
@@ -348,10 +363,11 @@ TEST_F(KopyaTest, AHolderThatMayWriteButShowsNoLifeIsPassedOverAfterTheTimeAllow
     EXPECT_EQ(devir.count(), 1);
 }
 
-// A life sign keeps a copy from ringing only when the kernel vouches for it: the process it
-// names still runs (the same start time: a number used again by a later process is another
-// process), runs as the account that owns the file, that account may write the folder, and
-// the sign was renewed within the time allowed.
+// A sign keeps a copy from ringing only when the kernel vouches for it: the process it names
+// still runs (the same start time: a number used again by a later process is another
+// process; a process killed and not yet reaped has ended), runs as the account that owns the
+// file, and that account may write the folder; and its time is not ahead of now. A live copy
+// of this same account, in another session, is waited for as any other.
 TEST_F(KopyaTest, ALifeSignCountsOnlyForALiveProcessOfAnAccountThatMayWrite)
 {
     QProcess sahip; // a process of this account, which may write data/
@@ -360,19 +376,28 @@ TEST_F(KopyaTest, ALifeSignCountsOnlyForALiveProcessOfAnAccountThatMayWrite)
     const int pid = int(sahip.processId());
     const quint64 baslama = dorvale::baslamaZamani(pid);
     ASSERT_NE(baslama, 0u);
+    const pid_t zombi = ::fork(); // ends at once, and is reaped only at the end of the test
+    if (zombi == 0)
+        ::_exit(0);
+    ASSERT_GT(zombi, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(dorvale::anaIsParcacigi(zombi).bitti, 5000);
+    const quint64 zombiBaslama = dorvale::baslamaZamani(zombi);
+    ASSERT_NE(zombiBaslama, 0u);
     const QString veri = ortam.programKlasoru() + u"/data"_s;
     const struct {
         const char* ad;
         int pid;
         quint64 baslama;
         std::optional<uint> dosyaSahibi;
-        int yasSn; // how long ago it was renewed
+        int yasSn; // how long ago it was written (negative: ahead of now)
         InstanceGuard::Durum beklenen;
     } durumlar[] = {
-        { "a live copy of this account", pid, baslama, std::nullopt, 0, InstanceGuard::Durum::AyniKullanici },
+        { "a live copy of this account", pid, baslama, std::nullopt, 0, InstanceGuard::Durum::BaskaKullanici },
+        { "written long ago by a live copy", pid, baslama, std::nullopt, 3600, InstanceGuard::Durum::BaskaKullanici },
         { "its number used again by a later process", pid, baslama + 1, std::nullopt, 0, InstanceGuard::Durum::Ilk },
         { "a process that has ended", 2147483646, 1, std::nullopt, 0, InstanceGuard::Durum::Ilk },
-        { "not renewed for the time allowed", pid, baslama, std::nullopt, 60, InstanceGuard::Durum::Ilk },
+        { "a process killed and not yet reaped", zombi, zombiBaslama, std::nullopt, 0, InstanceGuard::Durum::Ilk },
+        { "dated ahead of now", pid, baslama, std::nullopt, -600, InstanceGuard::Durum::Ilk },
         { "a file of another account than the process's", pid, baslama, 65534u, 0, InstanceGuard::Durum::Ilk },
     };
     for (const auto& d : durumlar) {
@@ -397,9 +422,13 @@ TEST_F(KopyaTest, ALifeSignCountsOnlyForALiveProcessOfAnAccountThatMayWrite)
         ASSERT_EQ(::utimensat(AT_FDCWD, y.constData(), zaman, 0), 0);
         InstanceGuard guard(u"DorvaleTest"_s);
         EXPECT_EQ(guard.durum(), d.beklenen);
+        if (d.beklenen == InstanceGuard::Durum::BaskaKullanici) {
+            EXPECT_TRUE(guard.ayniKullanicininKopyasi());
+        }
     }
     sahip.kill();
     sahip.waitForFinished();
+    ::waitpid(zombi, nullptr, 0);
 }
 
 // ---- a second account on the same program folder
@@ -597,6 +626,191 @@ while True:
         ikinci.oldur();
         QTRY_VERIFY_WITH_TIMEOUT(dorvale::test::kilitTutan(veri) == 0, 5000);
     }
+}
+
+// ---- several other accounts, none of them root
+
+struct IkiKopya {
+    const char* ad;
+    bool bag; // data/ is a link to a folder elsewhere
+    bool yazar; // both accounts may write the data
+};
+
+class IkiBaskaHesap : public dorvale::test::OrtamliTest, public ::testing::WithParamInterface<IkiKopya> { };
+
+// Two copies of two accounts that are not root, on one program folder: two staff accounts
+// whose data/ is a link to a folder they may write, or two pupils' accounts that may only
+// read it. The first rings and the second waits for it (and stays waiting); the lock and the
+// sign are where the link points; when the first ends, the second rings.
+TEST_P(IkiBaskaHesap, OneOfTwoCopiesRingsAndTheOtherTakesOverWhenItEnds)
+{
+    const IkiKopya d = GetParam();
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    const QString hedef = ortam.kok() + u"/baska-disk"_s;
+    if (d.bag) {
+        ASSERT_TRUE(QDir().rename(veri, hedef));
+        ASSERT_TRUE(QFile::link(hedef, veri));
+    }
+    dorvale::test::IkinciHesap birinci(ortam);
+    dorvale::test::IkinciHesap ikinci(ortam, u"dorvaletest2"_s);
+    for (auto* h : { &birinci, &ikinci })
+        if (const QString neden = h->hazirla(d.yazar); !neden.isEmpty())
+            GTEST_SKIP() << neden.toStdString();
+    ASSERT_EQ(birinci.guardBaslat(true), u"Ilk"_s);
+    EXPECT_EQ(ikinci.guardBaslat(true), u"BaskaKullanici:"_s + birinci.ad());
+    // Both go on as they are.
+    EXPECT_EQ(ikinci.sonrakiDurum(1500), QString());
+    EXPECT_EQ(birinci.sonrakiDurum(100), QString());
+    const QString kilitli = d.bag ? hedef : veri;
+    EXPECT_EQ(dorvale::test::kilitTutan(kilitli), birinci.pid());
+    EXPECT_EQ(QFileInfo::exists(kilitli + u"/DorvaleTest.canli"_s), d.yazar);
+    EXPECT_EQ(QDir(ortam.programKlasoru()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"data"_s });
+
+    birinci.oldur(); // kill -9
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"Ilk"_s);
+    EXPECT_LT(ikinci.enUzunBosluk(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hesaplar, IkiBaskaHesap,
+    ::testing::Values(IkiKopya { "StaffWithALinkedDataFolder", true, true }, IkiKopya { "Pupils", false, false }),
+    [](const ::testing::TestParamInfo<IkiKopya>& i) { return std::string(i.param.ad); });
+
+// A staff account's copy rings and stops (a frozen session) where no copy can leave a sign:
+// data/ is full, or mounted read-only, or a folder stands at the sign's name. The waiting
+// copy cannot tell the stopped copy that it rings, so it never passes it over (two copies
+// would ring when it goes on); when the stopped copy is killed, the waiting copy rings.
+TEST_F(IkiYazar, ACopyThatCannotLeaveASignNeverRingsPastALiveHolder)
+{
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    const passwd* p = ::getpwnam(dorvale::test::IkinciHesap::kAd.toLocal8Bit().constData());
+    ASSERT_NE(p, nullptr);
+    const QString secenek = u"mode=0775,gid="_s + QString::number(p->pw_gid);
+    const struct {
+        const char* ad;
+        QString baglama; // mount options of a small file system over data/; empty: none
+        bool klasor; // a folder at the sign's name
+    } durumlar[] = {
+        { "full", u"size=64k,"_s + secenek, false },
+        { "read-only", u"ro,"_s + secenek, false },
+        { "a folder at the sign's name", {}, true },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        bool bagli = false;
+        if (!d.baglama.isEmpty()) {
+            if (QProcess::execute(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, d.baglama, u"tmpfs"_s, veri }) != 0) {
+                std::printf("skipped: cannot mount a file system over data/\n");
+                continue;
+            }
+            bagli = true;
+            // Filled to its last block.
+            QFile dolgu(veri + u"/dolgu"_s);
+            if (dolgu.open(QIODevice::WriteOnly))
+                while (dolgu.write(QByteArray(4096, 'x')) > 0 && dolgu.flush()) { }
+        }
+        if (d.klasor) {
+            ASSERT_TRUE(QDir().mkpath(veri + u"/DorvaleTest.canli"_s));
+        }
+        ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+        ikinci.durdur();
+        {
+            InstanceGuard bekleyen(u"DorvaleTest"_s);
+            bekleyen.setCanlilikSuresi(500);
+            bekleyen.setDenemeAraligi(20);
+            ASSERT_EQ(bekleyen.durum(), InstanceGuard::Durum::BaskaKullanici);
+            QSignalSpy devir(&bekleyen, &InstanceGuard::devralindi);
+            EXPECT_FALSE(devir.wait(2500)) << bekleyen.yabanciKilit().toStdString();
+            ikinci.oldur();
+            ASSERT_TRUE(devir.count() > 0 || devir.wait(5000));
+            EXPECT_EQ(bekleyen.devirNedeni(), InstanceGuard::Devir::Kapandi);
+        }
+        if (bagli)
+            QProcess::execute(u"umount"_s, { veri });
+        QDir(veri + u"/DorvaleTest.canli"_s).removeRecursively();
+    }
+}
+
+// A pupil's copy holds the lock; a staff copy rang past it and is killed (kill -9); another
+// staff copy waits. The pupil's copy waits one more look, so the staff copy that waited rings
+// and the pupil's never sounds a bell in between.
+TEST_F(IkiYazar, APupilsCopyLetsAWaitingStaffCopyTakeOverFromAKilledOne)
+{
+    dorvale::test::IkinciHesap ogrenci(ortam, u"nobody"_s);
+    if (const QString neden = ogrenci.hazirla(false); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    ASSERT_EQ(ikinci.hazirla(true), QString()); // the staff account may write data/ again
+    ASSERT_EQ(ogrenci.guardBaslat(true), u"Ilk"_s);
+    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+    ASSERT_EQ(ogrenci.sonrakiDurum(5000), u"BaskaKullanici:"_s + ikinci.ad());
+    InstanceGuard bekleyen(u"DorvaleTest"_s);
+    bekleyen.setDenemeAraligi(20);
+    ASSERT_EQ(bekleyen.durum(), InstanceGuard::Durum::BaskaKullanici);
+    EXPECT_EQ(bekleyen.baskaKullanici(), ikinci.ad());
+    QSignalSpy devir(&bekleyen, &InstanceGuard::devralindi);
+
+    ikinci.oldur();
+    ASSERT_TRUE(devir.wait(5000));
+    EXPECT_EQ(bekleyen.devirNedeni(), InstanceGuard::Devir::Kapandi);
+    // What the pupil's copy said meanwhile: at most who rings now, never that it rings.
+    for (QString s = ogrenci.sonrakiDurum(1500); !s.isEmpty(); s = ogrenci.sonrakiDurum(500))
+        EXPECT_NE(s, u"Ilk"_s);
+    EXPECT_EQ(bekleyen.durum(), InstanceGuard::Durum::Ilk);
+}
+
+// This copy rings; its sound goes (its server died, or its session went to the background).
+// Alone, it still rings, with the lock let go and its sign saying it cannot be heard. A staff
+// copy that can be heard starts and rings; this one steps back and names it, and stays back
+// when its sound comes again. When that copy ends, this one rings again.
+TEST_F(IkiYazar, ACopyThatCannotBeHeardLetsACopyThatCanRing)
+{
+    const QString veri = ortam.programKlasoru() + u"/data"_s;
+    InstanceGuard bu(u"DorvaleTest"_s);
+    bu.setDenemeAraligi(20);
+    ASSERT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
+    QSignalSpy geri(&bu, &InstanceGuard::geriCekildi);
+    QSignalSpy devir(&bu, &InstanceGuard::devralindi);
+    bu.setDuyulur(false);
+    QTRY_VERIFY_WITH_TIMEOUT(dorvale::test::kilitTutan(veri) == 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(bu.nabizYolu()).open(QIODevice::ReadOnly), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile f(bu.nabizYolu());
+            return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().endsWith(" sessiz");
+        }(),
+        5000);
+    EXPECT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
+
+    ASSERT_EQ(ikinci.guardBaslat(true), u"Ilk"_s);
+    dorvale::test::DonguOlcer olcer;
+    ASSERT_TRUE(geri.count() > 0 || geri.wait(5000));
+    EXPECT_EQ(bu.baskaKullanici(), ikinci.ad());
+    EXPECT_EQ(ikinci.sonrakiDurum(300), QString());
+    bu.setDuyulur(true);
+    EXPECT_FALSE(devir.wait(500));
+    EXPECT_EQ(ikinci.sonrakiDurum(100), QString());
+    EXPECT_LT(olcer.enUzunBosluk(), 100);
+
+    ikinci.oldur();
+    ASSERT_TRUE(devir.wait(5000));
+    EXPECT_EQ(bu.durum(), InstanceGuard::Durum::Ilk);
+}
+
+// A staff copy rings; a second later its sound goes. This copy, waiting, rings at once and
+// says why; the copy that cannot be heard steps back.
+TEST_F(IkiYazar, AWaitingCopyTakesOverFromOneThatCannotBeHeard)
+{
+    ASSERT_EQ(ikinci.guardBaslat(true, 10000, 1000), u"Ilk"_s);
+    InstanceGuard bekleyen(u"DorvaleTest"_s);
+    bekleyen.setDenemeAraligi(20);
+    ASSERT_EQ(bekleyen.durum(), InstanceGuard::Durum::BaskaKullanici);
+    QSignalSpy devir(&bekleyen, &InstanceGuard::devralindi);
+    ASSERT_TRUE(devir.wait(5000));
+    EXPECT_EQ(int(bekleyen.devirNedeni()), int(InstanceGuard::Devir::Sessiz)) << bekleyen.yabanciKilit().toStdString();
+    EXPECT_EQ(bekleyen.baskaKullanici(), ikinci.ad());
+    EXPECT_EQ(ikinci.sonrakiDurum(5000), u"BaskaKullanici:root"_s);
+    EXPECT_EQ(ikinci.sonrakiDurum(300), QString());
+    EXPECT_EQ(bekleyen.durum(), InstanceGuard::Durum::Ilk);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ namespace {
 const char* const kCocukDegiskeni = "DORVALE_KILIT_COCUGU";
 const char* const kIzleDegiskeni = "DORVALE_KILIT_IZLE";
 const char* const kCanlilikDegiskeni = "DORVALE_KILIT_CANLILIK";
+const char* const kSessizDegiskeni = "DORVALE_KILIT_SESSIZ";
 
 // The next "DURUM:" line of `c` within `ms` (its output read so far kept in its "cikti"); the
 // event loop runs meanwhile, as the program's would.
@@ -65,8 +66,9 @@ QString durumOku(QProcess* c, int ms)
 
 const QString IkinciHesap::kAd = u"dorvaletest"_s;
 
-IkinciHesap::IkinciHesap(const TestOrtami& ortam)
+IkinciHesap::IkinciHesap(const TestOrtami& ortam, QString hesap)
     : ortam_(ortam)
+    , ad_(std::move(hesap))
 { }
 
 IkinciHesap::~IkinciHesap()
@@ -79,41 +81,51 @@ QString IkinciHesap::hazirla(bool yazar)
 {
     if (::getuid() != 0)
         return u"a second account needs root to run programs as it"_s;
+    // may race another run: checked below
     if (!::getpwnam(kAd.toLocal8Bit().constData()))
-        QProcess::execute(u"useradd"_s, { u"-m"_s, kAd }); // may race another run: checked below
-    const passwd* p = ::getpwnam(kAd.toLocal8Bit().constData());
-    if (!p)
+        QProcess::execute(u"useradd"_s, { u"-m"_s, kAd });
+    const passwd* ilk = ::getpwnam(kAd.toLocal8Bit().constData());
+    if (!ilk)
         return u"no account "_s + kAd;
+    const gid_t grup = ilk->pw_gid;
+    if (!::getpwnam(ad_.toLocal8Bit().constData()))
+        QProcess::execute(u"useradd"_s, { u"-m"_s, u"-g"_s, QString::number(grup), ad_ });
+    const passwd* p = ::getpwnam(ad_.toLocal8Bit().constData());
+    if (!p)
+        return u"no account "_s + ad_;
+    const uid_t uid = p->pw_uid;
+    const gid_t gid = p->pw_gid;
     for (const QString& k : { ortam_.kok(), ortam_.programKlasoru(), ortam_.programKlasoru() + u"/data"_s })
         ::chmod(QFile::encodeName(k).constData(), 0755);
     if (yazar) {
         const QByteArray veri = QFile::encodeName(ortam_.programKlasoru() + u"/data"_s);
-        if (::chown(veri.constData(), 0, p->pw_gid) != 0 || ::chmod(veri.constData(), 0775) != 0)
+        if (::chown(veri.constData(), 0, grup) != 0 || ::chmod(veri.constData(), 0775) != 0)
             return u"cannot let the second account write data/"_s;
     }
     ::chmod(QFile::encodeName(ortam_.programKlasoru() + u"/data/zil.db"_s).constData(), 0644);
-    calisma_ = ortam_.kok() + u"/run-ikinci"_s;
+    calisma_ = ortam_.kok() + u"/run-"_s + ad_;
     QDir().mkpath(calisma_);
-    if (::chown(QFile::encodeName(calisma_).constData(), p->pw_uid, p->pw_gid) != 0)
+    if (::chown(QFile::encodeName(calisma_).constData(), uid, gid) != 0)
         return u"cannot give the second account its runtime folder"_s;
     ::chmod(QFile::encodeName(calisma_).constData(), 0700);
     QProcess dene;
-    dene.start(u"runuser"_s, { u"-u"_s, kAd, u"--"_s, u"test"_s, u"-x"_s, QCoreApplication::applicationFilePath() });
+    dene.start(u"runuser"_s, { u"-u"_s, ad_, u"--"_s, u"test"_s, u"-x"_s, QCoreApplication::applicationFilePath() });
     if (!dene.waitForFinished(10000) || dene.exitCode() != 0)
         return u"the account cannot run this test program"_s;
     return {};
 }
 
-QString IkinciHesap::guardBaslat(bool izle, int canlilikMs)
+QString IkinciHesap::guardBaslat(bool izle, int canlilikMs, int sessizMs)
 {
     auto* c = new QProcess;
     cocuklar_ << c;
     c->start(u"runuser"_s,
-        { u"-u"_s, kAd, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
+        { u"-u"_s, ad_, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
             u"HOME="_s + calisma_, u"XDG_CACHE_HOME="_s + calisma_ + u"/cache"_s,
             QString::fromLatin1(kCocukDegiskeni) + u'=' + ortam_.programKlasoru() + u"/data"_s,
             QString::fromLatin1(kIzleDegiskeni) + (izle ? u"=1"_s : u"="_s),
             QString::fromLatin1(kCanlilikDegiskeni) + u'=' + QString::number(canlilikMs),
+            QString::fromLatin1(kSessizDegiskeni) + u'=' + QString::number(sessizMs),
             QCoreApplication::applicationFilePath(), u"--gtest_filter=KopyaCocugu.HoldsTheGuard"_s });
     return durumOku(c, 20000);
 }
@@ -137,7 +149,7 @@ QProcess* IkinciHesap::arkadaBaslat(const QString& program, const QStringList& a
 {
     auto* c = new QProcess;
     cocuklar_.prepend(c); // the last one stays the last started copy
-    c->start(u"runuser"_s, QStringList { u"-u"_s, hesap, u"--"_s, program } + argumanlar);
+    c->start(u"runuser"_s, QStringList { u"-u"_s, hesap == kAd ? ad_ : hesap, u"--"_s, program } + argumanlar);
     c->waitForStarted();
     c->setProperty("pid", int(c->processId()));
     return c;
@@ -147,7 +159,7 @@ QByteArray IkinciHesap::calistir(const QString& testAdi)
 {
     QProcess c;
     c.start(u"runuser"_s,
-        { u"-u"_s, kAd, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
+        { u"-u"_s, ad_, u"--"_s, u"env"_s, u"QT_QPA_PLATFORM=offscreen"_s, u"XDG_RUNTIME_DIR="_s + calisma_,
             u"HOME="_s + calisma_, u"XDG_CACHE_HOME="_s + calisma_ + u"/cache"_s,
             u"XDG_CONFIG_HOME="_s + calisma_ + u"/config"_s, u"DORVALE_HOME="_s + ortam_.programKlasoru(),
             u"DORVALE_IKINCI_HESAP=1"_s, QCoreApplication::applicationFilePath(), u"--gtest_filter="_s + testAdi });
@@ -160,6 +172,11 @@ void IkinciHesap::durdur()
 {
     if (!cocuklar_.isEmpty() && cocuklar_.last()->property("pid").toInt() > 0)
         ::kill(cocuklar_.last()->property("pid").toInt(), SIGSTOP);
+}
+
+int IkinciHesap::pid() const
+{
+    return cocuklar_.isEmpty() ? 0 : cocuklar_.last()->property("pid").toInt();
 }
 
 void IkinciHesap::devamEttir()
@@ -255,6 +272,8 @@ void kilitCocugu()
     if (const int ms = qEnvironmentVariableIntValue(kCanlilikDegiskeni); ms > 0)
         guard.setCanlilikSuresi(ms);
     const InstanceGuard::Durum d = guard.durum();
+    if (const int ms = qEnvironmentVariableIntValue(kSessizDegiskeni); ms > 0)
+        QTimer::singleShot(ms, &guard, [&guard] { guard.setDuyulur(false); });
     std::printf("PID:%d\nYABANCI:%s\nDURUM:%s\n", static_cast<int>(::getpid()),
         guard.yabanciKilit().toUtf8().constData(),
         d == InstanceGuard::Durum::Ilk ? "Ilk"

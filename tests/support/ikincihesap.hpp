@@ -10,35 +10,40 @@ class QProcess;
 
 namespace dorvale::test {
 
-// A second account (`dorvaletest`) on the same program folder: the running test program is
-// started again as that account with `runuser` and made to run one child test
-// (`KopyaCocugu.HoldsTheGuard`, which calls `kilitCocugu()`). Needs root; `hazirla` gives
-// the reason when it cannot be had, and the test then skips.
+// A second account (`dorvaletest`, or another named one) on the same program folder: the
+// running test program is started again as that account with `runuser` and made to run one
+// child test (`KopyaCocugu.HoldsTheGuard`, which calls `kilitCocugu()`). Needs root;
+// `hazirla` gives the reason when it cannot be had, and the test then skips. Every such
+// account is in `dorvaletest`'s group, through which a staff account may write data/.
 class IkinciHesap {
 public:
     static const QString kAd;
 
-    explicit IkinciHesap(const TestOrtami& ortam);
+    explicit IkinciHesap(const TestOrtami& ortam, QString hesap = kAd);
+    const QString& ad() const { return ad_; }
     ~IkinciHesap();
     IkinciHesap(const IkinciHesap&) = delete;
     IkinciHesap& operator=(const IkinciHesap&) = delete;
 
-    // Makes the account and the folder as on a school PC: readable by everyone, data/
-    // writable by its owner only; with `yazar` the account may write data/ as well (a staff
-    // account: data/ belongs to its group, which may write). Empty when ready, else why not.
+    // Makes the account and the folder as on a school PC: readable by everyone, data/ (the
+    // folder it points to, where it is a link) writable by its owner only; with `yazar` the
+    // account may write data/ as well (a staff account: data/ belongs to its group, which
+    // may write). Empty when ready, else why not.
     QString hazirla(bool yazar = false);
     // Starts the guard of the program folder's data/ as the second account; returns what it
     // found ("Ilk", "AyniKullanici", "BaskaKullanici:<user>"). It runs its event loop (so
     // that it renews its life sign while it rings) until killed. With `izle` the copy stays
     // also while it waits, looks again every 20 ms, and tells every change (`sonrakiDurum`).
-    // `canlilikMs` is how long it lets a holder show no life.
-    QString guardBaslat(bool izle = false, int canlilikMs = 10000);
+    // `canlilikMs` is how long it lets a holder show no life; with `sessizMs` it cannot be
+    // heard from that long after its start on.
+    QString guardBaslat(bool izle = false, int canlilikMs = 10000, int sessizMs = 0);
     // The next change the last watching copy told within `ms`; empty when none. The caller's
     // event loop runs meanwhile.
     QString sonrakiDurum(int ms);
-    // kill -STOP / kill -CONT of the last copy started.
+    // kill -STOP / kill -CONT of the last copy started; its process number.
     void durdur();
     void devamEttir();
+    int pid() const;
     // Starts `program` with `argumanlar` as the second account (or as `hesap`), in the
     // background; killed with the others.
     QProcess* arkadaBaslat(const QString& program, const QStringList& argumanlar, const QString& hesap = kAd);
@@ -55,6 +60,7 @@ public:
 
 private:
     const TestOrtami& ortam_;
+    QString ad_;
     QString calisma_;
     QList<QProcess*> cocuklar_;
 };

@@ -4,21 +4,170 @@
 #include "instanceguard.hpp"
 #include "kayit.hpp"
 #include "prompts.hpp"
+#include "sessunucusu.hpp"
 #include "simgeler.hpp"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
+
+#include <mutex>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
 
+// Where the session's news goes while the copy lives.
+struct OturumPostasi {
+    std::mutex m;
+    TekKopya* tek = nullptr;
+};
+
+namespace {
+
+const QString kLogind = u"org.freedesktop.login1"_s;
+const QString kOturumArayuzu = u"org.freedesktop.login1.Session"_s;
+const QString kOzellikler = u"org.freedesktop.DBus.Properties"_s;
+
+} // namespace
+
+// Asks logind, on a thread of its own, whether this process's session is the one in front
+// on its seat, and follows its changes. No answer (no system bus, no logind, a process in no
+// session) tells nothing: the session then counts as in front.
+class OturumSorucusu : public QObject {
+    Q_OBJECT
+public:
+    explicit OturumSorucusu(std::shared_ptr<OturumPostasi> posta)
+        : posta_(std::move(posta))
+    { }
+
+    void basla()
+    {
+        bus_ = QDBusConnection::connectToBus(QDBusConnection::SystemBus, u"dorvale-oturum"_s);
+        if (!bus_.isConnected())
+            return;
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            kLogind, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"GetSessionByPID"_s);
+        m << quint32(::getpid());
+        auto* w = new QDBusPendingCallWatcher(bus_.asyncCall(m), this);
+        connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> r = *w;
+            if (r.isError())
+                return;
+            yol_ = r.value().path();
+            bus_.connect(kLogind, yol_, kOzellikler, u"PropertiesChanged"_s, this,
+                SLOT(degisti(QString, QVariantMap, QStringList)));
+            sor();
+        });
+    }
+    ~OturumSorucusu() override
+    {
+        if (bus_.isConnected())
+            QDBusConnection::disconnectFromBus(bus_.name());
+    }
+
+public slots:
+    void degisti(const QString& arayuz, const QVariantMap& degisen, const QStringList& gecersiz)
+    {
+        if (arayuz != kOturumArayuzu)
+            return;
+        if (degisen.contains(u"Active"_s))
+            bildir(degisen.value(u"Active"_s).toBool());
+        else if (gecersiz.contains(u"Active"_s))
+            sor();
+    }
+
+private:
+    void sor()
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(kLogind, yol_, kOzellikler, u"Get"_s);
+        m << kOturumArayuzu << u"Active"_s;
+        auto* w = new QDBusPendingCallWatcher(bus_.asyncCall(m), this);
+        connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<QDBusVariant> r = *w;
+            if (!r.isError())
+                bildir(r.value().variant().toBool());
+        });
+    }
+    void bildir(bool onde)
+    {
+        std::lock_guard kilit(posta_->m);
+        if (TekKopya* t = posta_->tek)
+            QMetaObject::invokeMethod(
+                t, [t, onde] { t->oturumOnde(onde); }, Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<OturumPostasi> posta_;
+    QDBusConnection bus_ { QString() };
+    QString yol_;
+};
+
 TekKopya::TekKopya(Parcalar p, QObject* parent)
     : QObject(parent)
     , p_(std::move(p))
-{ }
+{
+    if (p_.sunucu) {
+        // A copy whose sound server went (or never answered) cannot be heard; another copy
+        // that can rings meanwhile.
+        connect(p_.sunucu, &SesSunucusu::sunucuGitti, this, [this] { sesCikisi(false); });
+        connect(p_.sunucu, &SesSunucusu::sunucuGeldi, this, [this] { sesCikisi(true); });
+        sesCikisi(p_.sunucu->hazir());
+    }
+    if (!p_.oturumuSor)
+        return;
+    auto posta = std::make_shared<OturumPostasi>();
+    posta->tek = this;
+    oturumPostasi_ = posta;
+    oturumIpi_ = new QThread;
+    oturumIpi_->setObjectName(u"oturum"_s);
+    auto* sorucu = new OturumSorucusu(posta);
+    sorucu->moveToThread(oturumIpi_);
+    connect(oturumIpi_, &QThread::finished, sorucu, &QObject::deleteLater);
+    oturumIpi_->start();
+    QMetaObject::invokeMethod(sorucu, &OturumSorucusu::basla);
+}
+
+TekKopya::~TekKopya()
+{
+    if (!oturumIpi_)
+        return;
+    {
+        std::lock_guard kilit(oturumPostasi_->m);
+        oturumPostasi_->tek = nullptr;
+    }
+    oturumIpi_->quit();
+    // A system bus that stalls keeps its thread: it goes with the process.
+    if (oturumIpi_->wait(1000))
+        delete oturumIpi_;
+}
+
+void TekKopya::sesCikisi(bool aciliyor)
+{
+    sesCikisi_ = aciliyor;
+    duyulurAyarla();
+}
+
+void TekKopya::oturumOnde(bool onde)
+{
+    oturumOnde_ = onde;
+    duyulurAyarla();
+}
+
+void TekKopya::duyulurAyarla()
+{
+    p_.guard.setDuyulur(sesCikisi_ && oturumOnde_);
+}
 
 bool TekKopya::baslat()
 {
@@ -66,6 +215,9 @@ QString TekKopya::devirNotu() const
                              : u"diğer kullanıcının ("_s + p_.guard.baskaKullanici() + u") programı"_s;
     if (p_.guard.devirNedeni() == InstanceGuard::Devir::Yanitsiz)
         return u"Zilleri çalan "_s + kim + u" yaşam belirtisi göstermiyor (durdurulmuş ya da takılmış olabilir). "_s
+            + u"Zilleri artık bu kopya çalıyor."_s;
+    if (p_.guard.devirNedeni() == InstanceGuard::Devir::Sessiz)
+        return u"Zilleri çalan "_s + kim + u" duyulmuyor (ses çıkışı açılamıyor ya da oturumu arka planda). "_s
             + u"Zilleri artık bu kopya çalıyor."_s;
     return ayni
         ? u"Zilleri çalan, bu kullanıcının başka bir oturumundaki program kapandı. Zilleri artık bu kopya çalıyor."_s
@@ -138,8 +290,13 @@ void TekKopya::yukle(bool devralindi)
     connect(&p_.guard, &InstanceGuard::geriCekildi, this, &TekKopya::geriCekil);
     // Said once today's bells are up (the bell tick runs while a box stands).
     QStringList notlar;
-    if (devralindi)
+    if (devralindi) {
         notlar << devirNotu();
+        // Taken over inside a break: its music starts once today's bells are up.
+        connect(
+            &p_.pencere, &FrmMain::baslangicBitti, this, [this] { p_.pencere.baskaKopyaCaliyor({}); },
+            Qt::SingleShotConnection);
+    }
     if (!p_.guard.yabanciKilit().isEmpty())
         notlar << u"Program klasörünün kilidini tutan işlem zillerin çalmasını engellemez: "_s + p_.guard.yabanciKilit()
                 + u"."_s + satirSonu() + u"Zilleri bu kopya çalıyor."_s;
@@ -196,3 +353,5 @@ void TekKopya::tekrarCal()
 }
 
 } // namespace dorvale
+
+#include "tekkopya.moc"
