@@ -1090,3 +1090,41 @@ TEST_F(ZilCalma, OgretmenZiliElleCalinaniKesmez)
     EXPECT_FALSE(b.sesAcik);
     EXPECT_FALSE(b.sesOnAcik);
 }
+
+// The end of the exit bell (or of its announcement) hands over to the break music: the PC's
+// output stays open from the bell to the music, never closed for the moment in between.
+TEST_F(ZilCalma, CikisZilindenYayinaCikisKapanmaz)
+{
+    int h = 9; // each case at its own hour: a bell once rung never rings again today
+    for (const bool anons : { true, false }) {
+        SCOPED_TRACE(anons);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.oynatici.stop();
+        muzik.yayinSayisi = 0;
+        b.ayar.chkSes = anons;
+        b.ayar.chkYayin = true;
+        b.ayar.txtSure[1] = u"3"_s;
+        muzik.listeler = { { u"Teneffüs"_s, 7 } };
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 39, 50));
+        motor->uyari();
+        kos(h, 40, 1);
+        ASSERT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+        ASSERT_NE(ses.dalga, 0u);
+        ses.gecmis.clear();
+        kos(h, 40, 4); // cut at 3 s
+        if (anons) {
+            ASSERT_EQ(zil.url(), dosya("/zil/anons/iyitenefusler.mp3"));
+            zil.bitir();
+            olaylar();
+        }
+        ASSERT_EQ(muzik.yayinSayisi, 1);
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        kos(h, 40, 10);
+        for (const auto& [dalga, ana] : ses.gecmis)
+            EXPECT_NE(dalga, 0u) << "closed between the bell and the break music";
+        EXPECT_NE(ses.dalga, 0u);
+    }
+}
