@@ -180,6 +180,8 @@ public:
     QString cmdCalBasligi() const { return kutu_.calBasligi(); }
     bool cmdCalEtkin() const { return kutu_.calEtkin(); }
     int duzenlenenIndex() const { return kutu_.duzenlenen(); }
+    // A track of the queue is being changed in the add-a-file box ("Değiştir").
+    bool duzenleniyor() const { return kutu_.duzenleniyor(); }
     QString lblAktif() const;
     QString frameYurutmeBasligi() const;
     // The skip clip in the program folder.
