@@ -99,9 +99,13 @@ void ZilMotoru::uyari()
     liste_.zilKalmadi = false;
 
     if (yeni.isEmpty()) {
-        // Nothing is about to ring: the output is no longer held open ahead of a bell.
+        // Nothing is about to ring: the output is no longer held open ahead of a bell, and a
+        // break under way (a save in it left no bell for the rest of the day) is over, as after
+        // the day's last bell.
         zilOnAcik_ = false;
         onAcikGuncelle();
+        if (b_.tenefusYayini || yayinBekliyor_)
+            tenefusBitti();
         sesiBirak();
         kapiIstegi();
         timerCtrl_.start();
@@ -477,15 +481,15 @@ void ZilMotoru::timerUyari_Timer()
 
 // The break music fades out to be silent where the break ends: at the next bell, or, when it
 // plays on to the teacher bell that this entry bell arms, at the teacher bell's time (entry +
-// play length + delay). The music player gets that moment from the first tick at or past
-// the lead time (a tick may miss a second, or the music may start after it) and begins when
-// the seconds left reach the volume the music has.
+// play length + delay); an exam's start ends the break itself. The music player gets that moment from the first tick at
+// or past the lead time (a tick may miss a second, or the music may start after it) and begins when the seconds left
+// reach the volume the music has.
 void ZilMotoru::fadeOutKur(const GunZili& z, const QDateTime& simdiSn)
 {
     if (!ayar_.chkFadeOut || !ayar_.chkYayin || !b_.tenefusYayini || fadeZili_ == z.saat || !muzikCaliyor())
         return;
     QDateTime son = z.saat;
-    if (ayar_.chkDevamEt && ayar_.chkZil[2]) {
+    if (ayar_.chkDevamEt && ayar_.chkZil[2] && z.ziltip != SinavBaslangic) {
         if (z.ziltip != DersGiris)
             return; // paused for the bell and resumed after it: the music plays on
         if (b_.uyariAktif)

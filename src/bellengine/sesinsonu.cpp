@@ -101,8 +101,10 @@ void ZilMotoru::yayinaGec()
         sesiBirak();
         return;
     }
-    // The output stays open for the music about to start.
+    // The output stays open for the music about to start: the end of the sound before it
+    // (its announcement) has just let it go.
     yayinBekliyor_ = true;
+    sesiBirak();
     sonraCalistir([this] {
         if (!yayinBekliyor_)
             return; // the break ended before the music could start

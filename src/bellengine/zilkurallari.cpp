@@ -92,7 +92,9 @@ ZilKarari zilKarari(const AyarKaydi& ayar, int ziltip, int derskod, const QStrin
         k.calanTur = GirisZili;
         k.dosya = yol(0);
         k.varsayilan = d;
-        k.muzik = MuzikEylemi::KuralM;
+        // No teacher bell follows an exam's start: the break ends with it, as the teacher bell
+        // would end it.
+        k.muzik = ziltip == SinavBaslangic ? MuzikEylemi::Durdur : MuzikEylemi::KuralM;
         k.anons = ayar.chkSes && ziltip != OnceZili;
         return k;
     }

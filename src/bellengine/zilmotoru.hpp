@@ -137,6 +137,13 @@ public:
     void baskaKopyaCaliyor() override;
     void yenidenCal() override;
     QString programKlasoru() const { return klasor_; }
+    // The break's one home. `yayinaGec`: the break begins, its music starts from the broadcast
+    // playlist a moment later, as after an exit bell or its announcement (nothing when no bell
+    // remains today or no playlist is there). `tenefusBitti`: the break is over (an entry or
+    // exam bell, the teacher bell, a rebuild that finds a lesson under way or no bell left):
+    // its music and whatever would start it again end.
+    void yayinaGec();
+    void tenefusBitti();
     // The caption of a ring-now toolbar (0..8) or a custom-bell toolbar (0..4).
     QString barcalBasligi(int index) const;
     QString ozelZilBasligi(int index) const;
@@ -190,7 +197,6 @@ private:
     void duyuruIptal();
     void elleDurduruldu();
     void ogretmenDusur();
-    void tenefusBitti();
     bool kendiZiliCaliyor() const;
     bool zilCaliyor() const;
     bool muzikCaliyor() const;
@@ -198,7 +204,6 @@ private:
     void sesiYukle(const QString& dosya);
     void cal(const QString& varsayilan, bool yedekli);
     void bitisAdimi(int index);
-    void yayinaGec();
     void yayiniBaslat();
     void varsayilanaDonSonra(quint64 calmaNo);
     void varsayilanCaldiDe(quint64 calmaNo);

@@ -651,7 +651,6 @@ void FrmMain::yuklemeDevam()
             alanlar();
         }
         s_.baglam.calmaListesiDegisti = false;
-        s_.baglam.duzenlemeModu = false;
         s_.zil.uyari();
         s_.cizelge.baslangicTamamlandi();
         s_.baglam.kullaniciDurdurdu = false;

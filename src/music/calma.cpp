@@ -91,8 +91,8 @@ void MuzikCalar::barPlay_ButtonClick(const QString& key)
     } else if (key == u"stop") {
         oynatici_.durdur();
     } else if (key == u"ses") {
-        sesBasligi_ = sesBasligi_ == sesMetni() ? sesiAcMetni() : sesMetni();
-        mediaPlayer_.setMute(sesBasligi_ != sesMetni());
+        sessiz_ = !sessiz_;
+        mediaPlayer_.setMute(sessiz_);
         ayarYaz(u"mute"_s, mediaPlayer_.mute());
         emit durumDegisti();
     } else if (key == u"geri" || key == u"ileri") {

@@ -47,35 +47,35 @@ void DosyaKutusu::bosalt()
 
 QString DosyaKutusu::ekleBasligi() const
 {
-    return b_.duzenlemeModu ? u"Değiştir"_s : u"Listeye Ekle"_s;
+    return duzenlemede_ ? u"Değiştir"_s : u"Listeye Ekle"_s;
 }
 
 void DosyaKutusu::duzenle(int i, const Parca& p)
 {
     yolYaz(p.yol);
     adYaz(p.adi);
-    b_.duzenlemeModu = true;
+    duzenlemede_ = true;
     duzenlenen_ = i;
     emit degisti();
 }
 
 bool DosyaKutusu::duzenleniyor() const
 {
-    return b_.duzenlemeModu;
+    return duzenlemede_;
 }
 
 void DosyaKutusu::duzenlemeyiBitir()
 {
-    if (!b_.duzenlemeModu && duzenlenen_ < 0)
+    if (!duzenlemede_ && duzenlenen_ < 0)
         return;
-    b_.duzenlemeModu = false;
+    duzenlemede_ = false;
     duzenlenen_ = -1;
     emit degisti();
 }
 
 void DosyaKutusu::parcaKalkti(int i)
 {
-    if (b_.duzenlemeModu && duzenlenen_ >= i)
+    if (duzenlemede_ && duzenlenen_ >= i)
         duzenlenen_ = duzenlenen_ == i ? -1 : duzenlenen_ - 1;
 }
 

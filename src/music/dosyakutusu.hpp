@@ -78,6 +78,7 @@ private:
     QString yol_;
     QString ad_;
     int duzenlenen_ = -1;
+    bool duzenlemede_ = false; // a track of the queue is being changed ("Değiştir")
     Onizleme onizleme_ = Onizleme::Yok;
     // A bell ends the preview: its Stopped does not move the queue on.
     bool bitiyor_ = false;

@@ -232,7 +232,7 @@ void MuzikCalar::secenekleriGoster()
 
 void MuzikCalar::sesKapaliGoster()
 {
-    sesBasligi_ = sesiAcMetni();
+    sessiz_ = true;
     emit durumDegisti();
 }
 

@@ -92,10 +92,6 @@ public:
 
     // ---- the player
     void siradakiParca(bool rastgele, bool ileri) { oynatici_.siradakiParca(rastgele, ileri); }
-    void mediaPlayer_PlayStateChange(int yeniDurum) { oynatici_.muzik_PlayStateChange(yeniDurum); }
-    void mediaPlayer_MediaError() { oynatici_.muzik_MediaError(); }
-    void media3_PlayStateChange(int yeniDurum) { kutu_.onizleyici_PlayStateChange(yeniDurum); }
-    void media3_MediaError() { kutu_.onizleyici_MediaError(); }
     void Timer4_Timer() { oynatici_.Timer4_Timer(); }
     void Timer5_Timer() { oynatici_.Timer5_Timer(); }
     QTimer& timer4() { return oynatici_.timer4(); }
@@ -166,9 +162,9 @@ public:
     bool chkYinele() const;
     bool hataKaldir() const;
     bool chkOtoEkle() const;
-    QString sesBasligi() const { return sesBasligi_; }
+    QString sesBasligi() const { return sessiz_ ? sesiAcMetni() : sesMetni(); }
     int yurutResmi() const { return oynatici_.acik() ? 6 : 1; }
-    int sesResmi() const { return sesBasligi_ == sesMetni() ? 5 : 7; }
+    int sesResmi() const { return sessiz_ ? 7 : 5; }
     int sesBar() const { return sesBar_; }
     bool sesAyarGorunur() const { return sesAyarGorunur_; }
     // Enabled state of barPlay's "play", "stop", "geri", "ileri".
@@ -184,6 +180,8 @@ public:
     QString cmdCalBasligi() const { return kutu_.calBasligi(); }
     bool cmdCalEtkin() const { return kutu_.calEtkin(); }
     int duzenlenenIndex() const { return kutu_.duzenlenen(); }
+    // A track of the queue is being changed in the add-a-file box ("Değiştir").
+    bool duzenleniyor() const { return kutu_.duzenleniyor(); }
     QString lblAktif() const;
     QString frameYurutmeBasligi() const;
     // The skip clip in the program folder.
@@ -286,7 +284,7 @@ private:
     int lstPlaySecili_ = -1;
 
     QString yurutBasligi_ = yurutMetni();
-    QString sesBasligi_ = sesMetni();
+    bool sessiz_ = false; // the music is muted ("ses" reads "Sesi Aç")
     int sesBar_ = 50;
     bool sesAyarGorunur_ = false;
     int chkKarisik_ = 0;

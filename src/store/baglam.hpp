@@ -134,7 +134,6 @@ struct Baglam {
     // Break music state shared with the bell engine.
     bool tenefusYayini = false;
     bool calmaListesiDegisti = false;
-    bool duzenlemeModu = false;
     bool kullaniciDurdurdu = false;
     bool tiklamaAktif = false;
 

@@ -1090,3 +1090,102 @@ TEST_F(ZilCalma, OgretmenZiliElleCalinaniKesmez)
     EXPECT_FALSE(b.sesAcik);
     EXPECT_FALSE(b.sesOnAcik);
 }
+
+// The end of the exit bell (or of its announcement) hands over to the break music: the PC's
+// output stays open from the bell to the music, never closed for the moment in between.
+TEST_F(ZilCalma, CikisZilindenYayinaCikisKapanmaz)
+{
+    int h = 9; // each case at its own hour: a bell once rung never rings again today
+    for (const bool anons : { true, false }) {
+        SCOPED_TRACE(anons);
+        ++h;
+        sqlCalistir(u"delete from DersCzlg"_s);
+        muzik.oynatici.stop();
+        muzik.yayinSayisi = 0;
+        b.ayar.chkSes = anons;
+        b.ayar.chkYayin = true;
+        b.ayar.txtSure[1] = u"3"_s;
+        muzik.listeler = { { u"Teneffüs"_s, 7 } };
+        zilEkle(QTime(h, 40).toString(u"HH:mm"_s), DersCikis);
+        zilEkle(QTime(h, 50).toString(u"HH:mm"_s), DersGiris);
+        clock.set(an(h, 39, 50));
+        motor->uyari();
+        kos(h, 40, 1);
+        ASSERT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+        ASSERT_NE(ses.dalga, 0u);
+        ses.gecmis.clear();
+        kos(h, 40, 4); // cut at 3 s
+        if (anons) {
+            ASSERT_EQ(zil.url(), dosya("/zil/anons/iyitenefusler.mp3"));
+            zil.bitir();
+            olaylar();
+        }
+        ASSERT_EQ(muzik.yayinSayisi, 1);
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        kos(h, 40, 10);
+        for (const auto& [dalga, ana] : ses.gecmis)
+            EXPECT_NE(dalga, 0u) << "closed between the bell and the break music";
+        EXPECT_NE(ses.dalga, 0u);
+    }
+}
+
+// An exam begins in a break with "Öğretmen ziline kadar çal": no teacher bell follows an exam
+// bell, so the exam's start ends the break music as the teacher bell would, faded out towards
+// it where the fade-out is on; the music never plays on into the exam.
+TEST_F(SesinSonu, SinavBaslangiciTenefusMuziginiBitirir)
+{
+    int h = 9;
+    for (const bool fade : { false, true }) {
+        SCOPED_TRACE(fade);
+        ++h;
+        teneffus(h, u"10"_s);
+        b.ayar.chkZil[2] = true;
+        b.ayar.chkDevamEt = true;
+        b.ayar.chkFadeOut = fade;
+        b.ayar.slider2 = 20;
+        b.ayar.chkSinav = true;
+        zilEkle(QTime(h, 2, 30).toString(u"HH:mm:ss"_s), SinavBaslangic);
+        zilEkle(QTime(h, 20).toString(u"HH:mm"_s), SinavBitis);
+        motor->uyari();
+        kos(h, 2, 12);
+        ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        kos(h, 2, 29);
+        EXPECT_EQ(muzik.fadeOutSayisi, fade ? 1 : 0);
+        kos(h, 2, 31);
+        EXPECT_EQ(zil.url(), dosya("/zil/giris.mp3"));
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+        EXPECT_FALSE(b.tenefusYayini);
+        kos(h, 3, 10); // the exam bell has been cut; nothing resumes the music
+        EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
+        EXPECT_FALSE(motor->muzikDuraklatildi());
+    }
+}
+
+// A timetable save in a break that leaves no bell for the rest of the day: the break music
+// ends as after the day's last bell, also when the save comes while the hand-over is due.
+TEST_F(SesinSonu, ZilKalmayanKayitTenefusMuziginiBitirir)
+{
+    int h = 9;
+    for (const bool devirde : { false, true }) {
+        SCOPED_TRACE(devirde);
+        ++h;
+        teneffus(h, u"10"_s);
+        if (devirde) {
+            kos(QDateTime(an(h, 2, 10, 0)));
+            ASSERT_EQ(zil.url(), dosya("/zil/cikis.mp3"));
+            motor->Timer1_Timer(1); // the cut; the hand-over is posted
+        } else {
+            kos(h, 2, 12);
+            ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
+        }
+        sqlCalistir(u"delete from DersCzlg where saat > ?"_s, { QTime(h, 2).toString(u"HH:mm"_s) });
+        motor->uyari();
+        olaylar();
+        EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_FALSE(b.tenefusYayini);
+        kos(h, 2, 20);
+        EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
+        EXPECT_FALSE(b.sesAcik);
+        EXPECT_FALSE(cikisAcik());
+    }
+}

@@ -70,7 +70,7 @@ TEST(ZilKarari, TurTablosu)
     } durumlar[] = {
         { DersGiris, true, 0, u"/s/g.mp3"_s, kr::MuzikEylemi::KuralM, true },
         { OnceZili, true, 0, u"/s/g.mp3"_s, kr::MuzikEylemi::KuralM, false },
-        { SinavBaslangic, true, 0, u"/s/g.mp3"_s, kr::MuzikEylemi::KuralM, true },
+        { SinavBaslangic, true, 0, u"/s/g.mp3"_s, kr::MuzikEylemi::Durdur, true },
         { DersCikis, true, 1, u"/app/zil/cikis.mp3"_s, kr::MuzikEylemi::Dokunma, true },
         { SinavBitis, true, 1, u"/app/zil/cikis.mp3"_s, kr::MuzikEylemi::Dokunma, true },
         { OkumaSaati, true, 3, u"/s/ok.mp3"_s, kr::MuzikEylemi::Durdur, true },

@@ -52,7 +52,7 @@ TEST_F(DevirDuzenlemeTest, DevirDuzenlemeyiBitirirYayinListesininParcasiDegismez
     calar->txtAciklama_Change(QStringLiteral("yeni ad"));
 
     devret(b);
-    EXPECT_FALSE(baglam.duzenlemeModu);
+    EXPECT_FALSE(calar->duzenleniyor());
     EXPECT_EQ(calar->duzenlenenIndex(), -1);
     EXPECT_EQ(calar->btnEkleBasligi(), QStringLiteral("Listeye Ekle"));
 
@@ -81,7 +81,7 @@ TEST_F(DevirDuzenlemeTest, AyniListeninDevriDuzenlemeyiVeEklemeleriKorur)
         (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("ek") }));
     EXPECT_TRUE(baglam.calmaListesiDegisti);
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
-    ASSERT_TRUE(baglam.duzenlemeModu);
+    ASSERT_TRUE(calar->duzenleniyor());
     calar->btnEkle_Click();
     calar->cmdSave_Click(0);
     EXPECT_EQ(adlar(a),

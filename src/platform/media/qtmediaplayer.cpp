@@ -7,6 +7,7 @@
 #include "pcmoynatici.hpp"
 #include "pulsecikisi.hpp"
 #include "sessunucusu.hpp"
+#include "seviyeegrisi.hpp"
 
 #include <QAudio>
 #include <QFileInfo>
@@ -518,7 +519,7 @@ float QtMediaPlayer::dogrusalSes() const
 
 float QtMediaPlayer::dogrusalSeviye() const
 {
-    return QAudio::convertVolume(volume_ / 100.0f, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale);
+    return seviyeEgrisi(volume_);
 }
 
 void QtMediaPlayer::sesiUygula()
