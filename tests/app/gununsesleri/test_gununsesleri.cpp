@@ -16,12 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -306,7 +308,11 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
     const auto seviyeler = duzeyler(kayit.ornekler());
     const double ilkMs = kayitBasi - static_cast<double>(ilkZil.toMSecsSinceEpoch());
     QList<Parca> duyulan = parcalar(seviyeler, ilkMs);
-    SCOPED_TRACE(cizelge(duyulan).toStdString());
+    // What was heard, once, where anything failed.
+    const auto cizelgeyiGoster = qScopeGuard([&] {
+        if (HasFailure())
+            std::cout << cizelge(duyulan).toStdString() << std::endl;
+    });
 
     // Each expected sound: the stretch of its tone that starts nearest to when it is due; where
     // it starts and ends (as due when it was not heard at all).
