@@ -379,7 +379,9 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
         const double once = ortalama((kGiris2 - kMuzikDuzeyi - 1) * 1000.0);
         const double sonra = ortalama((kGiris2 - 5) * 1000.0);
         EXPECT_GT(once, 6.0) << "no break music before its fade-out";
-        EXPECT_LT(sonra, once * 0.6) << "the break music did not fade out towards the entry bell";
+        if (once > 6.0) {
+            EXPECT_LT(sonra, once * 0.6) << "the break music did not fade out towards the entry bell";
+        }
     }
 
     // Nothing else, and the music only in the break, ending by the entry bell's second.
