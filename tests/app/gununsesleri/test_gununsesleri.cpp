@@ -5,7 +5,9 @@
 // the anthem; an exam's start (and its announcement) and its end, the day's last bell. Every
 // sound is a tone of its own, told apart in the recording of the sink; each must start when it
 // is due, and nothing of the music may be heard in a lesson or an exam. The day runs with
-// break music on and off, and with a play length that cuts the bells and one longer than them.
+// break music on and off, with a play length that cuts the bells and one longer than them, and
+// with the music played on to the teacher bell (paused for the entry bell, faded out to the
+// teacher bell).
 #include "baglam.hpp"
 #include "database.hpp"
 #include "kayit.hpp"
@@ -59,7 +61,14 @@ constexpr double kAnonsSn = 1.5; // every announcement
 constexpr double kMarsSn = 2.0;
 constexpr int kOgretmenGecikmesi = 6; // the teacher bell's delay after the entry bell's play length
 constexpr int kMuzikDuzeyi = 15; // the music level: the fade-out takes as many seconds
-constexpr int kSesTolerans = 100; // ms
+// How late (or early) a sound may start, in ms. The program built with the address sanitizer
+// runs several times slower: an announcement due a second after its bell starts may still be
+// decoding then, and is heard up to a few hundred ms late.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSesTolerans = 300;
+#else
+constexpr int kSesTolerans = 100;
+#endif
 
 // The day, in seconds after its first bell.
 constexpr int kOnce = 0, kGiris1 = 4, kCikis = 19, kGiris2 = 43, kOkuma = 57, kMarsZamani = 62, kSinavBasi = 66,
@@ -177,6 +186,7 @@ struct Durum {
     const char* ad;
     bool muzik; // "Teneffüslerde Müzik Yayını Yap"
     int oynatmaSn; // every bell's play length
+    bool devamEt = false; // "Öğretmen ziline kadar çal": the break ends at the teacher bell
 };
 
 class GununSesleri : public ::testing::TestWithParam<Durum> {
@@ -250,8 +260,9 @@ protected:
         const QString a = ayarAnahtari();
         for (const auto& [ad, deger] : std::initializer_list<std::pair<QString, int>> { { u"FirstStart"_s, 1 },
                  { u"Update"_s, 0 }, { u"SoundControl"_s, 0 }, { u"Once"_s, 1 }, { u"Fade Out"_s, 1 },
-                 { u"Fade In"_s, 0 }, { u"PlayRing"_s, 0 }, { u"Dahil"_s, 0 }, { u"ShutDown"_s, 0 } })
+                 { u"Fade In"_s, 0 }, { u"Dahil"_s, 0 }, { u"ShutDown"_s, 0 } })
             regDwordYaz(RegKok::CurrentUser, a, ad, deger);
+        regDwordYaz(RegKok::CurrentUser, a, u"PlayRing"_s, d.devamEt ? 1 : 0);
         regYaz(RegKok::CurrentUser, a, u"ScreenLow"_s, u"True"_s);
     }
 
@@ -353,7 +364,12 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
     double muzikBasi = 0;
     if (d.muzik)
         muzikBasi = duyuldu(Muzik, cikisAnonsu.sonMs, 0, "break music after the exit announcement", 1000).basMs;
-    zilVeAnonsu(GirisZili, GirisAnonsu, kGiris2, "second entry bell");
+    const Duyulan girisAnonsu = zilVeAnonsu(GirisZili, GirisAnonsu, kGiris2, "second entry bell");
+    // Played on to the teacher bell, the music is only paused for the entry bell.
+    double muzikDevami = 0;
+    if (d.muzik && d.devamEt)
+        muzikDevami
+            = duyuldu(Muzik, girisAnonsu.sonMs, 0, "break music going on after the entry announcement", 1000).basMs;
     ogretmenZili(kGiris2);
     zilVeAnonsu(OkumaZili, OkumaAnonsu, kOkuma, "reading hour");
     duyuldu(Mars, kMarsZamani * 1000.0, kMarsSn, "anthem");
@@ -361,8 +377,9 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
     duyuldu(CikisZili, kSinavSonu * 1000.0, kesilir ? d.oynatmaSn : kZilSn,
         "exam end (the day's last bell: no announcement after it)");
 
-    // The music fades out towards the entry bell: a second before the fade is louder than one
-    // near its end.
+    // The music fades out towards the end of the break (the entry bell, or the teacher bell it
+    // plays on to): a second before the fade is louder than one near its end.
+    const double araSonuMs = (d.devamEt ? kGiris2 + kOgretmenGecikmesi + d.oynatmaSn : kGiris2) * 1000.0;
     if (d.muzik) {
         auto ortalama = [&](double basMs) {
             double t = 0;
@@ -376,8 +393,8 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
             }
             return n ? t / n : 0.0;
         };
-        const double once = ortalama((kGiris2 - kMuzikDuzeyi - 1) * 1000.0);
-        const double sonra = ortalama((kGiris2 - 5) * 1000.0);
+        const double once = ortalama(araSonuMs - (kMuzikDuzeyi + 1) * 1000.0);
+        const double sonra = ortalama(araSonuMs - 5000.0);
         EXPECT_GT(once, 6.0) << "no break music before its fade-out";
         if (once > 6.0) {
             EXPECT_LT(sonra, once * 0.6) << "the break music did not fade out towards the entry bell";
@@ -387,9 +404,10 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
     // Nothing else, and the music only in the break, ending by the entry bell's second.
     for (const Parca& p : duyulan) {
         if (p.ses == Muzik) {
-            EXPECT_TRUE(d.muzik && p.basMs >= muzikBasi - kSesTolerans && p.sonMs <= kGiris2 * 1000.0)
-                << "break music heard from " << p.basMs / 1000.0 << " s to " << p.sonMs / 1000.0
-                << " s, in a lesson or an exam";
+            const bool teneffuste = (p.basMs >= muzikBasi - kSesTolerans && p.sonMs <= kGiris2 * 1000.0)
+                || (d.devamEt && p.basMs >= muzikDevami - kSesTolerans && p.sonMs <= araSonuMs);
+            EXPECT_TRUE(d.muzik && teneffuste) << "break music heard from " << p.basMs / 1000.0 << " s to "
+                                               << p.sonMs / 1000.0 << " s, in a lesson or an exam";
         } else {
             EXPECT_TRUE(p.eslesti) << kAdlar[static_cast<size_t>(p.ses)] << " heard at " << p.basMs / 1000.0
                                    << " s, when nothing of it was due";
@@ -402,6 +420,7 @@ const Durum kDurumlar[] = {
     { "MuzikUzunOynatma", true, 3 },
     { "MuziksizKisaOynatma", false, 1 },
     { "MuziksizUzunOynatma", false, 3 },
+    { "OgretmenZilineKadarMuzik", true, 3, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(Gun, GununSesleri, ::testing::ValuesIn(kDurumlar),
