@@ -152,8 +152,8 @@ QList<Parca> parcalar(const std::vector<std::array<double, SesSayisi>>& d, doubl
                 if (duyulur(d[v], s))
                     son = v;
             w = son + 1;
-            if (son - bas < 25)
-                continue; // under 250 ms: the edge of a click or of a gap, not a sound
+            if (son - bas < 40)
+                continue; // under 400 ms: a gap breaking a sound spreads it to its neighbours
             // It starts and ends where it is at half its level there.
             double basTepe = 0, sonTepe = 0;
             for (size_t v = bas; v <= std::min(son, bas + 30); ++v)
