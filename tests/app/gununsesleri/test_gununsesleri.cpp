@@ -59,7 +59,9 @@ double frekans(int ses)
 constexpr double kZilSn = 2.0; // every bell
 constexpr double kAnonsSn = 1.5; // every announcement
 constexpr double kMarsSn = 2.0;
-constexpr int kOgretmenGecikmesi = 6; // the teacher bell's delay after the entry bell's play length
+// The teacher bell's delay after the entry bell's play length: its sounds are prepared (5 s
+// ahead) once the entry announcement plays.
+constexpr int kOgretmenGecikmesi = 6;
 constexpr int kMuzikDuzeyi = 15; // the music level: the fade-out takes as many seconds
 // How late (or early) a sound may start, in ms. The program built with the address sanitizer
 // runs several times slower: an announcement due a second after its bell starts may still be
