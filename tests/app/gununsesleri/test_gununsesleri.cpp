@@ -403,11 +403,12 @@ TEST_P(GununSesleri, EverySoundStartsWhenDueAndNoMusicSoundsInALessonOrAnExam)
         }
     }
 
-    // Nothing else, and the music only in the break, ending by the entry bell's second.
+    // Nothing else, and the music only in the break.
     for (const Parca& p : duyulan) {
         if (p.ses == Muzik) {
-            const bool teneffuste = (p.basMs >= muzikBasi - kSesTolerans && p.sonMs <= kGiris2 * 1000.0)
-                || (d.devamEt && p.basMs >= muzikDevami - kSesTolerans && p.sonMs <= araSonuMs);
+            // It ends (stopped, or paused for the entry bell) when the next sound starts.
+            const bool teneffuste = (p.basMs >= muzikBasi - kSesTolerans && p.sonMs <= kGiris2 * 1000.0 + kSesTolerans)
+                || (d.devamEt && p.basMs >= muzikDevami - kSesTolerans && p.sonMs <= araSonuMs + kSesTolerans);
             EXPECT_TRUE(d.muzik && teneffuste) << "break music heard from " << p.basMs / 1000.0 << " s to "
                                                << p.sonMs / 1000.0 << " s, in a lesson or an exam";
         } else {
