@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtMath>
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +79,17 @@ bool SinkKaydi::baslat(const QString& monitor)
 double SinkKaydi::kaydedilenMs() const
 {
     return static_cast<double>(QFileInfo(dosya_).size()) / 16.0; // 8 kHz, 16-bit mono
+}
+
+QVector<qint16> SinkKaydi::ornekler() const
+{
+    QFile f(dosya_);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray veri = f.readAll();
+    QVector<qint16> s(veri.size() / 2);
+    std::memcpy(s.data(), veri.constData(), static_cast<size_t>(s.size()) * 2);
+    return s;
 }
 
 SinkKaydi::Ozet SinkKaydi::ozet() const

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     Ozet ozet() const;
     // How many ms of sound are recorded so far (a moment to compare `Ozet::ilkMs` with).
     double kaydedilenMs() const;
+    // The samples recorded so far (8 kHz, 16-bit mono), for a test that tells sounds apart.
+    QVector<qint16> ornekler() const;
 
 private:
     QProcess surec_;
