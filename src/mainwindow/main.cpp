@@ -69,16 +69,25 @@ int main(int argc, char* argv[])
     setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
     // The one connection to the sound server, and the PC's volume on its default output. A PC
-    // without a server at start keeps the sound card's mixer (driven from a thread of its
-    // own) until a server comes; on a PC with one, no second way to it is opened.
+    // without a server at start keeps the sound card's mixer until a server comes; on a PC
+    // with one, no second way to it is opened. The mixer is opened on a thread of its own: on
+    // a server that stalls (ALSA's default mixer is the server's) its opening waits for as
+    // long as the server does, and the start waits only for the server's one bounded first look.
     SesSunucusu sunucu;
-    SunucuSesDuzeyi ses(
-        sunucu, sunucu.hazir() ? nullptr : std::make_unique<ArkaplanSesDuzeyi>(std::make_unique<AlsaVolume>()));
+    FrmMain* pencere = nullptr;
+    SunucuSesDuzeyi ses(sunucu,
+        sunucu.hazir() ? nullptr
+                       : std::make_unique<ArkaplanSesDuzeyi>([] { return std::make_unique<AlsaVolume>(); },
+                           [&pencere] {
+                               if (pencere)
+                                   pencere->sesAygitiGeldi();
+                           }));
     QtMediaPlayer mediaZil, mediaPlayer, media3;
 
     Uygulama uygulama(
         { saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {}, [&prompts] { prompts.mesajKutusuKapat(); } });
     FrmMain& frm = uygulama.pencere();
+    pencere = &frm;
     prompts.setSahip(&frm);
     QObject::connect(&sunucu, &SesSunucusu::sunucuGeldi, &frm, &FrmMain::sesAygitiGeldi);
     // Media players, like the bells, play on the server that answers now and on its default
