@@ -251,10 +251,11 @@ void QtMediaPlayer::play()
     // A sound held only in part continues from its file; the output stream held open for
     // prepared sounds is opened again for the next one.
     if (h && h->tamam
-        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString())) {
+        && pcm_->baslat(
+            h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString(), h->sure)) {
         motor_ = Motor::Pcm;
     } else if (const Hazirlik* k = h || video_ ? nullptr : onCozucu_->kismen(url_);
-               k && pcm_->baslat(k->pcm, k->format, bekleyenKonum_, dogrusalSes(), loop_, k->yol)) {
+               k && pcm_->baslat(k->pcm, k->format, bekleyenKonum_, dogrusalSes(), loop_, k->yol, k->sure)) {
         // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
