@@ -120,12 +120,12 @@ struct Dinleme {
 
 } // namespace
 
-// The sound server is killed (SIGKILL, as a crash) and started again at varied
-// moments around the bells: before a bell (and back before it), at its second,
-// while it plays, and while a sound plays through a media player (a file not
-// prepared ahead, as break music). The program neither ends nor hangs (its 100
-// ms timer keeps coming), and the bell after each restart is heard at its
-// second. A bell lost with the server is said in one box at a time.
+// The sound server is killed (SIGKILL, as a crash) and started again at varied moments around
+// the bells: before a bell (and back before it), at its second, while it plays, and while a
+// sound plays through a media player (a file not prepared ahead, as break music; it goes on
+// once the server is back). The program neither ends nor hangs (its 100 ms timer keeps
+// coming), and the bell after each restart is heard at its second. A bell lost with the
+// server is said in one box at a time.
 TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
 {
     GercekMotor g;
@@ -138,7 +138,10 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     KaymisSaat& clock = g.clock;
     ZilMotoru& motor = *g.motor;
     const QString serbest = g.ortam.programKlasoru() + u"/zil/serbest.wav"_s;
-    ASSERT_TRUE(sinusWavYaz(serbest, 4.0, 440.0));
+    ASSERT_TRUE(sinusWavYaz(serbest, 10.0, 440.0));
+    // The players follow the server's own news, as in the program.
+    SesSunucusu sunucu;
+    QtMediaPlayer::sunucuyuIzle(sunucu);
     QtMediaPlayer serbestOynatici; // as the music player is
     gstreameriIsit(); // as the program does at its start
     ASSERT_TRUE(bekle([] { return gstHazir(); }, 30000));
@@ -147,8 +150,7 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     struct Tur {
         int olumMs; // when the server dies, ms from the bell's second
         int donusMs; // how long it stays away
-        bool oynaticida; // a sound not prepared ahead plays through the media
-                         // player then
+        bool oynaticida; // a sound not prepared ahead plays through the media player then
         bool zilDuyulur; // the bell itself is heard (the server was back before it)
     } turlar[] = {
         { -4500, 1000, false, true },
@@ -170,8 +172,8 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
         ASSERT_TRUE(dinleme->basladi);
         const QDateTime olum = zil.addMSecs(t.olumMs);
         if (t.oynaticida) {
-            // A sound given to the bell player without being prepared: it goes
-            // through the media player, which is playing when the server dies.
+            // A sound given to the bell player without being prepared: it goes through the
+            // media player, which is playing when the server dies.
             ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(-1200); }, 10000));
             serbestOynatici.setUrl(serbest);
             serbestOynatici.play();
@@ -183,12 +185,14 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
         if (!t.zilDuyulur)
             nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
         if (t.oynaticida) {
-            // The sound the server took with it ends with one error, the sound
-            // output's, not the file's.
-            EXPECT_TRUE(bekle([&] { return !serbestOynatici.errorText().isEmpty(); }, 3000))
-                << "the media player that lost its server said nothing";
-            EXPECT_TRUE(serbestOynatici.sesCikisiHatasi()) << serbestOynatici.errorText().toStdString();
-            EXPECT_NE(serbestOynatici.playState(), MediaPlayer::Playing);
+            // The sound the server took with it goes on once the server is back (on a pipeline
+            // built anew, heard within a cold start's time), and no failure is said.
+            std::unique_ptr<Dinleme> surdu;
+            nabiz.disinda([&] { surdu = std::make_unique<Dinleme>(clock); });
+            ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(t.donusMs + 2500); }, 10000));
+            EXPECT_TRUE(surdu->kayit.ozet().duyuldu) << "the media player's sound did not go on after the restart";
+            EXPECT_TRUE(serbestOynatici.errorText().isEmpty()) << serbestOynatici.errorText().toStdString();
+            EXPECT_EQ(serbestOynatici.playState(), MediaPlayer::Playing);
             serbestOynatici.stop();
         }
         if (t.zilDuyulur) {
@@ -200,9 +204,8 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
             EXPECT_LT(*gecikme, 250) << "the bell after the server came back was heard late";
         }
         ASSERT_TRUE(bekle([&] { return clock.now() >= zil.addMSecs(3000); }, 10000));
-        // A bell heard is no failure; a bell the server took with it is heard once
-        // the server is back within its play length, or said in exactly one box
-        // naming the output.
+        // A bell heard is no failure; a bell the server took with it is heard once the server
+        // is back within its play length, or said in exactly one box naming the output.
         const qsizetype kutular = g.prompts.kayitlar.size() - kutuOnce;
         const bool sonraDuyuldu = !t.zilDuyulur && dinleme->duyulmaGecikmesi(olum.addMSecs(t.donusMs));
         if (t.zilDuyulur || sonraDuyuldu) {

@@ -3,6 +3,7 @@
 #include "eklentiler.hpp"
 #include "gstisinma.hpp"
 #include "gstoynatici.hpp"
+#include "hatasahibi.hpp"
 #include "oncozucu.hpp"
 #include "pcmoynatici.hpp"
 #include "pulsecikisi.hpp"
@@ -11,6 +12,7 @@
 #include <QAudio>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -26,11 +28,16 @@ constexpr int kSunucuBakmaMs = 500;
 // A sound with a picture prepared in the media player and not played within this long is let
 // go (its bell passed silently), so an idle pipeline does not stay open all day.
 constexpr int kOnOynaticiSuresiMs = 60000;
+// How long a sound whose length is not known waits for a sound server that went away.
+constexpr qint64 kBilinmeyenSureMs = 10000;
 
 QString tamYol(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
 }
+
+// The sound server the players follow (sunucuyuIzle): the default output a new pipeline opens on.
+SesSunucusu* izlenenSunucu = nullptr;
 
 // Every media player adapter of the process (window thread), for cikisDegisti().
 QList<QtMediaPlayer*>& oynaticilar()
@@ -57,7 +64,7 @@ void QtMediaPlayer::cikisDegisti()
 
 bool QtMediaPlayer::cikisBekleniyor() const
 {
-    return state_ == Playing && pcm_ && pcm_->cikisBekleniyor();
+    return state_ == Playing && (bekleyis_.gecen.isValid() || (pcm_ && pcm_->cikisBekleniyor()));
 }
 
 void QtMediaPlayer::sunucuyuIzle(SesSunucusu& sunucu)
@@ -71,6 +78,11 @@ void QtMediaPlayer::sunucuyuIzle(SesSunucusu& sunucu)
             cikisDegisti();
         });
     };
+    izlenenSunucu = &sunucu;
+    connect(&sunucu, &QObject::destroyed, [&sunucu] {
+        if (izlenenSunucu == &sunucu)
+            izlenenSunucu = nullptr;
+    });
     connect(&sunucu, &SesSunucusu::sunucuGeldi, &sunucu, yenile);
     connect(&sunucu, &SesSunucusu::varsayilanCikisDegisti, &sunucu, yenile);
 }
@@ -81,6 +93,12 @@ void QtMediaPlayer::eskiCikisiBirak()
     // as any other source does.
     onOynaticiBirak();
     yenidenDurum_ = Undefined;
+    if (bekleyis_.gecen.isValid() && state_ == Playing) {
+        // It waited for this: it goes on where it has reached.
+        yenidenDurum_ = Playing;
+        yenidenKonum_ = bekleyisKonumu();
+        bekleyisiBirak();
+    }
     if (!oynatici_)
         return;
     if (motor_ == Motor::Oynatici && (state_ == Playing || state_ == Paused)) {
@@ -149,6 +167,15 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     });
     onSure_.setSingleShot(true);
     connect(&onSure_, &QTimer::timeout, this, &QtMediaPlayer::onOynaticiBirak);
+    bekleyis_.sure.setSingleShot(true);
+    connect(&bekleyis_.sure, &QTimer::timeout, this, [this] {
+        // The server did not come back within the sound's length: it is the output's failure.
+        bekleyisiBirak();
+        if (state_ != Playing)
+            return;
+        cikisSorunlu_ = true;
+        hata(u"Ses çıkışı açılamadı: "_s + url_);
+    });
     connect(onCozucu_, &OnCozucu::hazirlandi, this, &QtMediaPlayer::hazirlandi);
 }
 
@@ -302,6 +329,10 @@ void QtMediaPlayer::pause()
 {
     if (state_ != Playing)
         return;
+    if (bekleyis_.gecen.isValid()) {
+        bekleyenKonum_ = bekleyisKonumu(); // its resume builds a pipeline from there
+        bekleyisiBirak();
+    }
     if (motor_ == Motor::Pcm)
         pcm_->duraklat();
     else if (oynatici_)
@@ -338,6 +369,7 @@ void QtMediaPlayer::stop()
 {
     bekleyenKonum_ = 0;
     oynatBekliyor_ = false;
+    bekleyisiBirak();
     if (state_ == Undefined || state_ == Stopped)
         return;
     pcm_->durdur();
@@ -370,6 +402,7 @@ void QtMediaPlayer::bitti()
 
 void QtMediaPlayer::hata(const QString& metin)
 {
+    bekleyisiBirak();
     pcm_->durdur();
     cevapBekci_.stop();
     // The failed source's player goes (on its own thread, after the running handler).
@@ -385,36 +418,72 @@ void QtMediaPlayer::hata(const QString& metin)
 
 void QtMediaPlayer::oynaticiHatasi()
 {
+    const bool caliyor = state_ == Playing || state_ == Paused;
+    if ((!caliyor && state_ != Ready) || sunucuBekleniyor_)
+        return; // not its source's any more, or the same failure told twice (its status and error)
     // A player built before the sound server went (or its output changed) fails as the
     // output's, whatever this player was doing meanwhile.
-    if (oynaticiKusagi_ != cikisKusagi || PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500))
-        cikisSorunlu_ = true;
-    if (state_ == Ready) {
-        hataBekliyor_ = true;
-        hataCikistan_ = cikisSorunlu_;
+    switch (hataninSahibi({ caliyor, oynaticiKusagi_ != cikisKusagi, PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500),
+        cikisSorunlu_, sunucuBakildi_ })) {
+    case HataSahibi::CikisiBekle:
+        cikisiBekle();
         return;
-    }
-    if (state_ != Playing && state_ != Paused)
-        return;
-    if (sunucuBekleniyor_)
-        return; // the same failure told twice (its status and its error)
-    if (!cikisSorunlu_ && !sunucuBakildi_) {
-        // A sound that fails while it plays may have lost the sound server rather than met a
-        // broken file: the bells' own stream tells within a moment, and then the failure is
-        // the output's (the next sound tries it again) and no file is blamed.
+    case HataSahibi::Bak:
+        // The bells' stream or the server's watch tells within a moment whether the server
+        // went away; until then no file is blamed.
         sunucuBakildi_ = true;
         sunucuBekleniyor_ = true;
         QTimer::singleShot(kSunucuBakmaMs, this, [this, p = QPointer<GstOynatici>(oynatici_)] {
             if (!p || p != oynatici_)
                 return;
             sunucuBekleniyor_ = false;
-            if (PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500))
-                cikisSorunlu_ = true;
             oynaticiHatasi();
         });
         return;
+    case HataSahibi::Cikis:
+        cikisSorunlu_ = true;
+        break;
+    case HataSahibi::Dosya:
+        break;
+    }
+    if (state_ == Ready) {
+        // Loaded, not played yet: play() reports it.
+        hataBekliyor_ = true;
+        hataCikistan_ = cikisSorunlu_;
+        return;
     }
     hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
+}
+
+void QtMediaPlayer::cikisiBekle()
+{
+    // Its pipeline went with the sound server. The sound waits for the server's return
+    // (cikisDegisti) for as long as it would still play, and then goes on from where it has
+    // reached by then; a paused one goes on from where it was at its resume.
+    const double konum = oynatici_ ? oynatici_->konum() : position();
+    const double sure = oynatici_ ? oynatici_->sure() : 0;
+    cevapBekci_.stop();
+    if (oynatici_)
+        oynaticiyiBirak(std::exchange(oynatici_, nullptr));
+    if (state_ == Paused) {
+        bekleyenKonum_ = konum;
+        return;
+    }
+    bekleyis_.konum = konum;
+    bekleyis_.gecen.start();
+    const qint64 kalanMs = !loop_ && sure > konum ? static_cast<qint64>((sure - konum) * 1000) : kBilinmeyenSureMs;
+    bekleyis_.sure.start(static_cast<int>(std::min<qint64>(kalanMs, INT_MAX)));
+}
+
+double QtMediaPlayer::bekleyisKonumu() const
+{
+    return bekleyis_.konum + static_cast<double>(bekleyis_.gecen.elapsed()) / 1000.0;
+}
+
+void QtMediaPlayer::bekleyisiBirak()
+{
+    bekleyis_.sure.stop();
+    bekleyis_.gecen.invalidate();
 }
 
 void QtMediaPlayer::oynaticiHazirla()
@@ -427,7 +496,8 @@ void QtMediaPlayer::oynaticiHazirla()
 
 GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
 {
-    auto* const p = new GstOynatici(yol, video_.data(), dogrusalSeviye(), mute_, this);
+    auto* const p = new GstOynatici(yol, video_.data(), dogrusalSeviye(), mute_,
+        izlenenSunucu ? izlenenSunucu->varsayilanCikis() : QString(), this);
     // Every event is checked against the player it came from: a replaced player is mute, and
     // one prepared ahead only notes that its source failed. Each comes from the event loop,
     // never inside the player's own call.
@@ -504,6 +574,7 @@ void QtMediaPlayer::oynaticiyiBirak(GstOynatici* p)
 
 void QtMediaPlayer::motoruKapat()
 {
+    bekleyisiBirak();
     pcm_->durdur();
     cevapBekci_.stop();
     oynatBekliyor_ = false;
@@ -549,6 +620,8 @@ void QtMediaPlayer::setLoop(bool on)
 
 double QtMediaPlayer::position() const
 {
+    if (state_ == Playing && bekleyis_.gecen.isValid())
+        return bekleyisKonumu();
     if (state_ == Playing || state_ == Paused) {
         if (motor_ == Motor::Pcm)
             return pcm_->konum();

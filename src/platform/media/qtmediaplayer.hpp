@@ -2,6 +2,7 @@
 
 #include "mediaplayer.hpp"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -116,6 +117,10 @@ private:
     void onOynaticiBirak();
     void oynaticiyiBirak(GstOynatici* p);
     void oynaticiHatasi();
+    // The pipeline went with the sound server under a sound: it waits for the server's return.
+    void cikisiBekle();
+    double bekleyisKonumu() const; // where that sound has reached by now
+    void bekleyisiBirak();
     void motoruKapat();
     void sesiUygula();
     float dogrusalSes() const; // 0 when muted
@@ -171,6 +176,12 @@ private:
     // until its first play.
     int onHazirdan_ = 0;
     QTimer onSure_;
+    // A sound waiting for the sound server's return (see cikisiBekle).
+    struct {
+        double konum = 0; // where it was when its pipeline failed
+        QElapsedTimer gecen; // since then (invalid: not waiting)
+        QTimer sure; // its length left: then it fails as the output's
+    } bekleyis_;
 };
 
 } // namespace dorvale
