@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dorvale {
 
@@ -226,7 +227,9 @@ void SesAkisi::durdur()
 
 qint64 SesAkisi::kalanMs(const Kaynak& k, double konum, bool dongu)
 {
-    if (dongu || k.format.bytesPerFrame() <= 0)
+    if (dongu)
+        return std::numeric_limits<qint64>::max(); // for as long as its player wants it (a bell's play length)
+    if (k.format.bytesPerFrame() <= 0)
         return kBilinmeyenSureMs;
     if (!k.devamDosyasi.isEmpty())
         return k.sure > konum ? static_cast<qint64>((k.sure - konum) * 1000) : kBilinmeyenSureMs;
@@ -283,8 +286,6 @@ void SesAkisi::konumdanSurdur(double konum)
 
 void SesAkisi::bekleyenBaslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum)
 {
-    if (bekleyen_ && bekleyen_->oturum == oturum)
-        return; // waits already (since its first try)
     Bekleyen b { k, konum, ses, dongu, oturum, kalanMs(k, konum, dongu), {} };
     b.gecen.start();
     bekleyen_ = std::move(b);
@@ -310,7 +311,10 @@ void SesAkisi::bekleyeniDene(quint64 oturum)
         emit basarisiz(oturum, simdi, true);
         return;
     }
-    if (!cikisHazir(bekleyen_->k.format) || (cikis_.yokla(), !cikis_.yanitliyor(kYanitSuresiMs))) {
+    const bool acik = cikisHazir(bekleyen_->k.format);
+    if (acik)
+        cikis_.yokla(); // a stalled server is waited for until it answers
+    if (!acik || !cikis_.yanitliyor(kYanitSuresiMs)) {
         QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { bekleyeniDene(oturum); });
         return;
     }
