@@ -6,7 +6,6 @@
 #include "hatasahibi.hpp"
 #include "oncozucu.hpp"
 #include "pcmoynatici.hpp"
-#include "pulsecikisi.hpp"
 #include "sessunucusu.hpp"
 
 #include <QAudio>
@@ -22,8 +21,8 @@ namespace dorvale {
 
 namespace {
 
-// A media player's failure while it plays waits this long for the bells' stream to tell whether
-// the sound server went away.
+// A media player's failure while it plays waits this long for the server's watch to tell
+// whether the sound server went away.
 constexpr int kSunucuBakmaMs = 500;
 // A sound with a picture prepared in the media player and not played within this long is let
 // go (its bell passed silently), so an idle pipeline does not stay open all day.
@@ -36,7 +35,8 @@ QString tamYol(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-// The sound server the players follow (sunucuyuIzle): the default output a new pipeline opens on.
+// The sound server the players follow (sunucuyuIzle): whether a failure came with its going,
+// and the default output a new pipeline opens on.
 SesSunucusu* izlenenSunucu = nullptr;
 
 // Every media player adapter of the process (window thread), for cikisDegisti().
@@ -120,10 +120,7 @@ void QtMediaPlayer::yeniCikistaKur()
     // pipeline loaded and paused long before its play loses its first second).
     const PlayState d = std::exchange(yenidenDurum_, Undefined);
     if (d == Playing) {
-        oynaticiHazirla();
-        if (yenidenKonum_ > 0)
-            oynatici_->setPosition(yenidenKonum_);
-        oynaticiyiBaslat();
+        oynaticidaBaslat(yenidenKonum_, true);
     } else if (d == Paused) {
         bekleyenKonum_ = yenidenKonum_;
     }
@@ -237,11 +234,7 @@ void QtMediaPlayer::play()
             pcm_->devamEt();
         } else if (!oynatici_ && motor_ == Motor::Oynatici && !oynatBekliyor_) {
             // Its pipeline went with an output that changed: a new one goes on from there.
-            oynaticiHazirla();
-            if (bekleyenKonum_ > 0)
-                oynatici_->setPosition(bekleyenKonum_);
-            bekleyenKonum_ = 0;
-            oynaticiyiBaslat();
+            oynaticidaBaslat(std::exchange(bekleyenKonum_, 0), true);
         } else if (oynatici_) {
             oynaticiyiBaslat();
         }
@@ -296,10 +289,7 @@ void QtMediaPlayer::play()
             oynatBekliyor_ = true;
             oynatKonum_ = bekleyenKonum_;
         } else {
-            oynaticiHazirla();
-            if (bekleyenKonum_ > 0)
-                oynatici_->setPosition(bekleyenKonum_);
-            oynaticiyiBaslat();
+            oynaticidaBaslat(bekleyenKonum_, true);
             emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
         }
     }
@@ -315,13 +305,7 @@ void QtMediaPlayer::oynaticiyaGec(double konum)
     // fail too, the fault is the output's, not the file's.
     cikisSorunlu_ = true;
     motor_ = Motor::Oynatici;
-    oynaticiHazirla();
-    if (konum > 0)
-        oynatici_->setPosition(konum);
-    if (state_ == Playing)
-        oynaticiyiBaslat();
-    else
-        oynatici_->pause();
+    oynaticidaBaslat(konum, state_ == Playing);
     emit baslatildi(url_, false, false);
 }
 
@@ -354,13 +338,7 @@ void QtMediaPlayer::gstHazirOldu()
         medyaOynaticidaHazirla(std::exchange(onBekleyen_, QString()));
     if (std::exchange(oynatBekliyor_, false) && motor_ == Motor::Oynatici && !oynatici_
         && (state_ == Playing || state_ == Paused)) {
-        oynaticiHazirla();
-        if (oynatKonum_ > 0)
-            oynatici_->setPosition(oynatKonum_);
-        if (state_ == Playing)
-            oynaticiyiBaslat();
-        else
-            oynatici_->pause();
+        oynaticidaBaslat(oynatKonum_, state_ == Playing);
         emit baslatildi(url_, false, false);
     }
 }
@@ -423,14 +401,14 @@ void QtMediaPlayer::oynaticiHatasi()
         return; // not its source's any more, or the same failure told twice (its status and error)
     // A player built before the sound server went (or its output changed) fails as the
     // output's, whatever this player was doing meanwhile.
-    switch (hataninSahibi({ caliyor, oynaticiKusagi_ != cikisKusagi, PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500),
-        cikisSorunlu_, sunucuBakildi_ })) {
+    switch (hataninSahibi({ caliyor, oynaticiKusagi_ != cikisKusagi,
+        izlenenSunucu && izlenenSunucu->yakindaGitti(kSunucuBakmaMs + 1500), cikisSorunlu_, sunucuBakildi_ })) {
     case HataSahibi::CikisiBekle:
         cikisiBekle();
         return;
     case HataSahibi::Bak:
-        // The bells' stream or the server's watch tells within a moment whether the server
-        // went away; until then no file is blamed.
+        // The server's watch tells within a moment whether the server went away; until then
+        // no file is blamed.
         sunucuBakildi_ = true;
         sunucuBekleniyor_ = true;
         QTimer::singleShot(kSunucuBakmaMs, this, [this, p = QPointer<GstOynatici>(oynatici_)] {
@@ -516,6 +494,17 @@ GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
             cevapBekci_.stop();
     });
     return p;
+}
+
+void QtMediaPlayer::oynaticidaBaslat(double konum, bool calsin)
+{
+    oynaticiHazirla();
+    if (konum > 0)
+        oynatici_->setPosition(konum);
+    if (calsin)
+        oynaticiyiBaslat();
+    else
+        oynatici_->pause();
 }
 
 void QtMediaPlayer::oynaticiyiBaslat()

@@ -113,6 +113,9 @@ private:
     void oynaticiHazirla();
     GstOynatici* oynaticiYap(const QString& yol);
     void oynaticiyiBaslat();
+    // The one way a source's sound starts in its media player: the pipeline (made where there
+    // is none) at `konum` seconds, playing (`calsin`) or paused.
+    void oynaticidaBaslat(double konum, bool calsin);
     void medyaOynaticidaHazirla(const QString& path);
     void onOynaticiBirak();
     void oynaticiyiBirak(GstOynatici* p);
