@@ -82,7 +82,9 @@ int main(int argc, char* argv[])
                                if (pencere)
                                    pencere->sesAygitiGeldi();
                            }));
-    QtMediaPlayer mediaZil, mediaPlayer, media3;
+    // Media players, like the bells, play on the server that answers now and on its default
+    // output.
+    QtMediaPlayer mediaZil(&sunucu), mediaPlayer(&sunucu), media3(&sunucu);
 
     Uygulama uygulama(
         { saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {}, [&prompts] { prompts.mesajKutusuKapat(); } });
@@ -90,9 +92,6 @@ int main(int argc, char* argv[])
     pencere = &frm;
     prompts.setSahip(&frm);
     QObject::connect(&sunucu, &SesSunucusu::sunucuGeldi, &frm, &FrmMain::sesAygitiGeldi);
-    // Media players, like the bells, play on the server that answers now and on its default
-    // output.
-    QtMediaPlayer::sunucuyuIzle(sunucu);
 
     // The session may end the program at any moment, also while the start still waits (the
     // small-screen notice): it always ends with 0, and saves only settings it has loaded.

@@ -141,8 +141,7 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     ASSERT_TRUE(sinusWavYaz(serbest, 10.0, 440.0));
     // The players follow the server's own news, as in the program.
     SesSunucusu sunucu;
-    QtMediaPlayer::sunucuyuIzle(sunucu);
-    QtMediaPlayer serbestOynatici; // as the music player is
+    QtMediaPlayer serbestOynatici(&sunucu); // as the music player is
     gstreameriIsit(); // as the program does at its start
     ASSERT_TRUE(bekle([] { return gstHazir(); }, 30000));
     Nabiz nabiz;
@@ -233,7 +232,7 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     ASSERT_TRUE(bekle([&] { return clock.now() >= son.addMSecs(3000); }, 10000));
     nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
     const QDateTime muzik = clock.now();
-    QtMediaPlayer muzikOynatici;
+    QtMediaPlayer muzikOynatici(&sunucu);
     muzikOynatici.setUrl(serbest);
     muzikOynatici.play();
     ASSERT_TRUE(bekle([&] { return clock.now() >= muzik.addMSecs(2500); }, 10000));

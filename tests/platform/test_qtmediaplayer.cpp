@@ -750,8 +750,7 @@ TEST_F(SunucuDegisince, MusicFollowsTheServersOwnNewsOfANewOutputAndARestart)
     auto& pa = dorvale::test::PulseSunucusu::ornek();
     dorvale::SesSunucusu sunucu;
     ASSERT_TRUE(sunucu.hazir());
-    QtMediaPlayer::sunucuyuIzle(sunucu);
-    QtMediaPlayer muzik;
+    QtMediaPlayer muzik(&sunucu);
     QSignalSpy hata(&muzik, &MediaPlayer::mediaError);
     muzik.setUrl(uzun);
     ASSERT_TRUE(bekle([&] { return muzik.position() > 0.5; })) << "the music did not play";
@@ -811,7 +810,7 @@ TEST_F(SunucuDegisince, MusicFollowsTheServersOwnNewsOfANewOutputAndARestart)
         ASSERT_TRUE(pa.komut({ u"set-default-sink"_s, u"hoparlor"_s }));
         ASSERT_TRUE(bekle([&] { return sunucu.varsayilanCikis() == u"hoparlor"_s; }, 3000));
         QTest::qWait(1000);
-        QtMediaPlayer teneffus;
+        QtMediaPlayer teneffus(&sunucu);
         teneffus.setUrl(uzun);
         teneffus.play();
         const std::vector<bool> d = duyulanlar({ u"hoparlor.monitor"_s, pa.monitor() });

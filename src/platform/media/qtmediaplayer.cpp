@@ -9,6 +9,7 @@
 #include "sessunucusu.hpp"
 
 #include <QAudio>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -34,10 +35,6 @@ QString tamYol(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
 }
-
-// The sound server the players follow (sunucuyuIzle): whether a failure came with its going,
-// and the default output a new pipeline opens on.
-SesSunucusu* izlenenSunucu = nullptr;
 
 // Every media player adapter of the process (window thread), for cikisDegisti().
 QList<QtMediaPlayer*>& oynaticilar()
@@ -67,24 +64,16 @@ bool QtMediaPlayer::cikisBekleniyor() const
     return state_ == Playing && (bekleyis_.gecen.isValid() || (pcm_ && pcm_->cikisBekleniyor()));
 }
 
-void QtMediaPlayer::sunucuyuIzle(SesSunucusu& sunucu)
+void QtMediaPlayer::yenilemeIste()
 {
-    auto bekliyor = std::make_shared<bool>(false);
-    const auto yenile = [&sunucu, bekliyor] {
-        if (std::exchange(*bekliyor, true))
-            return;
-        QTimer::singleShot(0, &sunucu, [bekliyor] {
-            *bekliyor = false;
-            cikisDegisti();
-        });
-    };
-    izlenenSunucu = &sunucu;
-    connect(&sunucu, &QObject::destroyed, [&sunucu] {
-        if (izlenenSunucu == &sunucu)
-            izlenenSunucu = nullptr;
+    // The two signals of one restart (and the players that heard them) rebuild once.
+    static bool bekliyor = false;
+    if (std::exchange(bekliyor, true))
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        bekliyor = false;
+        cikisDegisti();
     });
-    connect(&sunucu, &SesSunucusu::sunucuGeldi, &sunucu, yenile);
-    connect(&sunucu, &SesSunucusu::varsayilanCikisDegisti, &sunucu, yenile);
 }
 
 void QtMediaPlayer::eskiCikisiBirak()
@@ -126,12 +115,17 @@ void QtMediaPlayer::yeniCikistaKur()
     }
 }
 
-QtMediaPlayer::QtMediaPlayer(QObject* parent)
+QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
     : MediaPlayer(parent)
+    , sunucu_(sunucu)
     , pcm_(new PcmOynatici(this))
     , onCozucu_(new OnCozucu(this))
 {
     oynaticilar().append(this);
+    if (sunucu) {
+        connect(sunucu, &SesSunucusu::sunucuGeldi, this, &QtMediaPlayer::yenilemeIste);
+        connect(sunucu, &SesSunucusu::varsayilanCikisDegisti, this, &QtMediaPlayer::yenilemeIste);
+    }
     cevapBekci_.setSingleShot(true);
     connect(&cevapBekci_, &QTimer::timeout, this, [this] {
         // The media thread is held (a stalled sound server): the sound was not heard.
@@ -402,7 +396,7 @@ void QtMediaPlayer::oynaticiHatasi()
     // A player built before the sound server went (or its output changed) fails as the
     // output's, whatever this player was doing meanwhile.
     switch (hataninSahibi({ caliyor, oynaticiKusagi_ != cikisKusagi,
-        izlenenSunucu && izlenenSunucu->yakindaGitti(kSunucuBakmaMs + 1500), cikisSorunlu_, sunucuBakildi_ })) {
+        sunucu_ && sunucu_->yakindaGitti(kSunucuBakmaMs + 1500), cikisSorunlu_, sunucuBakildi_ })) {
     case HataSahibi::CikisiBekle:
         cikisiBekle();
         return;
@@ -474,8 +468,8 @@ void QtMediaPlayer::oynaticiHazirla()
 
 GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
 {
-    auto* const p = new GstOynatici(yol, video_.data(), dogrusalSeviye(), mute_,
-        izlenenSunucu ? izlenenSunucu->varsayilanCikis() : QString(), this);
+    auto* const p = new GstOynatici(
+        yol, video_.data(), dogrusalSeviye(), mute_, sunucu_ ? sunucu_->varsayilanCikis() : QString(), this);
     // Every event is checked against the player it came from: a replaced player is mute, and
     // one prepared ahead only notes that its source failed. Each comes from the event loop,
     // never inside the player's own call.

@@ -48,7 +48,11 @@ class PcmOynatici;
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
-    explicit QtMediaPlayer(QObject* parent = nullptr);
+    // `sunucu`: the program's one connection to the sound server, whose news this player
+    // follows (a server back after a restart, a new default output: cikisDegisti()) and asks
+    // (whether a failure came with the server's going, which output is the default now).
+    // Without it the player knows nothing of the server.
+    explicit QtMediaPlayer(SesSunucusu* sunucu = nullptr, QObject* parent = nullptr);
     ~QtMediaPlayer() override;
 
     void setUrl(const QString& path) override;
@@ -89,10 +93,6 @@ public:
     // call is the output's (sesCikisiHatasi()), never the file's. Nothing here waits for the
     // server.
     static void cikisDegisti();
-    // Calls cikisDegisti() whenever `sunucu` tells of a server that answers again or of a new
-    // default output; the two signals of one restart rebuild the pipelines once. For the life
-    // of `sunucu`.
-    static void sunucuyuIzle(SesSunucusu& sunucu);
 
 signals:
     // prepare(path) has finished decoding `path`.
@@ -107,6 +107,8 @@ signals:
 private:
     enum class Motor { Yok, Oynatici, Pcm };
 
+    // cikisDegisti() once the server's news of this moment has been heard.
+    static void yenilemeIste();
     void durum(PlayState s);
     void hata(const QString& metin);
     void bitti();
@@ -157,6 +159,7 @@ private:
     double oynatKonum_ = 0; // where that start begins
     QString onBekleyen_; // a sound with a picture to prepare once GStreamer is up
 
+    QPointer<SesSunucusu> sunucu_;
     Motor motor_ = Motor::Yok;
     GstOynatici* oynatici_ = nullptr;
     PcmOynatici* pcm_ = nullptr;
