@@ -84,14 +84,14 @@ public:
     bool hazir(const QString& path) const;
 
     // The sound server came back after it died or restarted, or its default output changed
-    // (called on the window thread, by whoever follows the server). Every media player of the
-    // process lets go of its pipelines at once (they hold the old server or the old output),
-    // then builds them on the server and the default output there now: a sound playing
-    // through one plays on from where it was at once, a paused one from where it was at its
-    // resume, a loaded one at its play; a sound with a picture prepared ahead is prepared again
-    // by the next prepare() or starts as any source. A failure of a pipeline built before this
-    // call is the output's (sesCikisiHatasi()), never the file's. Nothing here waits for the
-    // server.
+    // (called on the window thread; players given the server call it on its news). Every media
+    // player of the process lets go of its pipelines at once (they hold the old server or the
+    // old output), then builds them on the server and the default output there now: a sound
+    // playing through one plays on from where it was at once, a paused one from where it was
+    // at its resume, a loaded one at its play, one that waited for the server from where it
+    // has reached; a sound with a picture prepared ahead is prepared again by the next
+    // prepare() or starts as any source. A failure of a pipeline built before this call is the
+    // output's (sesCikisiHatasi()), never the file's. Nothing here waits for the server.
     static void cikisDegisti();
 
 signals:
