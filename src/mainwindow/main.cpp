@@ -70,18 +70,20 @@ int main(int argc, char* argv[])
     DesktopShell shell;
     // The one connection to the sound server, and the PC's volume on its default output. A PC
     // without a server at start keeps the sound card's mixer until a server comes; on a PC
-    // with one, no second way to it is opened. The mixer is opened on a thread of its own: on
-    // a server that stalls (ALSA's default mixer is the server's) its opening waits for as
-    // long as the server does, and the start waits only for the server's one bounded first look.
+    // with one, also one that stalls at start, no second way to it is opened (ALSA's default
+    // mixer is the server's, and its opening would wait for as long as the server stalls).
+    // The start waits only for the server's one bounded first look; the mixer is opened on a
+    // thread of its own.
     SesSunucusu sunucu;
     FrmMain* pencere = nullptr;
     SunucuSesDuzeyi ses(sunucu,
-        sunucu.hazir() ? nullptr
-                       : std::make_unique<ArkaplanSesDuzeyi>([] { return std::make_unique<AlsaVolume>(); },
-                           [&pencere] {
-                               if (pencere)
-                                   pencere->sesAygitiGeldi();
-                           }));
+        sunucu.hazir() || sunucu.yanitBekleniyor()
+            ? nullptr
+            : std::make_unique<ArkaplanSesDuzeyi>([] { return std::make_unique<AlsaVolume>(); },
+                [&pencere] {
+                    if (pencere)
+                        pencere->sesAygitiGeldi();
+                }));
     // Media players, like the bells, play on the server that answers now and on its default
     // output.
     QtMediaPlayer mediaZil(&sunucu), mediaPlayer(&sunucu), media3(&sunucu);

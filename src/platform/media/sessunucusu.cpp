@@ -300,6 +300,11 @@ void SesSunucusu::cikisBilgisiIste(const QString& ad)
         pa_operation_unref(o);
 }
 
+bool SesSunucusu::yanitBekleniyor() const
+{
+    return dongu_ && !d_->ilkYanit.load();
+}
+
 bool SesSunucusu::yakindaGitti(qint64 ms) const
 {
     const qint64 gitti = gittiMs_.load();

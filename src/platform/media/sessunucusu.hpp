@@ -52,6 +52,9 @@ public:
 
     // A server answers and its default output is known.
     bool hazir() const;
+    // A server took the connection and has not answered yet (it stalls): there is a server,
+    // only not now.
+    bool yanitBekleniyor() const;
     // The name of the default output as the server last told it (empty: none known).
     QString varsayilanCikis() const;
     // Times the server came (again) or the default output changed: whoever set a level on the
