@@ -271,8 +271,9 @@ TEST(GercekOynatici, UzunKesintidekiZilCalmaSuresinceDenenir)
         ++dakika;
         g.clock.kur(zil.addMSecs(-6000)); // prepared ahead, as every day
         g.motor->uyari();
-        Nabiz nabiz;
         ASSERT_TRUE(bekle([&] { return g.clock.now() >= zil.addMSecs(d.gidisMs); }, 10000));
+        // The window's pulse from the moment the server goes (the bell was prepared before).
+        Nabiz nabiz;
         const auto pid = static_cast<pid_t>(g.pa.pid());
         if (d.durur)
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);

@@ -318,9 +318,11 @@ void SesAkisi::bekleyeniDene(quint64 oturum)
         QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { bekleyeniDene(oturum); });
         return;
     }
+    // Where it has reached now: opening the output may itself have waited (a server that
+    // is still starting).
     const Bekleyen b = std::move(*bekleyen_);
     bekleyen_.reset();
-    baslat(b.k, simdi, b.ses, b.dongu, b.oturum);
+    baslat(b.k, b.konum + static_cast<double>(b.gecen.elapsed()) / 1000.0, b.ses, b.dongu, b.oturum);
 }
 
 void SesAkisi::setSes(float dogrusal)
