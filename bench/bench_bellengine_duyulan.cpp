@@ -28,8 +28,6 @@
 // a new one); min / median / max per kind.
 //
 // Runs: DORVALE_BENCH_TUR per kind (default 6). Needs pulseaudio, pactl, parec and paplay.
-#include "alsavolume.hpp"
-#include "arkaplansesduzeyi.hpp"
 #include "clock.hpp"
 #include "database.hpp"
 #include "desktopshell.hpp"
@@ -37,6 +35,7 @@
 #include "frmmain.hpp"
 #include "gstisinma.hpp"
 #include "qtmediaplayer.hpp"
+#include "sessunucusu.hpp"
 #include "testortami.hpp"
 #include "uygulama.hpp"
 
@@ -460,7 +459,8 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         gstreameriIsit(); // as the program does at its start
         test::FakePrompts prompts; // answers every question at once
         DesktopShell shell;
-        ArkaplanSesDuzeyi ses(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
+        SesSunucusu sunucu; // the PC's volume as the program reaches it
+        SunucuSesDuzeyi ses(sunucu, nullptr);
         QtMediaPlayer mediaZil, mediaPlayer, media3;
         AnaPencereAyarlari a;
         a.cikis = [](int) {};

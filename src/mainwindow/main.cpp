@@ -69,21 +69,31 @@ int main(int argc, char* argv[])
     setSqlHataBildirimi([&app](const DbError& e) { app.hataBildir(e.mesaj(), e.ayrinti()); });
     DesktopShell shell;
     // The one connection to the sound server, and the PC's volume on its default output. A PC
-    // without a server at start keeps the sound card's mixer (driven from a thread of its
-    // own) until a server comes; on a PC with one, no second way to it is opened.
+    // without a server at start keeps the sound card's mixer until a server comes; on a PC
+    // with one, also one that stalls at start, no second way to it is opened (ALSA's default
+    // mixer is the server's, and its opening would wait for as long as the server stalls).
+    // The start waits only for the server's one bounded first look; the mixer is opened on a
+    // thread of its own.
     SesSunucusu sunucu;
-    SunucuSesDuzeyi ses(
-        sunucu, sunucu.hazir() ? nullptr : std::make_unique<ArkaplanSesDuzeyi>(std::make_unique<AlsaVolume>()));
-    QtMediaPlayer mediaZil, mediaPlayer, media3;
+    FrmMain* pencere = nullptr;
+    SunucuSesDuzeyi ses(sunucu,
+        sunucu.hazir() || sunucu.yanitBekleniyor()
+            ? nullptr
+            : std::make_unique<ArkaplanSesDuzeyi>([] { return std::make_unique<AlsaVolume>(); },
+                [&pencere] {
+                    if (pencere)
+                        pencere->sesAygitiGeldi();
+                }));
+    // Media players, like the bells, play on the server that answers now and on its default
+    // output.
+    QtMediaPlayer mediaZil(&sunucu), mediaPlayer(&sunucu), media3(&sunucu);
 
     Uygulama uygulama(
         { saat, prompts, shell, ses, mediaZil, mediaPlayer, media3, {}, [&prompts] { prompts.mesajKutusuKapat(); } });
     FrmMain& frm = uygulama.pencere();
+    pencere = &frm;
     prompts.setSahip(&frm);
     QObject::connect(&sunucu, &SesSunucusu::sunucuGeldi, &frm, &FrmMain::sesAygitiGeldi);
-    // Media players, like the bells, play on the server that answers now and on its default
-    // output.
-    QtMediaPlayer::sunucuyuIzle(sunucu);
 
     // The session may end the program at any moment, also while the start still waits (the
     // small-screen notice): it always ends with 0, and saves only settings it has loaded.

@@ -1,11 +1,10 @@
 // Bells rung through the real player adapter while the sound server stalls or refuses: the
 // window thread never waits for it, and the bells after it are tried again.
 
-#include "alsavolume.hpp"
-#include "arkaplansesduzeyi.hpp"
 #include "bekle.hpp"
 #include "gercekmotor.hpp"
 #include "gstisinma.hpp"
+#include "sessunucusu.hpp"
 
 #include <QAudioDevice>
 #include <QDeadlineTimer>
@@ -24,9 +23,9 @@ using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
 
-// The sound server stops (SIGSTOP) for 4 s from just before the 11:00 bell: a timer of the
-// window keeps firing on time through it, the bell cut by its play length inside the stall is
-// never heard late, and the 11:01 bell rings at its second and is heard.
+// The sound server stops (SIGSTOP) for 5 s from just before the 11:00 bell: a timer of the
+// window keeps firing on time through it, the bell whose play length ends inside the stall is
+// never heard late and is said once, and the 11:01 bell rings at its second and is heard.
 TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
 {
     GercekMotor g;
@@ -59,11 +58,11 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     // The server comes back after 4 s whatever the window thread does meanwhile.
     std::thread devam([pid] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5000));
         ::kill(pid, SIGCONT);
     });
     std::optional<Nabiz> nabiz(std::in_place);
-    const bool durdu = bekle([&] { return clock.now() >= QDateTime(bugun, QTime(11, 0, 2, 800)); }, 10000);
+    const bool durdu = bekle([&] { return clock.now() >= QDateTime(bugun, QTime(11, 0, 3, 800)); }, 10000);
     devam.join();
     const qint64 enUzunAra = nabiz->enUzunAra();
     nabiz.reset();
@@ -87,7 +86,9 @@ TEST(GercekOynatici, DuranSesSunucusuPencereyiTutmaz)
     ASSERT_TRUE(o.duyuldu) << "the 11:01 bell was not heard";
     EXPECT_GT(o.ilkMs, kesildi) << "the 11:00 bell, cut inside the stall, was heard late";
     EXPECT_NEAR(o.ilkMs, ikinciKayitta, 400) << "the 11:01 bell was not heard at its second";
-    EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "a stall that passed is no failure";
+    ASSERT_EQ(prompts.kayitlar.size(), 1) << "the bell lost in the stall was not said once";
+    EXPECT_TRUE(prompts.kayitlar.first().metin.contains(u"ses çıkışı"_s))
+        << prompts.kayitlar.first().metin.toStdString();
 }
 
 namespace {
@@ -121,9 +122,10 @@ struct Dinleme {
 
 // The sound server is killed (SIGKILL, as a crash) and started again at varied moments around
 // the bells: before a bell (and back before it), at its second, while it plays, and while a
-// sound plays through a media player (a file not prepared ahead, as break music). The program neither ends
-// nor hangs (its 100 ms timer keeps coming), and the bell after each restart is heard at its
-// second. A bell lost with the server is said in one box at a time.
+// sound plays through a media player (a file not prepared ahead, as break music; it goes on
+// once the server is back). The program neither ends nor hangs (its 100 ms timer keeps
+// coming), and the bell after each restart is heard at its second. A bell lost with the
+// server is said in one box at a time.
 TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
 {
     GercekMotor g;
@@ -136,8 +138,10 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     KaymisSaat& clock = g.clock;
     ZilMotoru& motor = *g.motor;
     const QString serbest = g.ortam.programKlasoru() + u"/zil/serbest.wav"_s;
-    ASSERT_TRUE(sinusWavYaz(serbest, 4.0, 440.0));
-    QtMediaPlayer serbestOynatici; // as the music player is
+    ASSERT_TRUE(sinusWavYaz(serbest, 10.0, 440.0));
+    // The players follow the server's own news, as in the program.
+    SesSunucusu sunucu;
+    QtMediaPlayer serbestOynatici(&sunucu); // as the music player is
     gstreameriIsit(); // as the program does at its start
     ASSERT_TRUE(bekle([] { return gstHazir(); }, 30000));
     Nabiz nabiz;
@@ -180,12 +184,11 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
         if (!t.zilDuyulur)
             nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
         if (t.oynaticida) {
-            // The sound the server took with it ends with one error, the sound output's, not
-            // the file's.
-            EXPECT_TRUE(bekle([&] { return !serbestOynatici.errorText().isEmpty(); }, 3000))
-                << "the media player that lost its server said nothing";
-            EXPECT_TRUE(serbestOynatici.sesCikisiHatasi()) << serbestOynatici.errorText().toStdString();
-            EXPECT_NE(serbestOynatici.playState(), MediaPlayer::Playing);
+            // The sound the server took with it waits for the server and goes on once it is
+            // back (heard on: SunucuDegisince in the player's tests), and no failure is said.
+            ASSERT_TRUE(bekle([&] { return clock.now() >= olum.addMSecs(t.donusMs + 2500); }, 10000));
+            EXPECT_TRUE(serbestOynatici.errorText().isEmpty()) << serbestOynatici.errorText().toStdString();
+            EXPECT_EQ(serbestOynatici.playState(), MediaPlayer::Playing);
             serbestOynatici.stop();
         }
         if (t.zilDuyulur) {
@@ -226,7 +229,7 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     ASSERT_TRUE(bekle([&] { return clock.now() >= son.addMSecs(3000); }, 10000));
     nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(clock); });
     const QDateTime muzik = clock.now();
-    QtMediaPlayer muzikOynatici;
+    QtMediaPlayer muzikOynatici(&sunucu);
     muzikOynatici.setUrl(serbest);
     muzikOynatici.play();
     ASSERT_TRUE(bekle([&] { return clock.now() >= muzik.addMSecs(2500); }, 10000));
@@ -236,17 +239,87 @@ TEST(GercekOynatici, OldurulenSesSunucusuSonrakiZilleriAlmaz)
     EXPECT_LT(nabiz.enUzunAra(), 400) << "the window thread stood";
 }
 
+// The sound server goes away (killed, or stopped) before a bell and stays away past its second:
+// the bell is tried for as long as its play length lasts. A server back within it is heard
+// from there on, at the place the bell has reached, with no box; a bell whose play length ends
+// with the server still away is said once, and nothing of it is heard late.
+TEST(GercekOynatici, UzunKesintidekiZilCalmaSuresinceDenenir)
+{
+    struct Durum {
+        const char* ad;
+        bool durur; // SIGSTOP (a stall) rather than a kill
+        int gidisMs; // when the server goes, ms from the bell's second
+        int donusMs; // when it answers again
+        int calmaSuresi; // the bell's play length, s
+        bool duyulur; // heard from the server's return on; else said once
+    } durumlar[] = {
+        { "killed 2 s before a 20 s bell, back at +8 s", false, -2000, 8000, 20, true },
+        { "stopped 1 s before a 10 s bell, back at +4 s", true, -1000, 4000, 10, true },
+        { "stopped 1 s before a 3 s bell for 10 s", true, -1000, 9000, 3, false },
+    };
+    int dakika = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        GercekMotor g;
+        const QString saat = QTime(11, dakika).toString(u"HH:mm"_s);
+        if (const QString neden = g.kur({ saat }, d.calmaSuresi + 2.0); !neden.isEmpty())
+            GTEST_SKIP() << neden;
+        if (QStandardPaths::findExecutable(u"parec"_s).isEmpty())
+            GTEST_SKIP() << "parec missing";
+        g.b.ayar.txtSure[0] = QString::number(d.calmaSuresi);
+        const QDateTime zil = g.an(11, dakika, 0);
+        ++dakika;
+        g.clock.kur(zil.addMSecs(-6000)); // prepared ahead, as every day
+        g.motor->uyari();
+        ASSERT_TRUE(bekle([&] { return g.clock.now() >= zil.addMSecs(d.gidisMs); }, 10000));
+        // The window's pulse from the moment the server goes (the bell was prepared before).
+        Nabiz nabiz;
+        const auto pid = static_cast<pid_t>(g.pa.pid());
+        if (d.durur)
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        else
+            nabiz.disinda([&] { g.pa.oldur(); });
+        ASSERT_TRUE(bekle([&] { return g.clock.now() >= zil.addMSecs(d.donusMs); }, 20000));
+        if (d.durur)
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        else
+            nabiz.disinda([&] { ASSERT_TRUE(g.pa.yenidenBaslat()); });
+        std::unique_ptr<Dinleme> dinleme;
+        nabiz.disinda([&] { dinleme = std::make_unique<Dinleme>(g.clock); });
+        ASSERT_TRUE(dinleme->basladi);
+        const QDateTime donus = g.clock.now();
+        ASSERT_TRUE(bekle([&] { return g.clock.now() >= zil.addSecs(d.calmaSuresi + 2); }, 30000));
+        const SinkKaydi::Ozet o = dinleme->kayit.ozet();
+        const qsizetype kutular = g.prompts.kayitlar.size();
+        if (d.duyulur) {
+            ASSERT_TRUE(o.duyuldu) << "the bell was not heard once the server was back";
+            EXPECT_LT(o.ilkMs - dinleme->an(donus), 600) << "heard late after the server came back";
+            EXPECT_GT(o.sonMs, dinleme->an(zil.addSecs(d.calmaSuresi - 1)))
+                << "not heard on to the end of its play length";
+            EXPECT_EQ(kutular, 0) << "a bell that was heard was reported lost";
+        } else {
+            EXPECT_FALSE(o.duyuldu) << "the bell was heard after its play length";
+            ASSERT_EQ(kutular, 1) << "the lost bell was not said once";
+            EXPECT_TRUE(g.prompts.kayitlar.first().metin.contains(u"ses çıkışı"_s))
+                << g.prompts.kayitlar.first().metin.toStdString();
+        }
+        EXPECT_LT(nabiz.enUzunAra(), 400) << "the window thread stood";
+    }
+}
+
 // A server that restores the sink's level (as a desktop's does: the level the gate left, 0)
-// and one that starts at full level: the gate acts on the real mixer, which the restart left
-// behind. The bell after each restart is heard, and the output is closed again between bells.
+// and one that starts at full level: the gate acts on the PC's volume as the program reaches
+// it, through its one connection to the server. The bell after each restart is heard, and the
+// output is closed again between bells.
 TEST(GercekOynatici, YenidenBaslayanSunucudaKapiCikisiYenidenTutar)
 {
     if (!PulseSunucusu::ornek().calisiyor())
         GTEST_SKIP() << "no PulseAudio server could be started";
-    // The mixer reaches the private server (it outlives the engine that uses it).
-    ArkaplanSesDuzeyi karti(std::make_unique<AlsaVolume>(), [] { return std::make_unique<AlsaVolume>(); });
+    // It outlives the engine that uses it.
+    SesSunucusu sunucu;
+    SunucuSesDuzeyi karti(sunucu, nullptr);
     if (karti.deviceCount() <= 0)
-        GTEST_SKIP() << "no mixer on the sound server";
+        GTEST_SKIP() << "no output on the sound server";
     GercekMotor g;
     if (const QString neden = g.kur({ u"11:00"_s, u"11:01"_s, u"11:02"_s }, 3.0, &karti); !neden.isEmpty())
         GTEST_SKIP() << neden;

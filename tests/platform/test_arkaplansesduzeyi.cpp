@@ -108,121 +108,65 @@ TEST(ArkaplanSesDuzeyi, DuranSunucuKapanisiBekletmez)
     QTest::qWait(300); // the thread finishes the call, closes the mixer and goes
 }
 
-// Without a card nothing is posted and every read is empty, as with the mixer itself.
+// Without a card (made here, or opened on the thread) every read is empty, calls change
+// nothing, and nobody is told of an output.
 TEST(ArkaplanSesDuzeyi, KartYokken)
 {
-    auto yok = std::make_unique<FakeSystemVolume>();
-    yok->cihazSayisi = 0;
-    ArkaplanSesDuzeyi ses(std::move(yok));
-    EXPECT_EQ(ses.deviceCount(), 0);
-    EXPECT_FALSE(ses.caps().volume);
-    ses.setWaveVolume(0x10001u);
-    ses.volumeKeyUp();
-    QTest::qWait(50);
-    EXPECT_EQ(ses.waveVolume(), 0u);
+    const auto kartsiz = [] {
+        auto yok = std::make_unique<FakeSystemVolume>();
+        yok->cihazSayisi = 0;
+        return yok;
+    };
+    for (const bool arkada : { false, true }) {
+        SCOPED_TRACE(arkada);
+        int acildi = 0;
+        auto ses = arkada ? std::make_unique<ArkaplanSesDuzeyi>(kartsiz, [&] { ++acildi; })
+                          : std::make_unique<ArkaplanSesDuzeyi>(kartsiz());
+        ses->setWaveVolume(0x10001u);
+        ses->volumeKeyUp();
+        QTest::qWait(100);
+        EXPECT_EQ(ses->deviceCount(), 0);
+        EXPECT_FALSE(ses->caps().volume);
+        EXPECT_EQ(ses->waveVolume(), 0u);
+        EXPECT_EQ(ses->yenidenAcilma(), 0u);
+        EXPECT_EQ(acildi, 0);
+    }
 }
 
-namespace {
-
-// A sound server whose mixer a restart leaves behind: its sink's level lives here, and a
-// mixer made before the last restart reaches nothing any more.
-struct Sunucu {
-    std::mutex kilit;
-    bool canli = true;
-    int nesil = 0;
-    quint32 dalga = 0xFFFFFFFFu;
-    void yenidenBaslat(quint32 geriYuklenen)
-    {
-        std::lock_guard<std::mutex> k(kilit);
-        canli = true;
-        ++nesil;
-        dalga = geriYuklenen;
-    }
-};
-
-class SunucuMikseri final : public SystemVolume {
-public:
-    explicit SunucuMikseri(Sunucu& s)
-        : s_(s)
-        , nesil_(s.nesil)
-    { }
-    int deviceCount() const override { return 1; }
-    Caps caps() const override { return { 2, true, true }; }
-    quint32 waveVolume() const override
-    {
-        std::lock_guard<std::mutex> k(s_.kilit);
-        return ulasir() ? s_.dalga : 0;
-    }
-    void setWaveVolume(quint32 v) override
-    {
-        std::lock_guard<std::mutex> k(s_.kilit);
-        if (ulasir())
-            s_.dalga = v;
-    }
-    void volumeKeyUp() override { }
-    void volumeKeyDown() override { }
-    bool baglantiKoptu() const override
-    {
-        std::lock_guard<std::mutex> k(s_.kilit);
-        return !ulasir();
-    }
-
-private:
-    bool ulasir() const { return s_.canli && s_.nesil == nesil_; }
-    Sunucu& s_;
-    int nesil_;
-};
-
-} // namespace
-
-// The sound server dies and comes back (10 s later, or at once) with a level of its own (as a
-// desktop's server restores the sink's last level, or its default): the mixer is made anew on
-// the volume thread once the server answers, the level last set goes on it, and the gate is
-// told to put its state on it again. Nothing is left to the next call: a gate held open calls
-// nothing.
-TEST(ArkaplanSesDuzeyi, YenidenBaslayanSunucudaMikserYenidenAcilir)
+// The mixer is opened on the thread, and its opening waits for a stalled server (ALSA's
+// default mixer is the server's): the caller goes on at once without a device, what it asks
+// meanwhile is carried out once the mixer is open, and it is then told (once, on its own
+// thread) that the output is there, so that the gate puts its state on it.
+TEST(ArkaplanSesDuzeyi, MikserDuranSunucudaArkadaAcilir)
 {
-    struct Durum {
-        quint32 kapi; // the level the gate set before the restart
-        quint32 geriYuklenen; // what the restarted server starts with
-        bool aradaOlu; // the server stays away for a while first
-    } durumlar[] = {
-        { 0u, 0xFFFFFFFFu, false },
-        { 0x7FFF7FFFu, 0u, true },
-        { 0u, 0x12341234u, true },
-    };
-    for (const Durum& d : durumlar) {
-        Sunucu sunucu;
-        ArkaplanSesDuzeyi ses(
-            std::make_unique<SunucuMikseri>(sunucu),
-            [&sunucu]() -> std::unique_ptr<SystemVolume> {
-                {
-                    std::lock_guard<std::mutex> k(sunucu.kilit);
-                    if (!sunucu.canli)
-                        return nullptr; // no server to open a mixer on
-                }
-                return std::make_unique<SunucuMikseri>(sunucu);
-            },
-            10);
-        ses.setWaveVolume(d.kapi);
-        ASSERT_TRUE(dorvale::test::bekle([&] { return ses.waveVolume() == d.kapi; }));
-        if (d.aradaOlu) {
-            {
-                std::lock_guard<std::mutex> k(sunucu.kilit);
-                sunucu.canli = false;
-            }
-            QTest::qWait(60); // looked at, and tried, several times meanwhile
-            EXPECT_EQ(ses.yenidenAcilma(), 0u);
-        }
-        sunucu.yenidenBaslat(d.geriYuklenen);
-        EXPECT_TRUE(dorvale::test::bekle([&] { return ses.yenidenAcilma() == 1; })) << Qt::hex << d.geriYuklenen;
-        EXPECT_TRUE(dorvale::test::bekle([&] {
-            std::lock_guard<std::mutex> k(sunucu.kilit);
-            return sunucu.dalga == d.kapi;
-        })) << "the level set last is not on the restarted server";
-        EXPECT_EQ(ses.waveVolume(), d.kapi);
-        // Once is enough: a mixer that reaches the server is kept.
-        QTest::qWait(40);
-        EXPECT_EQ(ses.yenidenAcilma(), 1u);
-    }
+    std::mutex sunucu;
+    sunucu.lock();
+    int acildi = 0;
+    DuranMikser* m = nullptr;
+    QElapsedTimer t;
+    t.start();
+    ArkaplanSesDuzeyi ses(
+        [&]() -> std::unique_ptr<SystemVolume> {
+            std::lock_guard<std::mutex> k(sunucu); // the opening waits for the server
+            auto yeni = std::make_unique<DuranMikser>(sunucu);
+            yeni->ic.dalga = 0x7FFF7FFFu;
+            m = yeni.get();
+            return yeni;
+        },
+        [&] { ++acildi; });
+    ses.setWaveVolume(0);
+    EXPECT_LT(t.elapsed(), 100) << "the caller waited for the mixer's opening";
+    EXPECT_EQ(ses.deviceCount(), 0);
+    EXPECT_EQ(ses.yenidenAcilma(), 0u);
+    QTest::qWait(200);
+    EXPECT_EQ(acildi, 0);
+    sunucu.unlock();
+
+    ASSERT_TRUE(dorvale::test::bekle([&] { return acildi == 1; })) << "not told that the mixer opened";
+    EXPECT_EQ(ses.deviceCount(), 1);
+    EXPECT_TRUE(ses.caps().lrVolume);
+    EXPECT_EQ(ses.yenidenAcilma(), 1u);
+    EXPECT_TRUE(dorvale::test::bekle([&] { return ses.waveVolume() == 0u; })) << "the call made meanwhile was lost";
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->sira, QStringList { QStringLiteral("dalga") });
 }

@@ -741,16 +741,16 @@ TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
     }
 }
 
-// Break music playing while the school's output changes, with nothing but the program's own
-// watch of the sound server to tell the players: a new default output during the day (USB
-// speakers) takes the music, and so does a server that died and came back.
+// Break music while the school's output changes, with nothing but the program's own watch of
+// the sound server to tell the players: a new default output during the day (USB speakers)
+// takes the music that plays, a server that died and came back takes it on from where it has
+// reached, and a new default chosen between breaks takes the next break's music.
 TEST_F(SunucuDegisince, MusicFollowsTheServersOwnNewsOfANewOutputAndARestart)
 {
     auto& pa = dorvale::test::PulseSunucusu::ornek();
     dorvale::SesSunucusu sunucu;
     ASSERT_TRUE(sunucu.hazir());
-    QtMediaPlayer::sunucuyuIzle(sunucu);
-    QtMediaPlayer muzik;
+    QtMediaPlayer muzik(&sunucu);
     QSignalSpy hata(&muzik, &MediaPlayer::mediaError);
     muzik.setUrl(uzun);
     ASSERT_TRUE(bekle([&] { return muzik.position() > 0.5; })) << "the music did not play";
@@ -780,26 +780,45 @@ TEST_F(SunucuDegisince, MusicFollowsTheServersOwnNewsOfANewOutputAndARestart)
         EXPECT_FALSE(d[1]) << "the music still played on the output that was default before";
     }
 
-    // The server dies under the music: it ends as the output's failure, not the file's, and
-    // the music room's retry plays it again once the server's return has reached the players.
+    // The server dies under the music and is back 0.5 s later: the music plays on from where
+    // it has reached, with no failure said.
     QSignalSpy geldi(&sunucu, &dorvale::SesSunucusu::sunucuGeldi);
+    const double oncesi = muzik.position();
+    ASSERT_GT(oncesi, 3.0);
     pa.oldur();
-    EXPECT_TRUE(bekle([&] { return !hata.isEmpty(); }, 3000)) << "the music that lost its server said nothing";
-    EXPECT_TRUE(muzik.sesCikisiHatasi()) << muzik.errorText().toStdString();
-    QTest::qWait(300);
+    QTest::qWait(500);
     ASSERT_TRUE(pa.yenidenBaslat());
     ASSERT_TRUE(bekle([&] { return !geldi.isEmpty(); }, 3000)) << "the server's return was not noticed";
-    QTest::qWait(200);
-    hata.clear();
-    dorvale::test::SinkKaydi kayit;
-    ASSERT_TRUE(kayit.baslat());
-    QTest::qWait(500);
-    muzik.setUrl(uzun);
-    muzik.play();
-    QTest::qWait(2500);
-    EXPECT_TRUE(kayit.ozet().duyuldu) << "the music was not heard on the server that came back";
+    {
+        dorvale::test::SinkKaydi kayit;
+        ASSERT_TRUE(kayit.baslat());
+        QTest::qWait(2000);
+        const dorvale::test::SinkKaydi::Ozet o = kayit.ozet();
+        EXPECT_TRUE(o.duyuldu) << "the music was not heard on once the server was back";
+        EXPECT_LT(o.ilkMs, 1000) << "the music came back late";
+    }
     EXPECT_TRUE(hata.isEmpty()) << muzik.errorText().toStdString();
+    EXPECT_EQ(muzik.playState(), MediaPlayer::Playing);
+    EXPECT_GT(muzik.position(), oncesi + 2.0) << "the music did not go on from where it had reached";
     muzik.stop();
+
+    // A new default output chosen while no music plays (in a lesson): the next break's music
+    // opens on it, not on the output that was default before.
+    {
+        dorvale::test::EkSink ek(pa, u"hoparlor"_s);
+        ASSERT_TRUE(ek.yuklendi());
+        ASSERT_TRUE(pa.komut({ u"set-default-sink"_s, u"hoparlor"_s }));
+        ASSERT_TRUE(bekle([&] { return sunucu.varsayilanCikis() == u"hoparlor"_s; }, 3000));
+        QTest::qWait(1000);
+        QtMediaPlayer teneffus(&sunucu);
+        teneffus.setUrl(uzun);
+        teneffus.play();
+        const std::vector<bool> d = duyulanlar({ u"hoparlor.monitor"_s, pa.monitor() });
+        ASSERT_EQ(d.size(), 2u) << "parec missing";
+        EXPECT_TRUE(d[0]) << "the break's music was not heard on the new default output";
+        EXPECT_FALSE(d[1]) << "the break's music opened on the output that was default before";
+        teneffus.stop();
+    }
 }
 
 // Files of the kinds a school uses: .wma music and the anthem's .wmv (video with sound), made

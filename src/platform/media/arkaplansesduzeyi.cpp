@@ -1,50 +1,67 @@
 #include "arkaplansesduzeyi.hpp"
 
 #include <QMetaObject>
-#include <QTimer>
 
 namespace dorvale {
 
-bool ArkaplanSesDuzeyi::Ortak::onar()
+void ArkaplanSesDuzeyi::Ortak::tani()
 {
-    if (!ic || !yap || !ic->baglantiKoptu())
-        return true;
-    std::unique_ptr<SystemVolume> yeni = yap();
-    if (!yeni || yeni->deviceCount() <= 0 || yeni->baglantiKoptu())
-        return false; // tried again at the next look
-    ic = std::move(yeni);
-    if (istenenDalga)
-        ic->setWaveVolume(*istenenDalga);
-    dalga = ic->waveVolume();
-    ++yenidenAcilma;
-    return true;
+    const int n = ic ? ic->deviceCount() : 0;
+    {
+        std::lock_guard<std::mutex> k(kilit);
+        caps = n > 0 ? ic->caps() : Caps {};
+        ayri = n > 0 ? ic->anaSesAyri() : std::nullopt;
+    }
+    dalga = n > 0 ? ic->waveVolume() : 0;
+    aygit = n;
 }
 
-ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic, Yapici yap, int gozlemeMs)
+ArkaplanSesDuzeyi::ArkaplanSesDuzeyi()
     : ortak_(std::make_shared<Ortak>())
-    , aygit_(ic->deviceCount())
-    , caps_(ic->caps())
-    , ayri_(ic->anaSesAyri())
     , iplik_(new QThread)
     , isci_(new QObject)
 {
-    ortak_->dalga = ic->waveVolume();
-    ortak_->ic = std::move(ic);
-    ortak_->yap = std::move(yap);
     iplik_->setObjectName(QStringLiteral("ses duzeyi"));
-    if (aygit_ > 0 && ortak_->yap && gozlemeMs > 0) {
-        // Between calls too (a gate held open calls nothing): the look runs on the thread.
-        auto* gozcu = new QTimer(isci_);
-        gozcu->setInterval(gozlemeMs);
-        QObject::connect(gozcu, &QTimer::timeout, isci_, [ortak = ortak_] { ortak->onar(); });
-        QObject::connect(iplik_, &QThread::started, gozcu, qOverload<>(&QTimer::start));
-    }
+}
+
+void ArkaplanSesDuzeyi::baslat()
+{
     isci_->moveToThread(iplik_);
     iplik_->start();
 }
 
+ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(Yapici yap, std::function<void()> acildi)
+    : ArkaplanSesDuzeyi()
+{
+    baslat();
+    // The first thing the thread does; whatever is asked meanwhile waits behind it. The news
+    // goes to this thread, and is dropped should this object be gone by then.
+    QMetaObject::invokeMethod(isci_, [ortak = ortak_, yap = std::move(yap), acildi = std::move(acildi), h = &haberci_] {
+        ortak->ic = yap ? yap() : nullptr;
+        ortak->tani();
+        if (ortak->aygit.load() <= 0)
+            return;
+        ++ortak->acilma;
+        std::lock_guard<std::mutex> k(ortak->kilit);
+        if (acildi && !ortak->gitti)
+            QMetaObject::invokeMethod(h, acildi, Qt::QueuedConnection);
+    });
+}
+
+ArkaplanSesDuzeyi::ArkaplanSesDuzeyi(std::unique_ptr<SystemVolume> ic)
+    : ArkaplanSesDuzeyi()
+{
+    ortak_->ic = std::move(ic);
+    ortak_->tani();
+    baslat();
+}
+
 ArkaplanSesDuzeyi::~ArkaplanSesDuzeyi()
 {
+    {
+        std::lock_guard<std::mutex> k(ortak_->kilit);
+        ortak_->gitti = true; // nothing more is posted to this thread
+    }
     QThread* const t = iplik_;
     QObject* const o = isci_;
     // What was asked before the end is carried out; then the thread ends itself.
@@ -63,25 +80,33 @@ ArkaplanSesDuzeyi::~ArkaplanSesDuzeyi()
         t->deleteLater();
 }
 
+SystemVolume::Caps ArkaplanSesDuzeyi::caps() const
+{
+    std::lock_guard<std::mutex> k(ortak_->kilit);
+    return ortak_->caps;
+}
+
+std::optional<bool> ArkaplanSesDuzeyi::anaSesAyri() const
+{
+    std::lock_guard<std::mutex> k(ortak_->kilit);
+    return ortak_->ayri;
+}
+
 void ArkaplanSesDuzeyi::gonder(std::function<void(SystemVolume&)> is)
 {
-    if (aygit_ <= 0)
-        return; // no card: nothing to do, as the mixer itself would do nothing
+    // Posted also while the mixer is still being opened: it is carried out once it is, and
+    // dropped where there is no card (as the mixer itself would do nothing).
     QMetaObject::invokeMethod(isci_, [ortak = ortak_, is = std::move(is)] {
-        if (!ortak->ic)
+        if (!ortak->ic || ortak->aygit.load() <= 0)
             return;
         is(*ortak->ic);
-        if (ortak->onar())
-            ortak->dalga = ortak->ic->waveVolume();
+        ortak->dalga = ortak->ic->waveVolume();
     });
 }
 
 void ArkaplanSesDuzeyi::setWaveVolume(quint32 leftLowRightHigh)
 {
-    gonder([leftLowRightHigh, ortak = ortak_](SystemVolume& s) {
-        ortak->istenenDalga = leftLowRightHigh;
-        s.setWaveVolume(leftLowRightHigh);
-    });
+    gonder([leftLowRightHigh](SystemVolume& s) { s.setWaveVolume(leftLowRightHigh); });
 }
 
 void ArkaplanSesDuzeyi::volumeKeyUp()

@@ -1,10 +1,13 @@
 #include "gstoynatici.hpp"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QThread>
 #include <QUrl>
+#include <cstdlib>
 
 namespace dorvale {
 
@@ -37,12 +40,19 @@ QThread* GstOynatici::iplik()
 
 namespace gstic {
 
-void Is::kur(const QString& yol, QObject* video, float ses, bool sessiz)
+void Is::kur(const QString& yol, QObject* video, float ses, bool sessiz, const QString& cikisAdi)
 {
     p_ = new QMediaPlayer(this);
-    // The output that is the server's default now. Qt's list of outputs loses a server that
-    // restarted and then names none: the sink then goes to the default of the server there.
-    auto* cikis = new QAudioOutput(p_);
+    // The output the sound server names its default now. Qt's own idea of the default is the
+    // one it found first and does not follow a default chosen later; its list of outputs
+    // loses a server that restarted and then names none: the sink then goes to the default
+    // of the server there.
+    QAudioDevice aygit;
+    const QByteArray ad = cikisAdi.toUtf8();
+    for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+        if (!ad.isEmpty() && d.id() == ad)
+            aygit = d;
+    auto* cikis = new QAudioOutput(aygit, p_);
     cikis->setVolume(ses);
     cikis->setMuted(sessiz);
     p_->setAudioOutput(cikis);
@@ -71,6 +81,17 @@ void Is::kur(const QString& yol, QObject* video, float ses, bool sessiz)
             emit basaGeldi();
             return;
         }
+        if (ms == 0 && p_->playbackState() == QMediaPlayer::StoppedState && p_->error() != QMediaPlayer::NoError)
+            return; // a pipeline that failed goes back to its head: where it was heard stays
+        if (hedefKonum_ >= 0 && p_->playbackState() == QMediaPlayer::PlayingState) {
+            // A seek made as the pipeline loaded may be lost while its output comes up (a
+            // server that just came back): made again once it plays.
+            const qint64 hedef = std::exchange(hedefKonum_, -1);
+            if (std::abs(ms - hedef) > 1000) {
+                p_->setPosition(hedef);
+                return;
+            }
+        }
         emit konumDegisti(ms);
     });
     p_->setSource(QUrl::fromLocalFile(yol));
@@ -87,8 +108,10 @@ bool Is::yuklu() const
 
 void Is::yuklendi()
 {
-    if (bekleyenKonum_ >= 0)
+    if (bekleyenKonum_ >= 0) {
+        hedefKonum_ = bekleyenKonum_;
         p_->setPosition(std::exchange(bekleyenKonum_, -1));
+    }
     switch (std::exchange(bekleyen_, Bekleyen::Yok)) {
     case Bekleyen::Oynat:
         oynat();
@@ -128,6 +151,7 @@ void Is::durdur()
 {
     bekleyen_ = Bekleyen::Yok;
     bekleyenKonum_ = -1;
+    hedefKonum_ = -1;
     if (p_)
         p_->stop();
 }
@@ -141,6 +165,7 @@ void Is::konumla(qint64 ms)
         return;
     }
     bekleyenKonum_ = -1;
+    hedefKonum_ = -1;
     p_->setPosition(ms);
 }
 
@@ -181,7 +206,8 @@ void Is::basaDon()
 
 } // namespace gstic
 
-GstOynatici::GstOynatici(const QString& yol, QObject* video, float ses, bool sessiz, QObject* parent)
+GstOynatici::GstOynatici(
+    const QString& yol, QObject* video, float ses, bool sessiz, const QString& cikisAdi, QObject* parent)
     : QObject(parent)
     , ortak_(std::make_shared<gstic::Ortak>())
     , is_(new gstic::Is(ortak_))
@@ -190,12 +216,19 @@ GstOynatici::GstOynatici(const QString& yol, QObject* video, float ses, bool ses
     // Each signal comes over from the media thread through the event loop: never inside a
     // call made here, and dropped with this handle.
     connect(is_, &gstic::Is::bitti, this, &GstOynatici::bitti);
-    connect(is_, &gstic::Is::hataVerdi, this, &GstOynatici::hataVerdi);
+    connect(is_, &gstic::Is::hataVerdi, this, [this] {
+        hatali_ = true; // the place it reports from now on is its stop's, not where it was heard
+        emit hataVerdi();
+    });
     connect(is_, &gstic::Is::calindi, this, &GstOynatici::calindi);
     connect(is_, &gstic::Is::basaGeldi, this, &GstOynatici::basaGeldi);
-    connect(is_, &gstic::Is::konumDegisti, this, [this](qint64 ms) { konum_ = ms / 1000.0; });
+    connect(is_, &gstic::Is::konumDegisti, this, [this](qint64 ms) {
+        if (!hatali_)
+            konum_ = ms / 1000.0;
+    });
     connect(is_, &gstic::Is::sureDegisti, this, [this](qint64 ms) { sure_ = ms / 1000.0; });
-    gonder([yol, v = QPointer<QObject>(video), ses, sessiz](gstic::Is& is) { is.kur(yol, v.data(), ses, sessiz); });
+    gonder([yol, v = QPointer<QObject>(video), ses, sessiz, cikisAdi](
+               gstic::Is& is) { is.kur(yol, v.data(), ses, sessiz, cikisAdi); });
 }
 
 GstOynatici::~GstOynatici()

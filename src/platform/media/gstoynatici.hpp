@@ -27,7 +27,7 @@ public:
     explicit Is(std::shared_ptr<Ortak> ortak)
         : ortak_(std::move(ortak))
     { }
-    void kur(const QString& yol, QObject* video, float ses, bool sessiz);
+    void kur(const QString& yol, QObject* video, float ses, bool sessiz, const QString& cikisAdi);
     void oynat();
     void duraklat();
     void durdur();
@@ -54,6 +54,7 @@ private:
     bool basaHazirlaniyor_ = false;
     // Asked for before the source had loaded: a seek (ms) and the state.
     qint64 bekleyenKonum_ = -1;
+    qint64 hedefKonum_ = -1; // that seek, until the pipeline plays
     enum class Bekleyen { Yok, Oynat, Duraklat } bekleyen_ = Bekleyen::Yok;
 };
 
@@ -72,13 +73,15 @@ private:
 // that a later start, pause or stop replaced before its turn is skipped, and nothing of a
 // handle let go runs any more, so a stall never brings a stale sound out late.
 //
-// The pipeline plays to the output that is the sound server's default when it is built, on
-// the server that is there then.
+// The pipeline plays to the output that is the sound server's default when it is built (as
+// the program's watch of the server last heard it), on the server that is there then.
 class GstOynatici final : public QObject {
     Q_OBJECT
 public:
     // Loads the file `yol`, showing its picture in `video` (null: none). `ses` is linear.
-    GstOynatici(const QString& yol, QObject* video, float ses, bool sessiz, QObject* parent = nullptr);
+    // `cikisAdi`: the sound server's default output now (empty: not known).
+    GstOynatici(const QString& yol, QObject* video, float ses, bool sessiz, const QString& cikisAdi = {},
+        QObject* parent = nullptr);
     ~GstOynatici() override;
 
     // Lets the player go: nothing more of it is heard or reported, and this handle is
@@ -121,6 +124,7 @@ private:
     gstic::Is* is_ = nullptr; // lives on the media thread until let go
     double konum_ = 0;
     double sure_ = 0;
+    bool hatali_ = false; // it failed: its position stays where it was
 };
 
 } // namespace dorvale

@@ -32,6 +32,12 @@ PcmOynatici::PcmOynatici(QObject* parent)
     connect(&bekci_, &QTimer::timeout, this, [this] {
         if (!calisiyor_)
             return;
+        if (akis_->cikisBekleniyor.load()) {
+            // Its output is gone or stalls and is tried again there: the start is kept, heard
+            // from where it has reached once the output answers.
+            bekci_.start();
+            return;
+        }
         // No answer: the start is dropped there, and the thread is asked to answer once it is
         // free; until then the media player plays.
         takili_ = true;
@@ -71,8 +77,8 @@ PcmOynatici::~PcmOynatici()
         t->deleteLater();
 }
 
-bool PcmOynatici::baslat(
-    const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu, const QString& devamDosyasi)
+bool PcmOynatici::baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
+    const QString& devamDosyasi, double sure)
 {
     const quint64 oturum = ++oturum_;
     akis_->istenenOturum = oturum;
@@ -84,7 +90,7 @@ bool PcmOynatici::baslat(
     bekci_.start();
     akis_->duyulanUs = static_cast<qint64>(std::max(0.0, konum) * 1e6);
     QMetaObject::invokeMethod(
-        akis_, [a = akis_, k = SesAkisi::Kaynak { pcm, format, devamDosyasi }, konum, ses, dongu, oturum] {
+        akis_, [a = akis_, k = SesAkisi::Kaynak { pcm, format, devamDosyasi, sure }, konum, ses, dongu, oturum] {
             a->baslat(k, konum, ses, dongu, oturum);
         });
     return true;

@@ -33,8 +33,9 @@ public:
     // of that file follows it as it plays. The stream stays open for the next sound. False (and
     // nothing posted) when there are no samples to play, or while the output's thread has not
     // answered (`takili`).
+    // `sure` is the whole file's length in seconds where `pcm` is its head (0 unknown).
     bool baslat(const QByteArray& pcm, const QAudioFormat& format, double konum, float ses, bool dongu,
-        const QString& devamDosyasi = {});
+        const QString& devamDosyasi = {}, double sure = 0);
     // Opens an output stream of `format` ahead and holds it open, so that the next start in
     // that format only writes into it (no stream is set up at the sound's second). A stream
     // that broke is opened again as soon as the sound server answers again.
@@ -45,9 +46,11 @@ public:
     // start.
     void durdur();
     bool calisiyor() const { return calisiyor_; }
-    // A start got no answer from the output's thread within kCevapSuresiMs (the sound server
-    // holds it, or went away inside a call that never returns): starts are refused until the
-    // thread answers again, so that the media player plays them meanwhile.
+    // A start got no answer from the output's thread within kCevapSuresiMs, and the thread did
+    // not tell that it waits for its output (it is held somewhere it does not know of): starts
+    // are refused until the thread answers again, so that the media player plays them
+    // meanwhile. A start whose output is gone or stalled is kept and tried for as long as it
+    // is wished (its player ends it: a bell at the end of its play length).
     bool takili() const { return takili_; }
     // The sound that plays lost its output (the sound server died or restarted) and is tried
     // again: nothing of it is heard now.
@@ -62,8 +65,8 @@ public:
 
     // How long the window waits at most for the stream's thread when this player goes.
     static constexpr int kKapanisBeklemeMs = 500;
-    // How long a start may wait for its output before the media player takes it over. A short
-    // stall of the server passes within it, and the sound then starts from memory.
+    // How long a start may go unanswered by the output's thread before the media player takes
+    // it over (unless the thread told that it waits for its output).
     static constexpr int kCevapSuresiMs = 5000;
 
 signals:

@@ -16,10 +16,6 @@ constexpr quint32 kEnAzIstekMs = 10;
 // The stream starts as soon as this much is written (a bell's first write is far more).
 constexpr quint32 kOnDolumMs = 5;
 
-// When a stream of this program last found its server gone, and last reached one (monotonic ms).
-std::atomic<qint64> sonKopma { 0 };
-std::atomic<qint64> sonAcilis { 0 };
-
 qint64 simdiMs()
 {
     return QDeadlineTimer::current().deadline();
@@ -50,22 +46,6 @@ void PulseCikisi::akisDurumu(pa_stream*, void* kendi)
 void PulseCikisi::bosaldi(pa_stream*, void* kendi)
 {
     static_cast<PulseCikisi*>(kendi)->bitti_ = true;
-}
-
-bool PulseCikisi::sunucuKoptu(qint64 ms)
-{
-    const qint64 kopma = sonKopma.load();
-    return kopma > 0 && (kopma > sonAcilis.load() || simdiMs() - kopma < ms);
-}
-
-void PulseCikisi::sunucuGittiDe()
-{
-    sonKopma = simdiMs();
-}
-
-void PulseCikisi::sunucuGeldiDe()
-{
-    sonAcilis = simdiMs();
 }
 
 void PulseCikisi::yanitGeldi(pa_stream*, int, void* kendi)
@@ -166,7 +146,6 @@ bool PulseCikisi::ac(const QAudioFormat& format)
         return false;
     }
     format_ = format;
-    sunucuGeldiDe();
     return true;
 }
 
@@ -202,8 +181,6 @@ bool PulseCikisi::koptu() const
     pa_threaded_mainloop_lock(dongu_);
     const bool iyi = pa_context_get_state(baglam_) == PA_CONTEXT_READY && pa_stream_get_state(akis_) == PA_STREAM_READY;
     pa_threaded_mainloop_unlock(dongu_);
-    if (!iyi)
-        sunucuGittiDe();
     return !iyi;
 }
 

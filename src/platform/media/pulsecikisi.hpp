@@ -51,13 +51,6 @@ public:
     // The server answered the last question, or has had it for less than `ms`.
     bool yanitliyor(int ms) const;
     QString hata() const { return hata_; }
-    // Some stream of this program lost its sound server within the last `ms`, or lost it and
-    // has not reached a server since: the server died (or restarted).
-    static bool sunucuKoptu(qint64 ms);
-    // A way of this program to the server (a stream, or the process's one watch of the server)
-    // found the server that answered gone, or one answers (again). Any thread.
-    static void sunucuGittiDe();
-    static void sunucuGeldiDe();
 
 private:
     static void baglamDurumu(pa_context* c, void* kendi);

@@ -3,15 +3,17 @@
 #include "eklentiler.hpp"
 #include "gstisinma.hpp"
 #include "gstoynatici.hpp"
+#include "hatasahibi.hpp"
 #include "oncozucu.hpp"
 #include "pcmoynatici.hpp"
-#include "pulsecikisi.hpp"
 #include "sessunucusu.hpp"
 #include "seviyeegrisi.hpp"
 
 #include <QAudio>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -21,12 +23,14 @@ namespace dorvale {
 
 namespace {
 
-// A media player's failure while it plays waits this long for the bells' stream to tell whether
-// the sound server went away.
+// A media player's failure while it plays waits this long for the server's watch to tell
+// whether the sound server went away.
 constexpr int kSunucuBakmaMs = 500;
 // A sound with a picture prepared in the media player and not played within this long is let
 // go (its bell passed silently), so an idle pipeline does not stay open all day.
 constexpr int kOnOynaticiSuresiMs = 60000;
+// How long a sound whose length is not known waits for a sound server that went away.
+constexpr qint64 kBilinmeyenSureMs = 10000;
 
 QString tamYol(const QString& path)
 {
@@ -58,22 +62,19 @@ void QtMediaPlayer::cikisDegisti()
 
 bool QtMediaPlayer::cikisBekleniyor() const
 {
-    return state_ == Playing && pcm_ && pcm_->cikisBekleniyor();
+    return state_ == Playing && (bekleyis_.gecen.isValid() || (pcm_ && pcm_->cikisBekleniyor()));
 }
 
-void QtMediaPlayer::sunucuyuIzle(SesSunucusu& sunucu)
+void QtMediaPlayer::yenilemeIste()
 {
-    auto bekliyor = std::make_shared<bool>(false);
-    const auto yenile = [&sunucu, bekliyor] {
-        if (std::exchange(*bekliyor, true))
-            return;
-        QTimer::singleShot(0, &sunucu, [bekliyor] {
-            *bekliyor = false;
-            cikisDegisti();
-        });
-    };
-    connect(&sunucu, &SesSunucusu::sunucuGeldi, &sunucu, yenile);
-    connect(&sunucu, &SesSunucusu::varsayilanCikisDegisti, &sunucu, yenile);
+    // The two signals of one restart (and the players that heard them) rebuild once.
+    static bool bekliyor = false;
+    if (std::exchange(bekliyor, true))
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        bekliyor = false;
+        cikisDegisti();
+    });
 }
 
 void QtMediaPlayer::eskiCikisiBirak()
@@ -82,6 +83,12 @@ void QtMediaPlayer::eskiCikisiBirak()
     // as any other source does.
     onOynaticiBirak();
     yenidenDurum_ = Undefined;
+    if (bekleyis_.gecen.isValid() && state_ == Playing) {
+        // It waited for this: it goes on where it has reached.
+        yenidenDurum_ = Playing;
+        yenidenKonum_ = bekleyisKonumu();
+        bekleyisiBirak();
+    }
     if (!oynatici_)
         return;
     if (motor_ == Motor::Oynatici && (state_ == Playing || state_ == Paused)) {
@@ -103,21 +110,23 @@ void QtMediaPlayer::yeniCikistaKur()
     // pipeline loaded and paused long before its play loses its first second).
     const PlayState d = std::exchange(yenidenDurum_, Undefined);
     if (d == Playing) {
-        oynaticiHazirla();
-        if (yenidenKonum_ > 0)
-            oynatici_->setPosition(yenidenKonum_);
-        oynaticiyiBaslat();
+        oynaticidaBaslat(yenidenKonum_, true);
     } else if (d == Paused) {
         bekleyenKonum_ = yenidenKonum_;
     }
 }
 
-QtMediaPlayer::QtMediaPlayer(QObject* parent)
+QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
     : MediaPlayer(parent)
+    , sunucu_(sunucu)
     , pcm_(new PcmOynatici(this))
     , onCozucu_(new OnCozucu(this))
 {
     oynaticilar().append(this);
+    if (sunucu) {
+        connect(sunucu, &SesSunucusu::sunucuGeldi, this, &QtMediaPlayer::yenilemeIste);
+        connect(sunucu, &SesSunucusu::varsayilanCikisDegisti, this, &QtMediaPlayer::yenilemeIste);
+    }
     cevapBekci_.setSingleShot(true);
     connect(&cevapBekci_, &QTimer::timeout, this, [this] {
         // The media thread is held (a stalled sound server): the sound was not heard.
@@ -150,6 +159,15 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     });
     onSure_.setSingleShot(true);
     connect(&onSure_, &QTimer::timeout, this, &QtMediaPlayer::onOynaticiBirak);
+    bekleyis_.sure.setSingleShot(true);
+    connect(&bekleyis_.sure, &QTimer::timeout, this, [this] {
+        // The server did not come back within the sound's length: it is the output's failure.
+        bekleyisiBirak();
+        if (state_ != Playing)
+            return;
+        cikisSorunlu_ = true;
+        hata(u"Ses çıkışı açılamadı: "_s + url_);
+    });
     connect(onCozucu_, &OnCozucu::hazirlandi, this, &QtMediaPlayer::hazirlandi);
 }
 
@@ -211,11 +229,7 @@ void QtMediaPlayer::play()
             pcm_->devamEt();
         } else if (!oynatici_ && motor_ == Motor::Oynatici && !oynatBekliyor_) {
             // Its pipeline went with an output that changed: a new one goes on from there.
-            oynaticiHazirla();
-            if (bekleyenKonum_ > 0)
-                oynatici_->setPosition(bekleyenKonum_);
-            bekleyenKonum_ = 0;
-            oynaticiyiBaslat();
+            oynaticidaBaslat(std::exchange(bekleyenKonum_, 0), true);
         } else if (oynatici_) {
             oynaticiyiBaslat();
         }
@@ -252,10 +266,11 @@ void QtMediaPlayer::play()
     // A sound held only in part continues from its file; the output stream held open for
     // prepared sounds is opened again for the next one.
     if (h && h->tamam
-        && pcm_->baslat(h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString())) {
+        && pcm_->baslat(
+            h->pcm, h->format, bekleyenKonum_, dogrusalSes(), loop_, h->kesik ? h->yol : QString(), h->sure)) {
         motor_ = Motor::Pcm;
     } else if (const Hazirlik* k = h || video_ ? nullptr : onCozucu_->kismen(url_);
-               k && pcm_->baslat(k->pcm, k->format, bekleyenKonum_, dogrusalSes(), loop_, k->yol)) {
+               k && pcm_->baslat(k->pcm, k->format, bekleyenKonum_, dogrusalSes(), loop_, k->yol, k->sure)) {
         // Its decode ahead has not finished (a busy PC): what is decoded starts it at once.
         motor_ = Motor::Pcm;
     } else {
@@ -269,10 +284,7 @@ void QtMediaPlayer::play()
             oynatBekliyor_ = true;
             oynatKonum_ = bekleyenKonum_;
         } else {
-            oynaticiHazirla();
-            if (bekleyenKonum_ > 0)
-                oynatici_->setPosition(bekleyenKonum_);
-            oynaticiyiBaslat();
+            oynaticidaBaslat(bekleyenKonum_, true);
             emit baslatildi(url_, onHazirdan_ > 0, onHazirdan_ > 1);
         }
     }
@@ -288,13 +300,7 @@ void QtMediaPlayer::oynaticiyaGec(double konum)
     // fail too, the fault is the output's, not the file's.
     cikisSorunlu_ = true;
     motor_ = Motor::Oynatici;
-    oynaticiHazirla();
-    if (konum > 0)
-        oynatici_->setPosition(konum);
-    if (state_ == Playing)
-        oynaticiyiBaslat();
-    else
-        oynatici_->pause();
+    oynaticidaBaslat(konum, state_ == Playing);
     emit baslatildi(url_, false, false);
 }
 
@@ -302,6 +308,10 @@ void QtMediaPlayer::pause()
 {
     if (state_ != Playing)
         return;
+    if (bekleyis_.gecen.isValid()) {
+        bekleyenKonum_ = bekleyisKonumu(); // its resume builds a pipeline from there
+        bekleyisiBirak();
+    }
     if (motor_ == Motor::Pcm)
         pcm_->duraklat();
     else if (oynatici_)
@@ -323,13 +333,7 @@ void QtMediaPlayer::gstHazirOldu()
         medyaOynaticidaHazirla(std::exchange(onBekleyen_, QString()));
     if (std::exchange(oynatBekliyor_, false) && motor_ == Motor::Oynatici && !oynatici_
         && (state_ == Playing || state_ == Paused)) {
-        oynaticiHazirla();
-        if (oynatKonum_ > 0)
-            oynatici_->setPosition(oynatKonum_);
-        if (state_ == Playing)
-            oynaticiyiBaslat();
-        else
-            oynatici_->pause();
+        oynaticidaBaslat(oynatKonum_, state_ == Playing);
         emit baslatildi(url_, false, false);
     }
 }
@@ -338,6 +342,7 @@ void QtMediaPlayer::stop()
 {
     bekleyenKonum_ = 0;
     oynatBekliyor_ = false;
+    bekleyisiBirak();
     if (state_ == Undefined || state_ == Stopped)
         return;
     pcm_->durdur();
@@ -370,6 +375,7 @@ void QtMediaPlayer::bitti()
 
 void QtMediaPlayer::hata(const QString& metin)
 {
+    bekleyisiBirak();
     pcm_->durdur();
     cevapBekci_.stop();
     // The failed source's player goes (on its own thread, after the running handler).
@@ -385,36 +391,72 @@ void QtMediaPlayer::hata(const QString& metin)
 
 void QtMediaPlayer::oynaticiHatasi()
 {
+    const bool caliyor = state_ == Playing || state_ == Paused;
+    if ((!caliyor && state_ != Ready) || sunucuBekleniyor_)
+        return; // not its source's any more, or the same failure told twice (its status and error)
     // A player built before the sound server went (or its output changed) fails as the
     // output's, whatever this player was doing meanwhile.
-    if (oynaticiKusagi_ != cikisKusagi || PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500))
-        cikisSorunlu_ = true;
-    if (state_ == Ready) {
-        hataBekliyor_ = true;
-        hataCikistan_ = cikisSorunlu_;
+    switch (hataninSahibi({ caliyor, oynaticiKusagi_ != cikisKusagi,
+        sunucu_ && sunucu_->yakindaGitti(kSunucuBakmaMs + 1500), cikisSorunlu_, sunucuBakildi_ })) {
+    case HataSahibi::CikisiBekle:
+        cikisiBekle();
         return;
-    }
-    if (state_ != Playing && state_ != Paused)
-        return;
-    if (sunucuBekleniyor_)
-        return; // the same failure told twice (its status and its error)
-    if (!cikisSorunlu_ && !sunucuBakildi_) {
-        // A sound that fails while it plays may have lost the sound server rather than met a
-        // broken file: the bells' own stream tells within a moment, and then the failure is
-        // the output's (the next sound tries it again) and no file is blamed.
+    case HataSahibi::Bak:
+        // The server's watch tells within a moment whether the server went away; until then
+        // no file is blamed.
         sunucuBakildi_ = true;
         sunucuBekleniyor_ = true;
         QTimer::singleShot(kSunucuBakmaMs, this, [this, p = QPointer<GstOynatici>(oynatici_)] {
             if (!p || p != oynatici_)
                 return;
             sunucuBekleniyor_ = false;
-            if (PulseCikisi::sunucuKoptu(kSunucuBakmaMs + 1500))
-                cikisSorunlu_ = true;
             oynaticiHatasi();
         });
         return;
+    case HataSahibi::Cikis:
+        cikisSorunlu_ = true;
+        break;
+    case HataSahibi::Dosya:
+        break;
+    }
+    if (state_ == Ready) {
+        // Loaded, not played yet: play() reports it.
+        hataBekliyor_ = true;
+        hataCikistan_ = cikisSorunlu_;
+        return;
     }
     hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
+}
+
+void QtMediaPlayer::cikisiBekle()
+{
+    // Its pipeline went with the sound server. The sound waits for the server's return
+    // (cikisDegisti) for as long as it would still play, and then goes on from where it has
+    // reached by then; a paused one goes on from where it was at its resume.
+    const double konum = oynatici_ ? oynatici_->konum() : position();
+    const double sure = oynatici_ ? oynatici_->sure() : 0;
+    cevapBekci_.stop();
+    if (oynatici_)
+        oynaticiyiBirak(std::exchange(oynatici_, nullptr));
+    if (state_ == Paused) {
+        bekleyenKonum_ = konum;
+        return;
+    }
+    bekleyis_.konum = konum;
+    bekleyis_.gecen.start();
+    const qint64 kalanMs = !loop_ && sure > konum ? static_cast<qint64>((sure - konum) * 1000) : kBilinmeyenSureMs;
+    bekleyis_.sure.start(static_cast<int>(std::min<qint64>(kalanMs, INT_MAX)));
+}
+
+double QtMediaPlayer::bekleyisKonumu() const
+{
+    return bekleyis_.konum + static_cast<double>(bekleyis_.gecen.elapsed()) / 1000.0;
+}
+
+void QtMediaPlayer::bekleyisiBirak()
+{
+    bekleyis_.sure.stop();
+    bekleyis_.gecen.invalidate();
 }
 
 void QtMediaPlayer::oynaticiHazirla()
@@ -427,7 +469,8 @@ void QtMediaPlayer::oynaticiHazirla()
 
 GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
 {
-    auto* const p = new GstOynatici(yol, video_.data(), dogrusalSeviye(), mute_, this);
+    auto* const p = new GstOynatici(
+        yol, video_.data(), dogrusalSeviye(), mute_, sunucu_ ? sunucu_->varsayilanCikis() : QString(), this);
     // Every event is checked against the player it came from: a replaced player is mute, and
     // one prepared ahead only notes that its source failed. Each comes from the event loop,
     // never inside the player's own call.
@@ -446,6 +489,17 @@ GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
             cevapBekci_.stop();
     });
     return p;
+}
+
+void QtMediaPlayer::oynaticidaBaslat(double konum, bool calsin)
+{
+    oynaticiHazirla();
+    if (konum > 0)
+        oynatici_->setPosition(konum);
+    if (calsin)
+        oynaticiyiBaslat();
+    else
+        oynatici_->pause();
 }
 
 void QtMediaPlayer::oynaticiyiBaslat()
@@ -504,6 +558,7 @@ void QtMediaPlayer::oynaticiyiBirak(GstOynatici* p)
 
 void QtMediaPlayer::motoruKapat()
 {
+    bekleyisiBirak();
     pcm_->durdur();
     cevapBekci_.stop();
     oynatBekliyor_ = false;
@@ -549,6 +604,8 @@ void QtMediaPlayer::setLoop(bool on)
 
 double QtMediaPlayer::position() const
 {
+    if (state_ == Playing && bekleyis_.gecen.isValid())
+        return bekleyisKonumu();
     if (state_ == Playing || state_ == Paused) {
         if (motor_ == Motor::Pcm)
             return pcm_->konum();

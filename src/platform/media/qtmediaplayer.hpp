@@ -2,6 +2,7 @@
 
 #include "mediaplayer.hpp"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -47,7 +48,11 @@ class PcmOynatici;
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
-    explicit QtMediaPlayer(QObject* parent = nullptr);
+    // `sunucu`: the program's one connection to the sound server, whose news this player
+    // follows (a server back after a restart, a new default output: cikisDegisti()) and asks
+    // (whether a failure came with the server's going, which output is the default now).
+    // Without it the player knows nothing of the server.
+    explicit QtMediaPlayer(SesSunucusu* sunucu = nullptr, QObject* parent = nullptr);
     ~QtMediaPlayer() override;
 
     void setUrl(const QString& path) override;
@@ -79,19 +84,15 @@ public:
     bool hazir(const QString& path) const;
 
     // The sound server came back after it died or restarted, or its default output changed
-    // (called on the window thread, by whoever follows the server). Every media player of the
-    // process lets go of its pipelines at once (they hold the old server or the old output),
-    // then builds them on the server and the default output there now: a sound playing
-    // through one plays on from where it was at once, a paused one from where it was at its
-    // resume, a loaded one at its play; a sound with a picture prepared ahead is prepared again
-    // by the next prepare() or starts as any source. A failure of a pipeline built before this
-    // call is the output's (sesCikisiHatasi()), never the file's. Nothing here waits for the
-    // server.
+    // (called on the window thread; players given the server call it on its news). Every media
+    // player of the process lets go of its pipelines at once (they hold the old server or the
+    // old output), then builds them on the server and the default output there now: a sound
+    // playing through one plays on from where it was at once, a paused one from where it was
+    // at its resume, a loaded one at its play, one that waited for the server from where it
+    // has reached; a sound with a picture prepared ahead is prepared again by the next
+    // prepare() or starts as any source. A failure of a pipeline built before this call is the
+    // output's (sesCikisiHatasi()), never the file's. Nothing here waits for the server.
     static void cikisDegisti();
-    // Calls cikisDegisti() whenever `sunucu` tells of a server that answers again or of a new
-    // default output; the two signals of one restart rebuild the pipelines once. For the life
-    // of `sunucu`.
-    static void sunucuyuIzle(SesSunucusu& sunucu);
 
 signals:
     // prepare(path) has finished decoding `path`.
@@ -106,16 +107,25 @@ signals:
 private:
     enum class Motor { Yok, Oynatici, Pcm };
 
+    // cikisDegisti() once the server's news of this moment has been heard.
+    static void yenilemeIste();
     void durum(PlayState s);
     void hata(const QString& metin);
     void bitti();
     void oynaticiHazirla();
     GstOynatici* oynaticiYap(const QString& yol);
     void oynaticiyiBaslat();
+    // The one way a source's sound starts in its media player: the pipeline (made where there
+    // is none) at `konum` seconds, playing (`calsin`) or paused.
+    void oynaticidaBaslat(double konum, bool calsin);
     void medyaOynaticidaHazirla(const QString& path);
     void onOynaticiBirak();
     void oynaticiyiBirak(GstOynatici* p);
     void oynaticiHatasi();
+    // The pipeline went with the sound server under a sound: it waits for the server's return.
+    void cikisiBekle();
+    double bekleyisKonumu() const; // where that sound has reached by now
+    void bekleyisiBirak();
     void motoruKapat();
     void sesiUygula();
     float dogrusalSes() const; // 0 when muted
@@ -149,6 +159,7 @@ private:
     double oynatKonum_ = 0; // where that start begins
     QString onBekleyen_; // a sound with a picture to prepare once GStreamer is up
 
+    QPointer<SesSunucusu> sunucu_;
     Motor motor_ = Motor::Yok;
     GstOynatici* oynatici_ = nullptr;
     PcmOynatici* pcm_ = nullptr;
@@ -171,6 +182,12 @@ private:
     // until its first play.
     int onHazirdan_ = 0;
     QTimer onSure_;
+    // A sound waiting for the sound server's return (see cikisiBekle).
+    struct {
+        double konum = 0; // where it was when its pipeline failed
+        QElapsedTimer gecen; // since then (invalid: not waiting)
+        QTimer sure; // its length left: then it fails as the output's
+    } bekleyis_;
 };
 
 } // namespace dorvale

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dorvale {
 
@@ -134,7 +135,9 @@ void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, quin
     }
     etkinlik_.start();
     const bool tutulan = cikis_.acik() && cikis_.format() == k.format && !cikis_.koptu();
-    // A stalled sound server holds this thread here, never the window's.
+    // A stalled sound server holds this thread here, never the window's; meanwhile the sound
+    // is known not to be heard.
+    cikisBekleniyor = !tutulan;
     if (!cikisHazir(k.format)) {
         if (sunucuVardi_) {
             // The server went away just now (a restart): the sound is tried again while it
@@ -142,29 +145,31 @@ void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, quin
             bekleyenBaslat(k, konum, ses, dongu, oturum);
             return;
         }
+        cikisBekleniyor = false;
         emit basarisiz(oturum, konum, sunucuVardi_);
         return;
     }
-    if (!istenen(oturum))
+    if (!istenen(oturum)) {
+        cikisBekleniyor = false;
         return; // stopped while the server held the stream back: nothing of it is heard late
+    }
     if (!cikis_.yanitliyor(kYanitSuresiMs)) {
-        // The server stopped: the sound waits here until it answers, or until it is no longer
-        // the one wished (then none of it is heard late).
-        QTimer::singleShot(10, this, [this, k, konum, ses, dongu, oturum] {
-            if (istenen(oturum))
-                baslat(k, konum, ses, dongu, oturum);
-        });
+        // The server stopped: the sound waits until it answers, and starts where it has
+        // reached by then; none of it is heard late.
+        bekleyenBaslat(k, konum, ses, dongu, oturum);
         return;
     }
+    cikisBekleniyor = false;
     bas_ = k.bas;
     format_ = k.format;
     devamDosyasi_ = k.devamDosyasi;
+    sure_ = k.sure;
     devamBasi_ = bas_.size();
     dongu_ = dongu;
     oturum_ = oturum;
     ses_ = ses;
     caliyor_ = true;
-    setKonum(konum);
+    konumdanSurdur(konum);
     besle(); // the first samples go out inside this call
     if (!caliyor_)
         return; // the stream broke at once: told already
@@ -201,6 +206,7 @@ void SesAkisi::durdur()
     besleme_.stop();
     kesinti_.var = false;
     bekleyen_.reset();
+    durgun_.invalidate();
     cikisBekleniyor = false;
     if (caliyor_)
         etkinlik_.start();
@@ -219,12 +225,21 @@ void SesAkisi::durdur()
     duyulanUs = 0;
 }
 
+qint64 SesAkisi::kalanMs(const Kaynak& k, double konum, bool dongu)
+{
+    if (dongu)
+        return std::numeric_limits<qint64>::max(); // for as long as its player wants it (a bell's play length)
+    if (k.format.bytesPerFrame() <= 0)
+        return kBilinmeyenSureMs;
+    if (!k.devamDosyasi.isEmpty())
+        return k.sure > konum ? static_cast<qint64>((k.sure - konum) * 1000) : kBilinmeyenSureMs;
+    const qint64 kalan = k.bas.size() - baytlar(k.format, konum);
+    return std::max<qint64>(0, mikrosaniye(k.format, kalan) / 1000);
+}
+
 qint64 SesAkisi::kalanMs(double konum) const
 {
-    if (dongu_ || !devamDosyasi_.isEmpty() || format_.bytesPerFrame() <= 0)
-        return kBilinmeyenSureMs;
-    const qint64 kalan = bas_.size() - baytlar(format_, konum);
-    return std::max<qint64>(0, mikrosaniye(format_, kalan) / 1000);
+    return kalanMs(Kaynak { bas_, format_, devamDosyasi_, sure_ }, konum, dongu_);
 }
 
 void SesAkisi::kesintiyeGir(double konum)
@@ -255,20 +270,23 @@ void SesAkisi::kesintidenDon(quint64 oturum)
         return;
     }
     kesinti_.var = false;
-    cikisBekleniyor = false;
-    setKonum(dongu_ && devamDosyasi_.isEmpty() && !bas_.isEmpty()
-            ? std::fmod(konum, static_cast<double>(mikrosaniye(format_, bas_.size())) / 1e6)
-            : konum);
+    konumdanSurdur(konum);
     besle();
     if (caliyor_)
         besleme_.start();
 }
 
+void SesAkisi::konumdanSurdur(double konum)
+{
+    cikisBekleniyor = false;
+    setKonum(dongu_ && devamDosyasi_.isEmpty() && !bas_.isEmpty()
+            ? std::fmod(konum, static_cast<double>(mikrosaniye(format_, bas_.size())) / 1e6)
+            : konum);
+}
+
 void SesAkisi::bekleyenBaslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum)
 {
-    Bekleyen b { k, konum, ses, dongu, oturum, kBilinmeyenSureMs, {} };
-    if (!dongu && k.devamDosyasi.isEmpty() && k.format.bytesPerFrame() > 0)
-        b.sureMs = std::max<qint64>(0, mikrosaniye(k.format, k.bas.size() - baytlar(k.format, konum)) / 1000);
+    Bekleyen b { k, konum, ses, dongu, oturum, kalanMs(k, konum, dongu), {} };
     b.gecen.start();
     bekleyen_ = std::move(b);
     cikisBekleniyor = true;
@@ -293,14 +311,18 @@ void SesAkisi::bekleyeniDene(quint64 oturum)
         emit basarisiz(oturum, simdi, true);
         return;
     }
-    if (!cikisHazir(bekleyen_->k.format)) {
+    const bool acik = cikisHazir(bekleyen_->k.format);
+    if (acik)
+        cikis_.yokla(); // a stalled server is waited for until it answers
+    if (!acik || !cikis_.yanitliyor(kYanitSuresiMs)) {
         QTimer::singleShot(kYenidenDenemeMs, this, [this, oturum] { bekleyeniDene(oturum); });
         return;
     }
+    // Where it has reached now: opening the output may itself have waited (a server that
+    // is still starting).
     const Bekleyen b = std::move(*bekleyen_);
     bekleyen_.reset();
-    cikisBekleniyor = false;
-    baslat(b.k, simdi, b.ses, b.dongu, b.oturum);
+    baslat(b.k, b.konum + static_cast<double>(b.gecen.elapsed()) / 1000.0, b.ses, b.dongu, b.oturum);
 }
 
 void SesAkisi::setSes(float dogrusal)
@@ -460,8 +482,23 @@ void SesAkisi::besle()
     if (!caliyor_ || duraklatildi_)
         return;
     cikis_.yokla();
-    if (!cikis_.yanitliyor(kYanitSuresiMs))
-        return; // a stopped server gets no more than it has: it is not heard late
+    if (!cikis_.yanitliyor(kYanitSuresiMs)) {
+        // A stopped server gets no more than it has: nothing is heard late. Once it answers
+        // again, the sound goes on where it has reached by then.
+        if (!durgun_.isValid()) {
+            konumuYayinla();
+            durgunKonum_ = static_cast<double>(duyulanUs.load()) / 1e6;
+            durgun_.start();
+            cikisBekleniyor = true;
+        }
+        return;
+    }
+    if (durgun_.isValid()) {
+        const double konum = durgunKonum_ + static_cast<double>(durgun_.elapsed()) / 1000.0;
+        durgun_.invalidate();
+        cikis_.bosalt(); // what it held from before is late now
+        konumdanSurdur(konum);
+    }
     qint64 bos = cikis_.bos();
     if (bos < 0 || koptu()) {
         // The sound server went away under the stream. A server that is back at once (a

@@ -39,6 +39,7 @@ public:
         QByteArray bas; // decoded samples from the file's start
         QAudioFormat format;
         QString devamDosyasi; // the file whose rest follows `bas`; empty when `bas` is all of it
+        double sure = 0; // the whole sound's length in seconds where `bas` is its head (0 unknown)
     };
 
     // Starts `k` at `konum` seconds: the first samples are written before it returns, and
@@ -65,8 +66,9 @@ public:
     // Written by the window thread: the start it wishes to hear now (0 none). Starts queued
     // behind a stalled sound server are dropped when they are no longer this one.
     std::atomic<quint64> istenenOturum { 0 };
-    // The sound that plays lost its output and waits for it to come back: what was heard of
-    // it broke off. Read on the window thread.
+    // The wished sound is not heard because its output is not there: the sound server went
+    // away or does not answer (a stall), and the output is tried again while the sound lasts.
+    // Read on the window thread.
     std::atomic<bool> cikisBekleniyor { false };
 
 signals:
@@ -92,11 +94,16 @@ private:
     // The output went away under the playing sound: it is tried again while the sound lasts.
     void kesintiyeGir(double konum);
     void kesintidenDon(quint64 oturum);
-    // A start that found no output on a server that answered before: tried again likewise.
+    // A start that found no output on a server that answered before, or a server that does
+    // not answer: tried again likewise, and started where it has reached by then.
     void bekleyenBaslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum);
     void bekleyeniDene(quint64 oturum);
+    // The output answers again: the sound goes on at `konum` seconds (where it has reached by
+    // now), wrapped into a looped sound.
+    void konumdanSurdur(double konum);
     // Milliseconds of the sound left from `konum` (a bound where its length is not known).
     qint64 kalanMs(double konum) const;
+    static qint64 kalanMs(const Kaynak& k, double konum, bool dongu);
     void basarisizOl(quint64 oturum, double konum);
     // The samples of one write at the sound's volume.
     const char* olcekle(const char* veri, qint64 n);
@@ -147,6 +154,11 @@ private:
         QElapsedTimer gecen;
     };
     std::optional<Bekleyen> bekleyen_; // a start waiting for its output to come back
+    double sure_ = 0; // Kaynak::sure of the sound that plays
+    // The server stopped answering under the playing sound: where it was heard to then, and
+    // since when (invalid: it answers).
+    double durgunKonum_ = 0;
+    QElapsedTimer durgun_;
     qint64 yazilan_ = 0; // byte offset of the next sample to write
     bool hepsiYazildi_ = false;
     bool dongu_ = false;

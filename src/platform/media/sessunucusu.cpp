@@ -1,7 +1,5 @@
 #include "sessunucusu.hpp"
 
-#include "pulsecikisi.hpp"
-
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
@@ -178,7 +176,7 @@ void SesSunucusu::baglamDurumu(pa_context* c, void* kendi)
         return;
     switch (pa_context_get_state(c)) {
     case PA_CONTEXT_READY:
-        PulseCikisi::sunucuGeldiDe();
+        s->geldiMs_ = QDeadlineTimer::current().deadline();
         if (pa_operation* o = pa_context_subscribe(c,
                 static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK), nullptr,
                 nullptr))
@@ -196,7 +194,7 @@ void SesSunucusu::baglamDurumu(pa_context* c, void* kendi)
         }
         s->d_->ilkYanit = true;
         if (vardi) {
-            PulseCikisi::sunucuGittiDe(); // a media player's failure now is the output's
+            s->gittiMs_ = QDeadlineTimer::current().deadline(); // a failure now is the output's
             QMetaObject::invokeMethod(
                 s, [s] { emit s->sunucuGitti(); }, Qt::QueuedConnection);
         }
@@ -300,6 +298,17 @@ void SesSunucusu::cikisBilgisiIste(const QString& ad)
         this);
     if (o)
         pa_operation_unref(o);
+}
+
+bool SesSunucusu::yanitBekleniyor() const
+{
+    return dongu_ && !d_->ilkYanit.load();
+}
+
+bool SesSunucusu::yakindaGitti(qint64 ms) const
+{
+    const qint64 gitti = gittiMs_.load();
+    return gitti > 0 && (gitti > geldiMs_.load() || QDeadlineTimer::current().deadline() - gitti < ms);
 }
 
 bool SesSunucusu::hazir() const

@@ -52,11 +52,17 @@ public:
 
     // A server answers and its default output is known.
     bool hazir() const;
+    // A server took the connection and has not answered yet (it stalls): there is a server,
+    // only not now.
+    bool yanitBekleniyor() const;
     // The name of the default output as the server last told it (empty: none known).
     QString varsayilanCikis() const;
     // Times the server came (again) or the default output changed: whoever set a level on the
     // output sets it again.
     quint64 degisimNo() const { return degisim_.load(); }
+    // The server that answered went away within the last `ms`, or went away and has not
+    // answered since (a sound that failed then lost its server, not its file). Any thread.
+    bool yakindaGitti(qint64 ms) const;
 
     // The default output's level: left in the low word, right in the high, 0..65535 each
     // (65535 is the output's 100 %). 0 while none is known.
@@ -91,6 +97,9 @@ private:
     pa_context* baglam_ = nullptr;
     std::unique_ptr<Durum> d_;
     std::atomic<quint64> degisim_ { 0 };
+    // When the server last went away and last answered (monotonic ms; 0 never).
+    std::atomic<qint64> gittiMs_ { 0 };
+    std::atomic<qint64> geldiMs_ { 0 };
     std::atomic<bool> bitiyor_ { false };
 };
 
