@@ -2,10 +2,10 @@
 
 #include "eklentiler.hpp"
 #include "gstisinma.hpp"
+#include "surecipligi.hpp"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -36,17 +36,7 @@ constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
 // The decoded samples go to the window thread in pieces of this many microseconds.
 constexpr qint64 kParcaUs = 250000;
 
-QThread* cozumIpligi = nullptr;
 quint64 sonCozumNo = 0;
-
-// At the program's end the thread is asked to go and given a moment.
-void ipligiKapat()
-{
-    if (!cozumIpligi)
-        return;
-    cozumIpligi->quit();
-    cozumIpligi->wait(2000);
-}
 
 // How much of a file is decoded ahead when `saniye` of it will be heard (0: all of it).
 double basSaniyesi(double saniye)
@@ -170,13 +160,7 @@ QAudioFormat OnCozucu::format()
 
 QThread* OnCozucu::iplik()
 {
-    if (!cozumIpligi) {
-        cozumIpligi = new QThread;
-        cozumIpligi->setObjectName(QStringLiteral("cozum"));
-        cozumIpligi->start();
-        qAddPostRoutine(ipligiKapat);
-    }
-    return cozumIpligi;
+    return surecIpligi("cozum");
 }
 
 OnCozucu::OnCozucu(QObject* parent)

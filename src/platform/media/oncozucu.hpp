@@ -71,13 +71,14 @@ struct Hazirlik {
 };
 
 // Sounds decoded to PCM ahead of their play (a bell a few seconds before its second), one file
-// at a time in the order asked, on a thread of their own (the decoder's samples are read and
-// copied there, never on the window thread; decoding waits for no sound server). What will be heard of a file is held
-// (its first `saniye`, or its first 20 seconds when all of it will be heard, at most 4 minutes); several sounds are
-// held at once, the least recently used going first. A file whose kind needs a GStreamer plugin this PC lacks, and a
-// file that cannot be decoded, are held as faulty; a file with a picture is not decoded (Qt's decoder may crash on it)
-// and a decode that stops giving samples is given up: both play through the media player. Decoding waits for
-// GStreamer's start (GstIsinma).
+// at a time in the order asked, on a thread of their own: the decoder's samples are read and
+// copied there, never on the window thread, and decoding waits for no sound server. What will
+// be heard of a file is held (its first `saniye`, or its first 20 seconds when all of it will
+// be heard, at most 4 minutes); several sounds are held at once, the least recently used going
+// first. A file whose kind needs a GStreamer plugin this PC lacks, and a file that cannot be
+// decoded, are held as faulty; a file with a picture is not decoded (Qt's decoder may crash on
+// it) and a decode that stops giving samples is given up: both play through the media player.
+// Decoding waits for GStreamer's start (GstIsinma).
 class OnCozucu final : public QObject {
     Q_OBJECT
 public:
