@@ -270,10 +270,10 @@ TEST(GercekOynatici, UzunKesintidekiZilCalmaSuresinceDenenir)
         const QDateTime zil = g.an(11, dakika, 0);
         ++dakika;
         g.clock.kur(zil.addMSecs(-6000)); // prepared ahead, as every day
+        // The window's pulse from the bell's preparing on, through the server's going.
+        Nabiz nabiz;
         g.motor->uyari();
         ASSERT_TRUE(bekle([&] { return g.clock.now() >= zil.addMSecs(d.gidisMs); }, 10000));
-        // The window's pulse from the moment the server goes (the bell was prepared before).
-        Nabiz nabiz;
         const auto pid = static_cast<pid_t>(g.pa.pid());
         if (d.durur)
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);

@@ -409,6 +409,23 @@ TEST_F(GercekOynaticiTest, LongSongIsPreparedForWhatWillBeHeard)
     EXPECT_TRUE(kayit.ozet().duyuldu);
 }
 
+// Decoding a long bell ahead (20 s of it, played in full or to its play length) leaves the
+// window thread free: its timers run all along, as they must when a bell is due meanwhile.
+TEST_F(GercekOynaticiTest, PreparingALongBellLeavesTheWindowThreadFree)
+{
+    for (const double saniye : { 0.0, 20.0 }) {
+        SCOPED_TRACE(saniye);
+        QtMediaPlayer p;
+        dorvale::test::Nabiz nabiz(10);
+        p.prepare(uzun, saniye);
+        ASSERT_TRUE(bekle([&] { return p.hazir(uzun); }, 30000)) << "decoding did not finish";
+        EXPECT_LT(nabiz.enUzunAra(), 100) << "the window thread was held while the bell was decoded";
+        p.setAutoStart(false);
+        p.setUrl(uzun);
+        EXPECT_NEAR(p.duration(), 20, 0.1);
+    }
+}
+
 // A sound that plays on past what was prepared of it goes on from its file without a gap,
 // and ends at the file's end.
 TEST_F(GercekOynaticiTest, SoundGoesOnPastItsPreparedHeadWithoutAGap)

@@ -1,8 +1,9 @@
 #include "gstoynatici.hpp"
 
+#include "surecipligi.hpp"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QThread>
@@ -11,31 +12,9 @@
 
 namespace dorvale {
 
-namespace {
-
-QThread* medyaIpligi = nullptr;
-
-// At the program's end the thread is asked to go and given a moment; a thread held by a
-// stalled sound server is left to the process's end.
-void ipligiKapat()
-{
-    if (!medyaIpligi)
-        return;
-    medyaIpligi->quit();
-    medyaIpligi->wait(2000);
-}
-
-} // namespace
-
 QThread* GstOynatici::iplik()
 {
-    if (!medyaIpligi) {
-        medyaIpligi = new QThread;
-        medyaIpligi->setObjectName(QStringLiteral("medya"));
-        medyaIpligi->start();
-        qAddPostRoutine(ipligiKapat);
-    }
-    return medyaIpligi;
+    return surecIpligi("medya");
 }
 
 namespace gstic {

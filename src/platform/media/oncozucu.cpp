@@ -2,14 +2,15 @@
 
 #include "eklentiler.hpp"
 #include "gstisinma.hpp"
+#include "surecipligi.hpp"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace dorvale {
@@ -32,6 +33,10 @@ constexpr int kSureBeklemeMs = 1000;
 // At most this many prepared sounds, and this many bytes of them, are held.
 constexpr int kEnCokHazirlik = 8;
 constexpr qint64 kEnCokHazirlikBayti = 160LL * 1024 * 1024;
+// The decoded samples go to the window thread in pieces of this many microseconds.
+constexpr qint64 kParcaUs = 250000;
+
+quint64 sonCozumNo = 0;
 
 // How much of a file is decoded ahead when `saniye` of it will be heard (0: all of it).
 double basSaniyesi(double saniye)
@@ -53,6 +58,97 @@ bool resimliOlabilir(const QString& path)
     return f.open(QIODevice::ReadOnly) && videoOlabilir(f.read(64 * 1024));
 }
 
+namespace oncozum {
+
+void Is::coz(quint64 no, const QString& yol, double basSaniye, const QAudioFormat& format)
+{
+    birak(no_);
+    no_ = no;
+    format_ = format;
+    sinir_ = format.bytesForDuration(static_cast<qint64>(basSaniye * 1e6));
+    sinir_ -= sinir_ % format.bytesPerFrame();
+    toplam_ = 0;
+    bekleyen_.clear();
+    kesik_ = false;
+    auto* c = new QAudioDecoder(this);
+    cozucu_ = c;
+    c->setAudioFormat(format);
+    // The head is done when its samples are in and the file's length is known: the decoder
+    // answers the length a little after its first samples (at most a second is waited).
+    connect(c, &QAudioDecoder::durationChanged, this, [this](qint64 ms) {
+        if (ms > 0 && kesik_)
+            bitir(Sonuc::Tamam);
+    });
+    connect(c, &QAudioDecoder::bufferReady, this, [this, c] {
+        if (c != cozucu_ || kesik_)
+            return; // a head waiting for its length reads no further
+        const QAudioBuffer b = c->read();
+        if (!b.isValid())
+            return;
+        if (b.format() != format_) {
+            bitir(Sonuc::Birakildi); // not as asked: it plays through the media player
+            return;
+        }
+        const qint64 n = std::min<qint64>(b.byteCount(), sinir_ - toplam_);
+        bekleyen_.append(b.constData<char>(), n);
+        toplam_ += n;
+        if (toplam_ >= sinir_) {
+            // What will be heard is held; the rest is decoded while it plays.
+            kesik_ = true;
+            gonder();
+            if (c->duration() > 0)
+                bitir(Sonuc::Tamam);
+            else
+                QTimer::singleShot(kSureBeklemeMs, c, [this, c] {
+                    if (c == cozucu_)
+                        bitir(Sonuc::Tamam);
+                });
+        } else if (bekleyen_.size() >= format_.bytesForDuration(kParcaUs)) {
+            gonder();
+        }
+    });
+    connect(c, &QAudioDecoder::finished, this, [this, c] {
+        if (c == cozucu_)
+            bitir(kesik_ || toplam_ > 0 ? Sonuc::Tamam : Sonuc::Bozuk); // no sound in it: a broken file
+    });
+    connect(c, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this, c](QAudioDecoder::Error) {
+        if (c == cozucu_)
+            bitir(Sonuc::Bozuk);
+    });
+    c->setSource(QUrl::fromLocalFile(yol));
+    c->start();
+}
+
+void Is::gonder()
+{
+    if (!bekleyen_.isEmpty())
+        emit parca(no_, std::exchange(bekleyen_, {}));
+}
+
+void Is::bitir(Sonuc sonuc)
+{
+    const quint64 no = no_;
+    const bool kesik = kesik_;
+    const double sure = kesik && cozucu_ && cozucu_->duration() > 0 ? cozucu_->duration() / 1000.0 : 0;
+    if (sonuc == Sonuc::Tamam)
+        gonder();
+    birak(no);
+    emit bitti(no, sonuc, kesik, sure);
+}
+
+void Is::birak(quint64 no)
+{
+    if (no != no_ || !cozucu_)
+        return;
+    QAudioDecoder* const c = std::exchange(cozucu_, nullptr);
+    disconnect(c, nullptr, this, nullptr);
+    c->stop();
+    c->deleteLater(); // never inside one of its own signals
+    bekleyen_.clear();
+}
+
+} // namespace oncozum
+
 QAudioFormat OnCozucu::format()
 {
     QAudioFormat f;
@@ -62,9 +158,19 @@ QAudioFormat OnCozucu::format()
     return f;
 }
 
+QThread* OnCozucu::iplik()
+{
+    return surecIpligi("cozum");
+}
+
 OnCozucu::OnCozucu(QObject* parent)
     : QObject(parent)
+    , is_(new oncozum::Is)
 {
+    is_->moveToThread(iplik());
+    // What the decoder sends comes over through the event loop, and is dropped with this.
+    connect(is_, &oncozum::Is::parca, this, &OnCozucu::parcaGeldi);
+    connect(is_, &oncozum::Is::bitti, this, &OnCozucu::cozumBitti);
     cozumZamani_.setSingleShot(true);
     connect(&cozumZamani_, &QTimer::timeout, this, [this] {
         // A decoder that stopped giving samples: the file is left to the media player.
@@ -79,6 +185,10 @@ OnCozucu::OnCozucu(QObject* parent)
 OnCozucu::~OnCozucu()
 {
     cozucuyuBirak();
+    disconnect(is_, nullptr, this, nullptr);
+    // Deleted on its own thread in its turn, its decoder with it.
+    QMetaObject::invokeMethod(
+        is_, [is = is_] { delete is; }, Qt::QueuedConnection);
 }
 
 const Hazirlik* OnCozucu::hazirlik(const QString& path) const
@@ -95,7 +205,7 @@ const Hazirlik* OnCozucu::hazirlik(const QString& path) const
 
 const Hazirlik* OnCozucu::kismen(const QString& path) const
 {
-    if (!cozucu_ || path.isEmpty())
+    if (!cozumNo_ || path.isEmpty())
         return nullptr;
     const QFileInfo fi(path);
     const bool yeter = cozulen_.yol == fi.absoluteFilePath() && cozulen_.boyut == fi.size()
@@ -107,13 +217,9 @@ const Hazirlik* OnCozucu::kismen(const QString& path) const
 void OnCozucu::cozucuyuBirak()
 {
     cozumZamani_.stop();
-    if (cozucu_) {
-        QAudioDecoder* const c = cozucu_;
-        cozucu_ = nullptr;
-        disconnect(c, nullptr, this, nullptr);
-        c->stop();
-        c->deleteLater();
-    }
+    if (const quint64 no = std::exchange(cozumNo_, 0))
+        QMetaObject::invokeMethod(
+            is_, [is = is_, no] { is->birak(no); }, Qt::QueuedConnection);
 }
 
 void OnCozucu::iste(const QString& path, double saniye)
@@ -129,13 +235,13 @@ void OnCozucu::iste(const QString& path, double saniye)
             return;
         }
     }
-    if (cozucu_ && cozulen_.yol == yol && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified()
+    if (cozumNo_ && cozulen_.yol == yol && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified()
         && cozulen_.basSaniye >= bas)
         return;
     istenenBas_[yol] = std::max(istenenBas_.value(yol), bas);
     if (!cozulecekler_.contains(yol))
         cozulecekler_ << yol;
-    if (!cozucu_)
+    if (!cozumNo_)
         siradakiniCoz();
 }
 
@@ -146,7 +252,7 @@ void OnCozucu::siradakiniCoz()
         connect(&GstIsinma::ornek(), &GstIsinma::hazirOldu, this, &OnCozucu::siradakiniCoz, Qt::UniqueConnection);
         return;
     }
-    while (!cozucu_ && !cozulecekler_.isEmpty()) {
+    while (!cozumNo_ && !cozulecekler_.isEmpty()) {
         const QString yol = cozulecekler_.takeFirst();
         const double bas = istenenBas_.take(yol);
         if (!dosyaOkunur(yol))
@@ -177,87 +283,46 @@ void OnCozucu::siradakiniCoz()
             continue;
         }
 
-        auto* c = new QAudioDecoder(this);
-        cozucu_ = c;
-        c->setAudioFormat(cozulen_.format);
-        qint64 sinir = cozulen_.format.bytesForDuration(static_cast<qint64>(cozulen_.basSaniye * 1e6));
-        sinir -= sinir % cozulen_.format.bytesPerFrame();
-        // Ends this decode: the result (if any) is kept, and the next file in line starts.
-        auto bitir = [this](std::optional<bool> bozuk) {
-            cozucuyuBirak();
-            Hazirlik h = std::move(cozulen_);
-            cozulen_ = {};
-            if (bozuk) {
-                h.tamam = !*bozuk;
-                h.bozuk = *bozuk;
-                if (h.bozuk)
-                    h.pcm.clear();
-                h.kullanim = ++kullanimSayaci_;
-                hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
-                const QString yol = h.yol;
-                const bool tamam = h.tamam;
-                hazirliklar_.append(std::move(h));
-                sigdir();
-                if (tamam)
-                    emit hazirlandi(yol);
-            } else {
-                hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
-            }
-            // Decoders are not started from inside one's own signal.
-            QMetaObject::invokeMethod(this, &OnCozucu::siradakiniCoz, Qt::QueuedConnection);
-        };
-        // The head is done when its samples are in and the file's length is known: the decoder
-        // answers the length a little after its first samples (at most a second is waited).
-        auto basBitti = [this, c, bitir] {
-            if (c != cozucu_)
-                return;
-            if (c->duration() > 0)
-                cozulen_.sure = c->duration() / 1000.0;
-            bitir(false);
-        };
-        connect(c, &QAudioDecoder::durationChanged, this, [this, basBitti](qint64 ms) {
-            if (ms > 0 && cozulen_.kesik)
-                basBitti();
-        });
-        connect(c, &QAudioDecoder::bufferReady, this, [this, c, sinir, bitir, basBitti] {
-            if (c != cozucu_ || cozulen_.kesik)
-                return; // a head waiting for its length reads no further
-            const QAudioBuffer b = c->read();
-            if (!b.isValid())
-                return;
-            cozumZamani_.start(kCozumSuresiMs);
-            if (b.format() != cozulen_.format) {
-                bitir(std::nullopt); // not as asked: it plays through the media player
-                return;
-            }
-            const qint64 n = std::min<qint64>(b.byteCount(), sinir - cozulen_.pcm.size());
-            cozulen_.pcm.append(b.constData<char>(), n);
-            if (cozulen_.pcm.size() >= sinir) {
-                // What will be heard is held; the rest is decoded while it plays.
-                cozulen_.kesik = true;
-                if (c->duration() > 0)
-                    basBitti();
-                else
-                    QTimer::singleShot(kSureBeklemeMs, c, basBitti);
-            }
-        });
-        connect(c, &QAudioDecoder::finished, this, [this, c, bitir, basBitti] {
-            if (c != cozucu_)
-                return;
-            if (cozulen_.kesik)
-                basBitti();
-            else
-                bitir(cozulen_.pcm.isEmpty()); // no sound in it: a broken file
-        });
-        connect(
-            c, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this, c, bitir](QAudioDecoder::Error) {
-                if (c == cozucu_)
-                    bitir(true);
-            });
-        c->setSource(QUrl::fromLocalFile(yol));
-        c->start();
+        cozumNo_ = ++sonCozumNo;
+        QMetaObject::invokeMethod(
+            is_, [is = is_, no = cozumNo_, yol, b = cozulen_.basSaniye] { is->coz(no, yol, b, format()); },
+            Qt::QueuedConnection);
         cozumZamani_.start(kCozumSuresiMs);
     }
+}
+
+void OnCozucu::parcaGeldi(quint64 no, const QByteArray& pcm)
+{
+    if (no != cozumNo_)
+        return;
+    cozulen_.pcm.append(pcm);
+    cozumZamani_.start(kCozumSuresiMs);
+}
+
+void OnCozucu::cozumBitti(quint64 no, oncozum::Sonuc sonuc, bool kesik, double sure)
+{
+    if (no != cozumNo_)
+        return;
+    cozumNo_ = 0;
+    cozumZamani_.stop();
+    Hazirlik h = std::move(cozulen_);
+    cozulen_ = {};
+    hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
+    if (sonuc != oncozum::Sonuc::Birakildi) {
+        h.tamam = sonuc == oncozum::Sonuc::Tamam;
+        h.bozuk = !h.tamam;
+        h.kesik = kesik;
+        h.sure = sure;
+        if (h.bozuk)
+            h.pcm.clear();
+        h.kullanim = ++kullanimSayaci_;
+        const QString yol = h.yol;
+        hazirliklar_.append(std::move(h));
+        sigdir();
+        if (sonuc == oncozum::Sonuc::Tamam)
+            emit hazirlandi(yol);
+    }
+    siradakiniCoz();
 }
 
 void OnCozucu::sigdir()

@@ -9,8 +9,50 @@
 #include <QTimer>
 
 class QAudioDecoder;
+class QThread;
 
 namespace dorvale {
+
+namespace oncozum {
+
+// How a decode ended.
+enum class Sonuc {
+    Tamam, // what was wished for is decoded (`kesik`: the file's head)
+    Bozuk, // the file could not be decoded
+    Birakildi, // the decoder gave samples of another kind: the media player plays the file
+};
+
+// The decoder's side on the decoding thread (see OnCozucu): one file at a time. Its samples
+// go to the window thread in pieces as they come, so that what is decoded so far can start a
+// sound; every decode has a number, and what it sends carries it.
+class Is final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Decodes `yol` to `format`, its first `basSaniye` at most.
+    void coz(quint64 no, const QString& yol, double basSaniye, const QAudioFormat& format);
+    // Gives the decode `no` up (nothing more of it is sent).
+    void birak(quint64 no);
+
+signals:
+    void parca(quint64 no, const QByteArray& pcm);
+    // `sure`: the file's whole length in seconds for a head (0 unknown).
+    void bitti(quint64 no, dorvale::oncozum::Sonuc sonuc, bool kesik, double sure);
+
+private:
+    void gonder();
+    void bitir(Sonuc sonuc);
+
+    QAudioDecoder* cozucu_ = nullptr;
+    quint64 no_ = 0;
+    QAudioFormat format_;
+    qint64 sinir_ = 0; // bytes wished for
+    qint64 toplam_ = 0; // bytes decoded
+    QByteArray bekleyen_; // decoded, not yet sent
+    bool kesik_ = false; // the head is in: only the file's length is awaited
+};
+
+} // namespace oncozum
 
 // What is held of a sound decoded ahead.
 struct Hazirlik {
@@ -29,13 +71,14 @@ struct Hazirlik {
 };
 
 // Sounds decoded to PCM ahead of their play (a bell a few seconds before its second), one file
-// at a time in the order asked, on the window thread's event loop (decoding waits for no
-// sound server). What will be heard of a file is held (its first `saniye`, or its first 20
-// seconds when all of it will be heard, at most 4 minutes); several sounds are held at once,
-// the least recently used going first. A file whose kind needs a GStreamer plugin this PC
-// lacks, and a file that cannot be decoded, are held as faulty; a file with a picture is not
-// decoded (Qt's decoder may crash on it) and a decode that stops giving samples is given up:
-// both play through the media player. Decoding waits for GStreamer's start (GstIsinma).
+// at a time in the order asked, on a thread of their own: the decoder's samples are read and
+// copied there, never on the window thread, and decoding waits for no sound server. What will
+// be heard of a file is held (its first `saniye`, or its first 20 seconds when all of it will
+// be heard, at most 4 minutes); several sounds are held at once, the least recently used going
+// first. A file whose kind needs a GStreamer plugin this PC lacks, and a file that cannot be
+// decoded, are held as faulty; a file with a picture is not decoded (Qt's decoder may crash on
+// it) and a decode that stops giving samples is given up: both play through the media player.
+// Decoding waits for GStreamer's start (GstIsinma).
 class OnCozucu final : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +94,8 @@ public:
 
     // The format sounds are decoded to (and the output stream held open for them).
     static QAudioFormat format();
+    // The thread every decoder lives on.
+    static QThread* iplik();
 
 signals:
     // `path` is decoded.
@@ -60,13 +105,16 @@ private:
     void siradakiniCoz();
     void sigdir();
     void cozucuyuBirak();
+    void parcaGeldi(quint64 no, const QByteArray& pcm);
+    void cozumBitti(quint64 no, oncozum::Sonuc sonuc, bool kesik, double sure);
 
     QList<Hazirlik> hazirliklar_;
     QStringList cozulecekler_; // waiting to be decoded, in order
     QHash<QString, double> istenenBas_; // how much of each waiting file to decode
     QTimer cozumZamani_; // gives up a decode that stopped giving samples
     Hazirlik cozulen_; // being decoded
-    QAudioDecoder* cozucu_ = nullptr;
+    oncozum::Is* is_ = nullptr; // lives on the decoding thread
+    quint64 cozumNo_ = 0; // the decode running (0: none)
     quint64 kullanimSayaci_ = 0;
 };
 
