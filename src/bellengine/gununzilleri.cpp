@@ -104,7 +104,7 @@ void ZilMotoru::uyari()
         // the day's last bell.
         zilOnAcik_ = false;
         onAcikGuncelle();
-        if (b_.tenefusYayini || yayinBekliyor_)
+        if (muzik_.tenefusYayini() || yayinBekliyor_)
             tenefusBitti();
         sesiBirak();
         kapiIstegi();
@@ -144,7 +144,7 @@ void ZilMotoru::uyari()
     // The rebuilt list finds a lesson under way (a changed timetable, a clock jump): the break
     // music ends whatever it is doing; music started by hand stops as before.
     if (ilk.ziltip == DersCikis) {
-        if (b_.tenefusYayini)
+        if (muzik_.tenefusYayini())
             tenefusBitti();
         else if (muzikCaliyor())
             muzik_.durdur();
@@ -444,7 +444,7 @@ void ZilMotoru::timerUyari_Timer()
     cikisYayini_ = calanTur_ == kr::CikisZili;
     anonsCaliyor_ = false;
 
-    b_.tenefusYayini = false;
+    muzik_.zilCaldi();
     b_.sesAcik = true;
     calmaBaslangic_ = simdi;
     normalZil_ = calanTur_ != kr::kMarsCalanTur;
@@ -486,7 +486,7 @@ void ZilMotoru::timerUyari_Timer()
 // reach the volume the music has.
 void ZilMotoru::fadeOutKur(const GunZili& z, const QDateTime& simdiSn)
 {
-    if (!ayar_.chkFadeOut || !ayar_.chkYayin || !b_.tenefusYayini || fadeZili_ == z.saat || !muzikCaliyor())
+    if (!ayar_.chkFadeOut || !ayar_.chkYayin || !muzik_.tenefusYayini() || fadeZili_ == z.saat || !muzikCaliyor())
         return;
     QDateTime son = z.saat;
     if (ayar_.chkDevamEt && ayar_.chkZil[2] && z.ziltip != SinavBaslangic) {
@@ -517,7 +517,7 @@ void ZilMotoru::girisSaniyesindeMuzik(const GunZili& z, bool dusuruldu)
         return; // a bell that would not have rung ends the break as a silent one does
     }
     // With the bell system off, only the break music the engine started is ended.
-    if (!b_.uyariAktif && !b_.tenefusYayini)
+    if (!b_.uyariAktif && !muzik_.tenefusYayini())
         return;
     // Music playing on to the teacher bell this entry bell armed ends there; a preview ends now.
     if (z.ziltip == DersGiris && ayar_.chkYayin && ayar_.chkDevamEt && ayar_.chkZil[2] && timerOgrt_.isActive()

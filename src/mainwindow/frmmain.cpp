@@ -650,11 +650,9 @@ void FrmMain::yuklemeDevam()
             const auto ertelemeBitti = qScopeGuard([this] { yukleme_->setNotErtele({}); });
             alanlar();
         }
-        s_.baglam.calmaListesiDegisti = false;
         s_.zil.uyari();
         s_.cizelge.baslangicTamamlandi();
-        s_.baglam.kullaniciDurdurdu = false;
-        s_.baglam.tiklamaAktif = true;
+        s_.muzik.baslangicBitti();
         if (MediaPlayer* muzik = s_.muzik.mediaPlayer())
             s_.muzik.sesBarAyarla(muzik->volume());
         if (MediaPlayer* zil = s_.zil.zilCalar())
@@ -928,7 +926,7 @@ void FrmMain::traydenAc()
 
 void FrmMain::gizle()
 {
-    if (s_.baglam.calmaListesiDegisti) {
+    if (s_.muzik.calmaListesiDegisti()) {
         const auto cevap = s_.prompts.message(u"Müzik Çalma Listesinde Değişiklikler Yaptınız"_s + satirSonu()
                 + u"Değişiklikleri Kaydetmek İstiyor musunuz?"_s,
             Prompts::Icon::Question, Prompts::Buttons::YesNo, u"Vantoro Dorvale"_s);
@@ -1203,11 +1201,11 @@ bool FrmMain::kaydedilmemisleriSor()
             return false;
         }
     }
-    if (s_.baglam.calmaListesiDegisti) {
+    if (s_.muzik.calmaListesiDegisti()) {
         const int cevap = sor(u"Müzik Çalma Listesinde Değişiklikler Yaptınız"_s);
         if (cevap == 8) {
             s_.muzik.cmdSave_Click(0);
-            if (s_.baglam.calmaListesiDegisti)
+            if (s_.muzik.calmaListesiDegisti())
                 return false;
         } else if (cevap != 4) {
             return false;

@@ -31,7 +31,7 @@ void MuzikCalar::yayiniBaslat(qint16 listeId)
 {
     muzikleriYukle(listeId);
     oynatici_.durdur();
-    b_.tenefusYayini = true;
+    oynatici_.yayinIsaretle();
     oynatici_.yurutDuraklat();
 }
 

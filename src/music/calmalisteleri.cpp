@@ -90,13 +90,13 @@ void MuzikCalar::yuklemeSecimi(int onceki)
 
 bool MuzikCalar::kuyrukDegisik() const
 {
-    return kuyrukDegisik_ && b_.calmaListesiDegisti;
+    return kuyrukDegisik_ && calmaListesiDegisti_;
 }
 
 void MuzikCalar::degisiklikIsaretle(bool kuyrukDegisik)
 {
     kuyrukDegisik_ = kuyrukDegisik;
-    b_.calmaListesiDegisti = kuyrukDegisik_ || !bekleyenler_.bos();
+    calmaListesiDegisti_ = kuyrukDegisik_ || !bekleyenler_.bos();
 }
 
 QStringList MuzikCalar::degisenListeler() const

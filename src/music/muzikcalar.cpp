@@ -173,6 +173,13 @@ void MuzikCalar::barPlay_ButtonDropDown(const QString& key)
         emit sesBarOdakIstendi();
 }
 
+void MuzikCalar::baslangicBitti()
+{
+    calmaListesiDegisti_ = false;
+    oynatici_.baslangicBitti();
+    tiklamaAktif_ = true;
+}
+
 void MuzikCalar::chksessiz_Click()
 {
     barPlay_ButtonClick(u"ses"_s);
@@ -182,12 +189,10 @@ void MuzikCalar::chkKarisik_Click(int deger)
 {
     chkKarisik_ = std::clamp(deger, 0, 2);
     b_.ayar.chkKarisik = chkKarisik_ != 0;
-    if (b_.tiklamaAktif) {
+    if (tiklamaAktif_) {
         ayarYaz(u"karma"_s, chkKarisik_ != 0);
         if (chkKarisik_ == 1 && chkSarki_ == 1) {
-            b_.tiklamaAktif = false;
             chkSarki_ = 2;
-            b_.tiklamaAktif = true;
         }
     }
     seceneklerDegisti();
@@ -197,12 +202,10 @@ void MuzikCalar::chkSarki_Click(int deger)
 {
     chkSarki_ = std::clamp(deger, 0, 2);
     b_.ayar.chkSarki = chkSarki_ != 0;
-    if (b_.tiklamaAktif) {
+    if (tiklamaAktif_) {
         ayarYaz(u"SarkiYinele"_s, chkSarki_ != 0);
         if (chkKarisik_ == 1 && chkSarki_ == 1) {
-            b_.tiklamaAktif = false;
             chkKarisik_ = 2;
-            b_.tiklamaAktif = true;
         }
     }
     seceneklerDegisti();

@@ -65,10 +65,19 @@ public:
     void ayarkaydet() override;
     void barPlay_ButtonClick(const QString& key) override;
     void cmdSave_Click(int index) override;
+    bool calmaListesiDegisti() const override { return calmaListesiDegisti_; }
+    void baslangicBitti() override;
+    bool tiklamaAktif() const override { return tiklamaAktif_; }
     MediaPlayer* mediaPlayer() override;
     bool muzikCaliyor() const override;
+    bool tenefusYayini() const override { return oynatici_.tenefusYayini(); }
+    void zilCaldi() override { oynatici_.yayinSayilmaz(); }
+    // The user stopped the music (a player's stop is then no track's end).
+    bool kullaniciDurdurdu() const { return oynatici_.kullaniciDurdurdu(); }
     int muzikSesi() const override;
     void yayiniBaslat(qint16 listeId) override;
+    // The music that starts next is the break's broadcast: faded in and out with the break.
+    void yayinIsaretle() { oynatici_.yayinIsaretle(); }
     void zilIcinDuraklat() override;
     void zilIcinDevam() override;
     bool zilIcinDuraklatildi() const override;
@@ -148,7 +157,7 @@ public:
     // The stored playlist whose tracks the queue holds (0 none): the active one, or the
     // broadcast playlist that the bell engine loaded for a break. Saves and removals act on it.
     int kuyrukListeId() const { return kuyrukListeId_; }
-    // Unsaved changes. Baglam::calmaListesiDegisti is set while any are left: the queue's own
+    // Unsaved changes. calmaListesiDegisti() holds while any are left: the queue's own
     // (made on the playlist it shows), or those of a queue that a break broadcast or a load
     // replaced, which are kept for the playlist they were made on. "Listeyi Kaydet"
     // (cmdSave_Click(0), also from the hide and exit questions) writes each into its own
@@ -277,6 +286,11 @@ private:
     QSet<int> hataylaCikanlar_;
     // The queue shown has changes of the user's that are not saved.
     bool kuyrukDegisik_ = false;
+    // Some changes are not saved (the queue's own or those kept per playlist); cleared when
+    // the start-up is done.
+    bool calmaListesiDegisti_ = false;
+    // The music options' boxes save what is ticked: set when the start-up is done.
+    bool tiklamaAktif_ = false;
     BekleyenDegisiklikler bekleyenler_;
     // Counts the replacements of the queue's content.
     quint64 yuklemeSayaci_ = 0;

@@ -131,7 +131,7 @@ void MuzikOynatici::devamEt()
     if (!cikistaBekleyen_.isEmpty()) {
         // The output was lost while the music was paused: the track plays again from its
         // start; an output still away is tried again after a while.
-        b_.kullaniciDurdurdu = false;
+        kullaniciDurdurdu_ = false;
         muzik_.setUrl(std::exchange(cikistaBekleyen_, QString()));
         return;
     }
@@ -151,9 +151,9 @@ void MuzikOynatici::baslat()
     acikYaz(true);
     // Music started outside a break broadcast is not faded out towards the break's end; a
     // start within the break (by hand too) still is.
-    if (!b_.tenefusYayini)
+    if (!tenefusYayini_)
         timer5_.stop();
-    if (b_.ayar.chkFadeIn && b_.tenefusYayini) {
+    if (b_.ayar.chkFadeIn && tenefusYayini_) {
         muzik_.setVolume(0);
         if (!timer4_.isActive())
             timer4_.start();
@@ -163,7 +163,7 @@ void MuzikOynatici::baslat()
         sesiGeriAl();
     }
     muzik_.setAutoStart(true);
-    b_.kullaniciDurdurdu = false;
+    kullaniciDurdurdu_ = false;
     parcayiYukle(kuyruk_.secili());
 }
 
@@ -177,7 +177,7 @@ void MuzikOynatici::parcayiYukle(int i)
 void MuzikOynatici::durdur()
 {
     acikYaz(false);
-    b_.kullaniciDurdurdu = true;
+    kullaniciDurdurdu_ = true;
     bekletme_ = Bekletme::Yok;
     atlamaBekliyor_ = false;
     hataAtlamasi_ = false;
@@ -219,7 +219,7 @@ bool MuzikOynatici::caliyorkenSec(int i)
         return false;
     // The music plays on with the chosen track.
     muzik_.setAutoStart(true);
-    b_.kullaniciDurdurdu = false;
+    kullaniciDurdurdu_ = false;
     parcayiYukle(kuyruk_.secili());
     return true;
 }
@@ -237,7 +237,7 @@ void MuzikOynatici::yayiniBitir()
 {
     timer4_.stop();
     timer5_.stop();
-    b_.tenefusYayini = false;
+    tenefusYayini_ = false;
     durdur();
 }
 
@@ -302,7 +302,7 @@ void MuzikOynatici::muzik_PlayStateChange(int yeniDurum)
 {
     if (yeniDurum == MediaPlayer::MediaEnded)
         hataliYollar_.clear(); // a track played to its end: the queue is not all faulty
-    if (ParcaSecimi::parcaBitti(sarki_, yeniDurum, b_.kullaniciDurdurdu))
+    if (ParcaSecimi::parcaBitti(sarki_, yeniDurum, kullaniciDurdurdu_))
         atla(false);
 }
 
@@ -378,7 +378,7 @@ void MuzikOynatici::hataIsle(const QString& yol, bool cikisHatasi)
     if (cikisHatasi) {
         // The sound output is gone (the sound server died or restarts), not the file: the
         // track stays in the queue, unmarked, and plays again once the output takes it.
-        if (b_.kullaniciDurdurdu)
+        if (kullaniciDurdurdu_)
             return;
         if (!acik_ || bekletme_ != Bekletme::Yok) {
             // Paused (by the user, a ring by hand, a bell or a preview): the track plays
@@ -397,7 +397,7 @@ void MuzikOynatici::hataIsle(const QString& yol, bool cikisHatasi)
         return;
     if (b_.ayar.hataKaldir && kuyrukta) {
         emit hataliParcaKaldir(calan);
-        if (!kuyruk_.bos() && !b_.kullaniciDurdurdu && muzik_.autoStart()) {
+        if (!kuyruk_.bos() && !kullaniciDurdurdu_ && muzik_.autoStart()) {
             if (!kuyruk_.seciliYol().isEmpty())
                 parcayiYukle(kuyruk_.secili());
         }
@@ -405,7 +405,7 @@ void MuzikOynatici::hataIsle(const QString& yol, bool cikisHatasi)
     }
     hataliYollar_.insert(yol);
     // Stopped meanwhile (by the user, or the break is over): no other track starts.
-    if (b_.kullaniciDurdurdu)
+    if (kullaniciDurdurdu_)
         return;
     bool hepsiHatali = true;
     for (const Parca& p : kuyruk_.parcalar())
@@ -425,7 +425,7 @@ void MuzikOynatici::cikisDenemesi_Timer()
 {
     const QString yol = std::exchange(cikisDenenecek_, QString());
     // Stopped, or another track or list given meanwhile: nothing is tried again.
-    if (yol.isEmpty() || b_.kullaniciDurdurdu || muzik_.url() != yol)
+    if (yol.isEmpty() || kullaniciDurdurdu_ || muzik_.url() != yol)
         return;
     const int durum = muzik_.playState();
     if (durum == MediaPlayer::Playing || durum == MediaPlayer::Paused)

@@ -47,6 +47,17 @@ public:
     // ---- what the music is doing
     // On for the user: started and not paused or stopped by the user ("play" reads "Duraklat").
     bool acik() const { return acik_; }
+    // The music is the break's broadcast (started by the hand-over, no bell since).
+    bool tenefusYayini() const { return tenefusYayini_; }
+    // The music that starts next is the break's broadcast.
+    void yayinIsaretle() { tenefusYayini_ = true; }
+    // A bell sounds: music that goes on after it is no longer the break's broadcast.
+    void yayinSayilmaz() { tenefusYayini_ = false; }
+    // The user stopped the music ("Durdur", or a stop of the program's): a player's stop is
+    // not the end of a track, and nothing pending starts another one.
+    bool kullaniciDurdurdu() const { return kullaniciDurdurdu_; }
+    // The start-up is done: no stop of the user's is held.
+    void baslangicBitti() { kullaniciDurdurdu_ = false; }
     bool caliyor() const;
     // Paused, or paused when its output was lost (then it plays that track again on resume).
     bool duraklatilmis() const;
@@ -150,6 +161,8 @@ private:
     int sarki_ = 0;
 
     bool acik_ = false;
+    bool tenefusYayini_ = false;
+    bool kullaniciDurdurdu_ = false;
     Bekletme bekletme_ = Bekletme::Yok;
     // A ring by hand paused the music (a failed ring resumes it).
     bool elleDuraklatti_ = false;

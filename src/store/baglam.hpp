@@ -131,12 +131,6 @@ struct Baglam {
     // Today's bells must be rebuilt after the reading-hour editor.
     bool yenilenecek = false;
 
-    // Break music state shared with the bell engine.
-    bool tenefusYayini = false;
-    bool calmaListesiDegisti = false;
-    bool kullaniciDurdurdu = false;
-    bool tiklamaAktif = false;
-
     Baglam()
     {
         for (auto& gun : acikSaatler)

@@ -166,12 +166,24 @@ public:
     virtual void barPlay_ButtonClick(const QString& key) { Q_UNUSED(key); }
     // Saves the play queue as a playlist (0 into the active one).
     virtual void cmdSave_Click(int index) { Q_UNUSED(index); }
+    // The queue or a playlist has changes not saved yet (the hide and exit questions offer the save).
+    virtual bool calmaListesiDegisti() const { return false; }
+    // The start-up is done: what the load changed is not the user's change, no stop of the
+    // user's is held, and the music options' boxes save what is ticked from now on.
+    virtual void baslangicBitti() { }
+    // The music options' boxes save what is ticked (false while the start-up loads them).
+    virtual bool tiklamaAktif() const { return false; }
     // The break-music player (the settings page sets its volume and mute).
     virtual MediaPlayer* mediaPlayer() { return nullptr; }
 
     // ---- what the bell engine asks of the music room
     // Music plays now (not paused, not stopped, not between two tracks).
     virtual bool muzikCaliyor() const { return false; }
+    // The music is the break's broadcast: started by the hand-over after an exit bell, not
+    // ended since and no bell rung since.
+    virtual bool tenefusYayini() const { return false; }
+    // A bell sounds: music that goes on after it is no longer the break's broadcast.
+    virtual void zilCaldi() { }
     // The volume the music plays at now, a fade included.
     virtual int muzikSesi() const { return 0; }
     // The hand-over after an exit bell: playlist `listeId` goes into the queue and plays as

@@ -971,7 +971,7 @@ TEST_F(TekKopyaTest, ATakeOverInsideABreakStartsItsMusicAndAStepBackLetsTheBellE
     ASSERT_TRUE(olanaKadar([&] { return guard->durum() == InstanceGuard::Durum::Ilk; }, 5000));
     EXPECT_TRUE(olanaKadar([&] { return muzikCalar.playState() == MediaPlayer::Playing; }, 2000))
         << muzikCalar.log.join(u' ').toStdString();
-    EXPECT_TRUE(uyg->baglam().tenefusYayini);
+    EXPECT_TRUE(uyg->muzik().tenefusYayini());
 }
 
 // Another account's copy rings; this copy waits without loading. At 09:12, inside the break

@@ -27,7 +27,7 @@ TEST_F(MuzikDevriTest, HandOverThenHideAndSaveLeaveTheActivePlaylistAsStored)
     m.lblPath_Change(zil(u"siren.mp3"_s));
     m.txtAciklama_Change(u"eklenen"_s);
     m.btnEkle_Click();
-    ASSERT_TRUE(uyg->baglam().calmaListesiDegisti);
+    ASSERT_TRUE(uyg->muzik().calmaListesiDegisti());
     cikisZiliCalipBiter();
     ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << muzikCalar.log.join(u' ').toStdString();
     EXPECT_EQ(muzikCalar.url(), zil(u"siren.mp3"_s));
@@ -35,7 +35,7 @@ TEST_F(MuzikDevriTest, HandOverThenHideAndSaveLeaveTheActivePlaylistAsStored)
     EXPECT_EQ(m.lblAktif(), u"Sabah"_s);
 
     // Hiding the window: the unsaved addition is offered, and Yes saves it into "Sabah".
-    ASSERT_TRUE(uyg->baglam().calmaListesiDegisti);
+    ASSERT_TRUE(uyg->muzik().calmaListesiDegisti());
     prompts.messageAnswers.push_back(Prompts::Yes);
     uyg->pencere().gizle();
     // "Listeyi Kaydet" pressed during the break.
@@ -59,7 +59,7 @@ TEST_F(MuzikDevriTest, RepeatSongAfterASettingsReloadRepeatsByTheNextTrackRule)
     aktifYap(liste);
     // "Şarkıyı Yinele" stored ticked, then the settings are loaded again (as after a save).
     sqlCalistir(u"UPDATE ayarlar SET SarkiYinele=1"_s);
-    ASSERT_TRUE(uyg->baglam().tiklamaAktif);
+    ASSERT_TRUE(uyg->muzik().tiklamaAktif());
     uyg->ayarSayfasi()->ayarYukle();
     MuzikCalar& m = uyg->muzik();
     ASSERT_EQ(m.chkSarki(), 1);
@@ -113,7 +113,7 @@ TEST_F(MuzikDevriTest, KaydedilmemisEklemeGizlemedeSorulurVeKendiListesineKayded
     m.txtAciklama_Change(u"eklenen"_s);
     m.btnEkle_Click();
     cikisZiliCalipBiter();
-    EXPECT_TRUE(uyg->baglam().calmaListesiDegisti);
+    EXPECT_TRUE(uyg->muzik().calmaListesiDegisti());
     EXPECT_EQ(m.degisenListeler(), QStringList { u"Sabah"_s });
 
     prompts.messageAnswers.push_back(Prompts::Yes);
@@ -123,7 +123,7 @@ TEST_F(MuzikDevriTest, KaydedilmemisEklemeGizlemedeSorulurVeKendiListesineKayded
         << prompts.kayitlar.last().metin.toStdString();
     EXPECT_EQ(adlar(sabah), (QStringList { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s, u"eklenen"_s }));
     EXPECT_EQ(adlar(teneffus), (QStringList { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s }));
-    EXPECT_FALSE(uyg->baglam().calmaListesiDegisti);
+    EXPECT_FALSE(uyg->muzik().calmaListesiDegisti());
     EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << "the break music plays on";
 }
 

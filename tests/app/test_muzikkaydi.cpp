@@ -92,7 +92,7 @@ TEST_F(MuzikKaydiAyarlar, ListeKaydiYazilanAyarlariAtmaz)
     m.lblPath_Change(zil(u"cikis.mp3"_s));
     m.txtAciklama_Change(u"cikis.mp3"_s);
     m.btnEkle_Click();
-    ASSERT_TRUE(uyg->baglam().calmaListesiDegisti);
+    ASSERT_TRUE(uyg->muzik().calmaListesiDegisti());
     uyg->pencere().findChild<QPushButton*>(u"cmdSave0"_s)->click();
     ASSERT_EQ(adlar(sabah), (QStringList { u"giris.mp3"_s, u"ogretmen.mp3"_s, u"okuma.mp3"_s, u"cikis.mp3"_s }));
 

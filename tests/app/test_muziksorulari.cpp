@@ -207,9 +207,9 @@ TEST_P(KutuAdimiTest, ActsOnTheQueueItBeganOn)
     if (a.kaydedilir) {
         EXPECT_EQ(adlar(sabah), kSabah) << "nothing is written before the save";
         EXPECT_EQ(m.degisenListeler(), QStringList { u"Sabah"_s });
-        ASSERT_TRUE(uyg->baglam().calmaListesiDegisti) << "the hide and exit questions offer the save";
+        ASSERT_TRUE(uyg->muzik().calmaListesiDegisti()) << "the hide and exit questions offer the save";
         m.cmdSave_Click(0);
-        EXPECT_FALSE(uyg->baglam().calmaListesiDegisti);
+        EXPECT_FALSE(uyg->muzik().calmaListesiDegisti());
         EXPECT_EQ(satirlar(teneffus), teneffusSatirlari);
         EXPECT_EQ(kuyrukAdlari(), (QStringList { u"siren.mp3"_s, u"okuma.mp3"_s, u"saygidurus.mp3"_s }));
     }

@@ -177,19 +177,23 @@ TEST_F(CikisSorulari, AChangedPlayQueueIsSavedOnEvet)
         { liste, dorvale::programKlasoru() + u"/zil/s.wav"_s });
     uyg->muzik().calmaListeleriYukle();
     uyg->muzik().muzikleriYukle(static_cast<qint16>(liste));
-    uyg->baglam().calmaListesiDegisti = true; // the queue changed and was not saved
+    // The queue changed and was not saved.
+    uyg->muzik().lblPath_Change(dorvale::programKlasoru() + u"/zil/s.wav"_s);
+    uyg->muzik().txtAciklama_Change(u"İki"_s);
+    uyg->muzik().btnEkle_Click();
+    ASSERT_TRUE(uyg->muzik().calmaListesiDegisti());
 
     prompts.ownAnswers = { 1 };
     EXPECT_FALSE(cikisTusu());
     EXPECT_TRUE(cikislar.isEmpty());
     ASSERT_EQ(sahipKutulari().size(), 1);
     EXPECT_TRUE(sahipKutulari()[0].startsWith(u"Müzik Çalma Listesinde Değişiklikler Yaptınız"_s));
-    EXPECT_TRUE(uyg->baglam().calmaListesiDegisti);
+    EXPECT_TRUE(uyg->muzik().calmaListesiDegisti());
 
     prompts.ownAnswers = { 8 };
     prompts.messageAnswers = { dorvale::Prompts::Yes };
     EXPECT_TRUE(cikisTusu());
-    EXPECT_FALSE(uyg->baglam().calmaListesiDegisti);
+    EXPECT_FALSE(uyg->muzik().calmaListesiDegisti());
     EXPECT_EQ(cikislar, QList<int> { 0 });
 }
 

@@ -162,7 +162,7 @@ TEST_F(UygulamaTest, ExitBellHandsOverToTheBroadcastPlaylist)
     saat.advanceSeconds(1);
     uyg->zil().Timer1_Timer(1);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(uyg->baglam().tenefusYayini);
+    EXPECT_TRUE(uyg->muzik().tenefusYayini());
     EXPECT_EQ(muzikCalar.playState(), MediaPlayer::Playing) << muzikCalar.log.join(u' ').toStdString();
     EXPECT_EQ(uyg->baglam().calmaListeId, 0); // the active playlist is not changed
 }

@@ -42,7 +42,6 @@ public:
         motor = std::make_unique<ZilMotoru>(
             b, clock, prompts, shell, gercekSes ? *gercekSes : static_cast<SystemVolume&>(ses), oynatici, muzik, saat);
         motor->calarEkle(muzik.oynatici);
-        muzik.baglam = &b;
         return {};
     }
     QDateTime an(int h, int m, int s, int ms = 0) const { return QDateTime(bugun, QTime(h, m, s, ms)); }

@@ -57,8 +57,8 @@ public:
     bool fadeOut = false;
     bool zilIcin = false;
     bool elleIcin = false;
-    // The shared state whose broadcast flag the hand-over sets and the break's end clears.
-    Baglam* baglam = nullptr;
+    // The break's broadcast: the hand-over starts it, a bell or the break's end ends it.
+    bool yayin = false;
 
     KayitliMuzik() { oynatici.setAutoStart(false); }
     QList<QPair<QString, int>> calmaListeleri() const override { return listeler; }
@@ -92,11 +92,12 @@ public:
         yuklenen = id;
         oynatici.stop();
         ++yayinSayisi;
-        if (baglam)
-            baglam->tenefusYayini = true;
+        yayin = true;
         mediaPlay();
     }
     bool muzikCaliyor() const override { return oynatici.playState() == MediaPlayer::Playing; }
+    bool tenefusYayini() const override { return yayin; }
+    void zilCaldi() override { yayin = false; }
     int muzikSesi() const override { return oynatici.volume(); }
     void zilIcinDuraklat() override
     {
@@ -129,8 +130,7 @@ public:
     {
         zilIcin = false;
         elleIcin = false;
-        if (baglam)
-            baglam->tenefusYayini = false;
+        yayin = false;
         barPlay_ButtonClick(QStringLiteral("stop"));
     }
     MediaPlayer* mediaPlayer() override { return &oynatici; }
@@ -164,7 +164,6 @@ protected:
         zil.zaman = [this] { return clock.now().toMSecsSinceEpoch(); };
         motor = std::make_unique<ZilMotoru>(b, clock, prompts, shell, ses, zil, muzik, saat);
         motor->calarEkle(muzik.oynatici);
-        muzik.baglam = &b;
         for (QTimer* t : motor->zamanlayicilar())
             zaman.ekle(t);
     }

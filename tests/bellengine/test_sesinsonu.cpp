@@ -363,7 +363,7 @@ TEST_F(SesinSonu, ReddedilenOnizlemeYayiniIptalEtmez)
     EXPECT_FALSE(motor->zilDinleniyor(1));
     kos(10, 40, 47);
     EXPECT_EQ(muzik.yayinSayisi, 1);
-    EXPECT_TRUE(b.tenefusYayini);
+    EXPECT_TRUE(muzik.yayin);
 }
 
 // The exam-end bell is heard before the settings are written.
@@ -458,7 +458,7 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
         teneffus(h, u"10"_s);
         kos(h, 2, 12);
         ASSERT_EQ(muzik.oynatici.playState(), MediaPlayer::Playing);
-        ASSERT_TRUE(b.tenefusYayini);
+        ASSERT_TRUE(muzik.yayin);
         if (d.mesgul) {
             kos(h, 2, 55);
             motor->barOzelZil_ButtonClick(0, u"play"_s);
@@ -477,7 +477,7 @@ TEST_F(SesinSonu, TenefusGirisSaniyesindeBiter)
         }
         kos(h, 3, d.durak + 4);
         EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
-        EXPECT_FALSE(b.tenefusYayini);
+        EXPECT_FALSE(muzik.yayin);
         EXPECT_FALSE(b.sesAcik);
         EXPECT_FALSE(cikisAcik());
     }
@@ -834,7 +834,7 @@ TEST_P(IkiYollu, CikisZiliKesmeAnonsYayin)
         }
         EXPECT_EQ(muzik.yayinSayisi, 1);
         EXPECT_EQ(muzik.yuklenen, 7);
-        EXPECT_TRUE(b.tenefusYayini);
+        EXPECT_TRUE(muzik.yayin);
         EXPECT_FALSE(motor->anonsBekleniyor());
         kos(h, 41, 0);
         EXPECT_TRUE(b.sesAcik); // music plays
@@ -1154,7 +1154,7 @@ TEST_F(SesinSonu, SinavBaslangiciTenefusMuziginiBitirir)
         kos(h, 2, 31);
         EXPECT_EQ(zil.url(), dosya("/zil/giris.mp3"));
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
-        EXPECT_FALSE(b.tenefusYayini);
+        EXPECT_FALSE(muzik.yayin);
         kos(h, 3, 10); // the exam bell has been cut; nothing resumes the music
         EXPECT_EQ(muzik.oynatici.playState(), MediaPlayer::Stopped);
         EXPECT_FALSE(motor->muzikDuraklatildi());
@@ -1182,7 +1182,7 @@ TEST_F(SesinSonu, ZilKalmayanKayitTenefusMuziginiBitirir)
         motor->uyari();
         olaylar();
         EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
-        EXPECT_FALSE(b.tenefusYayini);
+        EXPECT_FALSE(muzik.yayin);
         kos(h, 2, 20);
         EXPECT_NE(muzik.oynatici.playState(), MediaPlayer::Playing);
         EXPECT_FALSE(b.sesAcik);

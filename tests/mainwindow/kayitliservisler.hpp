@@ -97,6 +97,15 @@ public:
         d_.cagrilar << QStringLiteral("barPlay(") + k + QStringLiteral(")");
     }
     void cmdSave_Click(int i) override { d_.cagrilar << QStringLiteral("cmdSave_Click(%1)").arg(i); }
+    bool calmaListesiDegisti() const override { return degisti; }
+    void baslangicBitti() override
+    {
+        d_.cagrilar << QStringLiteral("baslangicBitti");
+        degisti = false;
+    }
+
+    // The queue has changes not saved.
+    bool degisti = false;
 
 private:
     CagriDefteri& d_;

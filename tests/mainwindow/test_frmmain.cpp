@@ -95,7 +95,7 @@ TEST_F(FrmMainTest, FirstStartShowsReleaseNotesOnceAndSwitchesFirstStartOptionsO
     EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"Update"_s), 1);
     EXPECT_EQ(regDwordOku(RegKok::CurrentUser, ayarAnahtari(), u"AutoStart"_s), 1);
     EXPECT_EQ(oku(u"AppPath"_s), programKlasoru());
-    EXPECT_TRUE(baglam.tiklamaAktif);
+    EXPECT_EQ(defter.say(u"baslangicBitti"_s), 1);
     EXPECT_FALSE(baglam.sesAcik);
     EXPECT_EQ(pencere->tabMenu()->currentIndex(), 0);
 
@@ -555,7 +555,7 @@ TEST_F(FrmMainTest, BellSystemSwitchByF7AndF8)
 TEST_F(FrmMainTest, EscWithUnsavedQueueAsksFirst)
 {
     ASSERT_TRUE(baslat());
-    baglam.calmaListesiDegisti = true;
+    muzik.degisti = true;
     prompts.messageAnswers = { Prompts::Yes };
     pencere->Form_KeyDown(Qt::Key_Escape, {});
     EXPECT_EQ(defter.say(u"cmdSave_Click(0)"_s), 1);

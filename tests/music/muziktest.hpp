@@ -41,7 +41,7 @@ public:
         calar = std::make_unique<MuzikCalar>(baglam, clock, prompts, mediaPlayer, media3, uretec);
         calar->setZilServisi(&zil);
         calar->setShell(&shell);
-        baglam.tiklamaAktif = true;
+        calar->baslangicBitti();
     }
 
     // The skip clip in the program folder (an empty file: the fake players play anything).
@@ -74,7 +74,7 @@ public:
             calar->btnEkle_Click();
         }
         calar->lstSimdi_Click(0);
-        baglam.calmaListesiDegisti = false;
+        calar->baslangicBitti(); // as after the start-up's load: no change of the user's
     }
     // Makes playlist `id` the active one, as "Çalma Listesini Yükle" does.
     void aktifYap(int id)

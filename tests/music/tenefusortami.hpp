@@ -63,7 +63,7 @@ protected:
         motor->calarEkle(onizleme);
         calar->setZilServisi(motor.get());
         calar->setShell(&shell);
-        b.tiklamaAktif = true;
+        calar->baslangicBitti();
         for (QTimer* t : motor->zamanlayicilar())
             zaman.ekle(t);
         zaman.ekle(&calar->timer4());

@@ -40,7 +40,7 @@ TEST_P(MuzikTeslimTest, YurutDuraklatDevamDurdur)
     calar->barPlay_ButtonClick(QStringLiteral("stop"));
     teslimEt();
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Stopped);
-    EXPECT_TRUE(baglam.kullaniciDurdurdu);
+    EXPECT_TRUE(calar->kullaniciDurdurdu());
     EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
     EXPECT_EQ(calar->kuyruk().secili(), 0) << "a stop does not move the queue on";
     EXPECT_FALSE(klipCalindi()) << "no skip clip after a stop";
@@ -400,7 +400,7 @@ TEST_P(MuzikTeslimTest, HepsiHataliysaAtlamaDongusuDurur)
         klipBitir();
     EXPECT_LE(klipler, 4) << "every file failed once: the music stops";
     EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
-    EXPECT_TRUE(baglam.kullaniciDurdurdu);
+    EXPECT_TRUE(calar->kullaniciDurdurdu());
     const qsizetype baslatmalar = mediaPlayer.log.filter(QStringLiteral("setUrl:")).size();
     klipBitir();
     EXPECT_EQ(mediaPlayer.log.filter(QStringLiteral("setUrl:")).size(), baslatmalar) << "nothing more is tried";
@@ -445,7 +445,7 @@ TEST_P(MuzikTeslimTest, HataliDosyaKuyruktanKaldirilirKayitKalir)
     ASSERT_EQ(calar->kuyruk().sayi(), 2);
     EXPECT_EQ(calar->kuyruk().parca(0).adi, QStringLiteral("liste-1"));
     EXPECT_EQ(calar->kuyruk().secili(), 0);
-    EXPECT_FALSE(baglam.calmaListesiDegisti) << "no change of the user's: the exit asks nothing";
+    EXPECT_FALSE(calar->calmaListesiDegisti()) << "no change of the user's: the exit asks nothing";
     EXPECT_EQ(mediaPlayer.url(), QStringLiteral("/m/liste-1.mp3")) << "the music goes on";
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
     EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3)
@@ -474,7 +474,7 @@ TEST_P(MuzikTeslimTest, HataliDosyaSecimDegissedeCalanParcaKaldirilir)
         adlar << p.adi;
     EXPECT_EQ(adlar, (QStringList { QStringLiteral("liste-0"), QStringLiteral("liste-2"), QStringLiteral("liste-3") }));
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing) << "the music goes on";
-    EXPECT_FALSE(baglam.calmaListesiDegisti) << "staff changed nothing";
+    EXPECT_FALSE(calar->calmaListesiDegisti()) << "staff changed nothing";
 
     // A save of the queue keeps the row of the file that could not be played.
     calar->cmdSave_Click(0);
@@ -519,7 +519,7 @@ TEST_P(MuzikTeslimTest, KlasorVeKayipDosyaSecenegeGoreAtlanirKayitKalir)
         EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
         EXPECT_EQ(calar->kuyruk().sayi(), kaldir ? 1 : 3);
         EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "a faulty music file shows no box";
-        EXPECT_FALSE(baglam.calmaListesiDegisti);
+        EXPECT_FALSE(calar->calmaListesiDegisti());
         EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where listeId=? and silindi=0"), { id }), 3);
         calar->barPlay_ButtonClick(QStringLiteral("stop"));
     }
@@ -590,7 +590,7 @@ TEST_P(MuzikTeslimTest, TenefusYayiniDevri)
     // The engine: load the broadcast playlist, stop the player, set the flag, start.
     calar->muzikleriYukle(static_cast<qint16>(yayin));
     mediaPlayer.stop();
-    baglam.tenefusYayini = true;
+    calar->yayinIsaretle();
     calar->mediaPlay();
     teslimEt();
 
@@ -600,7 +600,7 @@ TEST_P(MuzikTeslimTest, TenefusYayiniDevri)
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
     EXPECT_EQ(mediaPlayer.volume(), 0);
     EXPECT_TRUE(calar->timer4().isActive());
-    EXPECT_FALSE(baglam.kullaniciDurdurdu);
+    EXPECT_FALSE(calar->kullaniciDurdurdu());
     EXPECT_TRUE(baglam.sesAcik);
 
     // The stop's skip clip ends: it must not jump over the track that just started.
@@ -620,7 +620,7 @@ TEST_P(MuzikTeslimTest, BosYayinListesiDevrindeHicbirSeyCalmaz)
     const int bos = listeEkle(QStringLiteral("bos"), 0);
     calar->muzikleriYukle(static_cast<qint16>(bos));
     mediaPlayer.stop();
-    baglam.tenefusYayini = true;
+    calar->yayinIsaretle();
     calar->mediaPlay();
     teslimEt();
     EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));

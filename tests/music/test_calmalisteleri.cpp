@@ -83,7 +83,7 @@ TEST_F(CalmaListesiTest, FarkliKaydetYeniListeOlusturur)
     EXPECT_EQ(calmaId(), yeni);
     EXPECT_EQ(adlar(yeni), (QStringList { QStringLiteral("eski-0"), QStringLiteral("eski-1"), QStringLiteral("p0") }));
     EXPECT_EQ(adlar(eski), (QStringList { QStringLiteral("eski-0"), QStringLiteral("eski-1") })) << "copied, not moved";
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
     EXPECT_EQ(listelerDegisti, 1) << "both lists show the new playlist";
     EXPECT_EQ(calar->calmaListeleri().size(), 2);
     EXPECT_EQ(calar->lstPlaySecili(), -1);
@@ -152,7 +152,7 @@ TEST_F(CalmaListesiTest, KaydetSatirlariKendiNumarasiylaYenidenKullanir)
     calar->lblPath_Change(QStringLiteral("/m/ek.mp3"));
     calar->txtAciklama_Change(QStringLiteral("ek"));
     calar->btnEkle_Click();
-    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->calmaListesiDegisti());
 
     calar->cmdSave_Click(0);
     const auto sonra = satirlar(id);
@@ -162,7 +162,7 @@ TEST_F(CalmaListesiTest, KaydetSatirlariKendiNumarasiylaYenidenKullanir)
     EXPECT_EQ(sonra[2].second, QStringLiteral("ek"));
     EXPECT_GT(sonra[2].first, once[2].first);
     EXPECT_EQ(sayi(QStringLiteral("select count(*) from muzikler where Path=?"), { QStringLiteral("/m/yeni.mp3") }), 1);
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
 
     // A second save: the added track is written again, the playlist still shows it once.
     calar->cmdSave_Click(0);
@@ -181,28 +181,28 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     calar->lblPath_Change(QStringLiteral("/m/yeni.mp3"));
     calar->txtAciklama_Change(QStringLiteral("yeni"));
     calar->btnEkle_Click();
-    ASSERT_TRUE(baglam.calmaListesiDegisti);
+    ASSERT_TRUE(calar->calmaListesiDegisti());
     const auto aSatirlari = satirlar(a);
     const auto bSatirlari = satirlar(b);
 
     // The bell engine's hand-over.
     calar->muzikleriYukle(static_cast<qint16>(b));
     mediaPlayer.stop();
-    baglam.tenefusYayini = true;
+    calar->yayinIsaretle();
     calar->mediaPlay();
 
     EXPECT_EQ(baglam.calmaListeId, a);
     EXPECT_EQ(calar->lblAktif(), QStringLiteral("A"));
     EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(B)"));
     EXPECT_EQ(calar->kuyrukListeId(), b);
-    EXPECT_TRUE(baglam.calmaListesiDegisti) << "the addition to A is kept, unsaved";
+    EXPECT_TRUE(calar->calmaListesiDegisti()) << "the addition to A is kept, unsaved";
 
     // "Listeyi Kaydet": the addition lands in A, B's tracks never do.
     calar->cmdSave_Click(0);
     EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("yeni") }));
     EXPECT_EQ(satirlar(a).mid(0, 2), aSatirlari) << "A keeps its own rows";
     EXPECT_EQ(satirlar(b), bSatirlari);
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
     const auto aSonra = satirlar(a);
     EXPECT_EQ(calmaId(), a);
     EXPECT_EQ(baglam.calmaListeId, a);
@@ -222,7 +222,7 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("ek") }));
     EXPECT_EQ(satirlar(a), aSonra);
     EXPECT_EQ(baglam.calmaListeId, a);
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
 }
 
 // After "Listeyi Farklı Kaydet" the queue holds the new playlist's rows: removing a track
@@ -279,10 +279,13 @@ TEST_F(CalmaListesiTest, OzelKarakterliAdlarVeYollar)
 
 TEST_F(CalmaListesiTest, BosKuyrukKaydedilmez)
 {
-    baglam.calmaListesiDegisti = true;
+    kuyrukKur(1);
+    calar->parcaKaldir(0);
+    ASSERT_TRUE(calar->calmaListesiDegisti()) << "the queue was emptied by hand";
+    prompts.kayitlar.clear();
     calar->cmdSave_Click(0);
     EXPECT_EQ(prompts.metinler(), QStringList { QStringLiteral("Listede Müzik Yok") });
-    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->calmaListesiDegisti());
     EXPECT_EQ(sayi(QStringLiteral("select count(*) from listeler")), 0);
 }
 
@@ -415,10 +418,11 @@ TEST_F(CalmaListesiTest, CiftTiklamaYukleyipCalar)
 
 TEST_F(CalmaListesiTest, SecenekKutulariYazarVeGriKurali)
 {
-    baglam.tiklamaAktif = false;
+    // A music room whose start-up is still loading.
+    calar = std::make_unique<MuzikCalar>(baglam, clock, prompts, mediaPlayer, media3, uretec);
     calar->chkKarisik_Click(1);
     EXPECT_EQ(sayi(QStringLiteral("select karma from ayarlar")), 0) << "nothing written while loading";
-    baglam.tiklamaAktif = true;
+    calar->baslangicBitti();
     calar->chkSarki_Click(1);
     EXPECT_EQ(calar->chkKarisik(), 2);
     EXPECT_EQ(sayi(QStringLiteral("select SarkiYinele from ayarlar")), 1);

@@ -33,7 +33,7 @@ protected:
     {
         calar->muzikleriYukle(static_cast<qint16>(id));
         mediaPlayer.stop();
-        baglam.tenefusYayini = true;
+        calar->yayinIsaretle();
         calar->mediaPlay();
     }
 };
@@ -79,7 +79,7 @@ TEST_F(DevirDuzenlemeTest, AyniListeninDevriDuzenlemeyiVeEklemeleriKorur)
     devret(a);
     EXPECT_EQ(kuyrukAdlari(*calar),
         (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("ek") }));
-    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->calmaListesiDegisti());
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
     ASSERT_TRUE(calar->duzenleniyor());
     calar->btnEkle_Click();
@@ -87,7 +87,7 @@ TEST_F(DevirDuzenlemeTest, AyniListeninDevriDuzenlemeyiVeEklemeleriKorur)
     EXPECT_EQ(adlar(a),
         (QStringList {
             QStringLiteral("A-0"), QStringLiteral("yeni ad"), QStringLiteral("A-2"), QStringLiteral("ek") }));
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
 }
 
 // Unsaved additions made on the active playlist outlive the hand-over: the flag stays, they
@@ -101,7 +101,7 @@ TEST_F(DevirDuzenlemeTest, KaydedilmemisEklemelerDevirdenSonraKendiListesineKayd
     ekle(QStringLiteral("ek"));
     devret(b);
     EXPECT_EQ(kuyrukAdlari(*calar), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
-    EXPECT_TRUE(baglam.calmaListesiDegisti) << "the exit and hide questions still offer the save";
+    EXPECT_TRUE(calar->calmaListesiDegisti()) << "the exit and hide questions still offer the save";
     EXPECT_EQ(calar->degisenListeler(), QStringList { QStringLiteral("A") });
     EXPECT_EQ(calar->bekleyenListeler(), QList<int> { a });
 
@@ -109,7 +109,7 @@ TEST_F(DevirDuzenlemeTest, KaydedilmemisEklemelerDevirdenSonraKendiListesineKayd
     aktifYap(a);
     EXPECT_EQ(
         kuyrukAdlari(*calar), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("ek") }));
-    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->calmaListesiDegisti());
     EXPECT_TRUE(calar->bekleyenListeler().isEmpty());
 
     // The next break: saved from there, into A; B stays as stored.
@@ -117,7 +117,7 @@ TEST_F(DevirDuzenlemeTest, KaydedilmemisEklemelerDevirdenSonraKendiListesineKayd
     calar->cmdSave_Click(0);
     EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("ek") }));
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
     EXPECT_TRUE(calar->degisenListeler().isEmpty());
     EXPECT_EQ(baglam.calmaListeId, a);
     EXPECT_EQ(kuyrukAdlari(*calar), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }))
@@ -138,11 +138,11 @@ TEST_F(DevirDuzenlemeTest, IkiListedeDegisiklikHerbiriKendiListesine)
     prompts.inputAnswers.push_back(std::nullopt); // the name question is cancelled
     calar->cmdSave_Click(0);
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("teneffuse") }));
-    EXPECT_TRUE(baglam.calmaListesiDegisti) << "the unnamed queue's track is still offered";
+    EXPECT_TRUE(calar->calmaListesiDegisti()) << "the unnamed queue's track is still offered";
 
     prompts.inputAnswers.push_back(QStringLiteral("Sabah"));
     calar->cmdSave_Click(0);
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
     const int sabah = baglam.calmaListeId;
     EXPECT_NE(sabah, 0);
     EXPECT_EQ(adlar(sabah), QStringList { QStringLiteral("elle") });
@@ -165,7 +165,7 @@ TEST_F(DevirDuzenlemeTest, TemizlenenKuyrukDevirdenSonraListesiniBosaltmaz)
     calar->cmdSave_Click(0);
     EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1") }));
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
-    EXPECT_FALSE(baglam.calmaListesiDegisti);
+    EXPECT_FALSE(calar->calmaListesiDegisti());
     EXPECT_TRUE(calar->bekleyenListeler().isEmpty());
 }
 

@@ -38,7 +38,7 @@ protected:
         muzik = std::make_unique<QtMediaPlayer>();
         calar = std::make_unique<MuzikCalar>(baglam, clock, prompts, *muzik, media3, uretec);
         calar->setZilServisi(&zil);
-        baglam.tiklamaAktif = true;
+        calar->baslangicBitti();
     }
 
     TestOrtami ortam;
@@ -78,7 +78,7 @@ TEST_P(GercekOynaticiHataliDosya, SecenekUygulanirKayitKaybolmaz)
     ASSERT_EQ(muzik->url(), iyi) << "the queue did not move on to the playable file";
     EXPECT_EQ(muzik->playState(), MediaPlayer::Playing);
     EXPECT_EQ(calar->kuyruk().sayi(), kaldir ? 1 : 5);
-    EXPECT_FALSE(baglam.calmaListesiDegisti) << "no change of the user's";
+    EXPECT_FALSE(calar->calmaListesiDegisti()) << "no change of the user's";
     EXPECT_TRUE(prompts.kayitlar.isEmpty()) << "the music goes on without a box";
 
     // A save afterwards keeps the rows of the files that could not be played.

@@ -23,7 +23,7 @@ TEST_F(KuyrukDuzenlemeTest, GozatOtomatikEklerVeKlasoruHatirlar)
     EXPECT_EQ(calar->kuyruk().secili(), 0);
     EXPECT_TRUE(calar->lblPath().isEmpty());
     EXPECT_TRUE(calar->txtAciklama().isEmpty());
-    EXPECT_TRUE(baglam.calmaListesiDegisti);
+    EXPECT_TRUE(calar->calmaListesiDegisti());
     EXPECT_TRUE(calar->kuyrukTuslariEtkin());
     EXPECT_EQ(regOku(RegKok::CurrentUser, ayarAnahtari(), QStringLiteral("mp3dir")), QStringLiteral("/müzik/klasör/"));
 

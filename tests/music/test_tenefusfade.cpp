@@ -101,7 +101,7 @@ TEST_F(TenefusFade, MusicStartedByHandInTheBreakRisesAndFallsWithTheFade)
     teneffus(QTime(9, 2), 5, QTime(9, 5), 90);
     kos(an(9, 4, 0));
     ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
-    ASSERT_TRUE(b.tenefusYayini);
+    ASSERT_TRUE(calar->tenefusYayini());
     ASSERT_GT(muzikCalar.volume(), 0);
 
     calar->barPlay_ButtonClick(u"stop"_s);
@@ -180,13 +180,13 @@ TEST_F(ListeYukleme, InABreakItEndsTheBreakMusic)
     teneffus(QTime(9, 2), 5, QTime(9, 5), 60);
     kos(an(9, 3, 0));
     ASSERT_EQ(muzikCalar.playState(), MediaPlayer::Playing);
-    ASSERT_TRUE(b.tenefusYayini);
+    ASSERT_TRUE(calar->tenefusYayini());
     ASSERT_TRUE(cikisAcik());
 
     durumlar.clear();
     yukle();
     EXPECT_EQ(durumlar, QList<int> { MediaPlayer::Stopped });
-    EXPECT_FALSE(b.tenefusYayini) << "the break broadcast is over";
+    EXPECT_FALSE(calar->tenefusYayini()) << "the break broadcast is over";
     EXPECT_EQ(calar->yurutBasligi(), u"Yürüt"_s);
     kos(an(9, 3, 2));
     EXPECT_FALSE(cikisAcik());
@@ -228,7 +228,7 @@ TEST_F(MuzikTest, FadeInSifirdanSeviyeyeTamOturur)
 {
     kuyrukKur(2);
     baglam.ayar.chkFadeIn = true;
-    baglam.tenefusYayini = true;
+    calar->yayinIsaretle();
     calar->sesBar_Change(40);
     calar->mediaPlay();
     EXPECT_EQ(mediaPlayer.volume(), 0);
@@ -248,7 +248,6 @@ TEST_F(MuzikTest, FadeInYalnizcaTenefusYayinindaVeSecenekAcikken)
     kuyrukKur(2);
     calar->sesBar_Change(60);
     baglam.ayar.chkFadeIn = true;
-    baglam.tenefusYayini = false;
     calar->mediaPlay();
     EXPECT_FALSE(calar->timer4().isActive());
     EXPECT_EQ(mediaPlayer.volume(), 60);
@@ -258,7 +257,7 @@ TEST_F(MuzikTest, FadeInHedefSifirsaSesAcilmaz)
 {
     kuyrukKur(1);
     baglam.ayar.chkFadeIn = true;
-    baglam.tenefusYayini = true;
+    calar->yayinIsaretle();
     calar->sesBar_Change(0);
     calar->mediaPlay();
     calar->Timer4_Timer();

@@ -767,7 +767,7 @@ void AyarSayfasi::chkKarisikAyarla(bool acik)
     if (baglam_.ayar.chkKarisik == acik)
         return;
     baglam_.ayar.chkKarisik = acik;
-    if (baglam_.tiklamaAktif)
+    if (muzik_.tiklamaAktif())
         sqlCalistir(u"update ayarlar set karma=?"_s, { acik ? 1 : 0 });
     muzik_.secenekleriGoster();
 }
@@ -788,7 +788,7 @@ void AyarSayfasi::chkSarkiAyarla(bool acik)
     baglam_.ayar.chkSarki = acik;
     // Repeating a track is the next-track rule's, never the player's own loop: a looping
     // player reports no track end, so unticking the box would never stop the repeat.
-    if (baglam_.tiklamaAktif)
+    if (muzik_.tiklamaAktif())
         sqlCalistir(u"update ayarlar set SarkiYinele=?"_s, { acik ? 1 : 0 });
     muzik_.secenekleriGoster();
 }
