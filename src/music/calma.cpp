@@ -112,7 +112,7 @@ void MuzikCalar::lstSimdi_Click(int index)
 {
     if (index < 0 || index >= kuyruk_.sayi())
         return;
-    kuyruk_.sec(index);
+    oynatici_.parcaSec(index);
     aktiflik(true);
     enable(true);
 }

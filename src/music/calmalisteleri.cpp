@@ -61,12 +61,11 @@ void MuzikCalar::muzikleriYukle(qint16 listeId)
         // stays set, so the hide and exit questions still offer to save them.
         bekleyenler_.sakla({ kuyrukListeId_, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
     }
-    kuyruk_.doldur(std::move(parcalar));
+    oynatici_.kuyrukYukle(std::move(parcalar));
     kuyrukYenilendi();
     // An edit begun on a track of the replaced queue ends: "Değiştir" would put the file in
     // the place of another playlist's track.
     kutu_.duzenlemeyiBitir();
-    oynatici_.hatalariUnut();
     hataylaCikanlar_ = hataylaCikanlar;
     kuyrukListesiniAyarla(listeId);
     degisiklikIsaretle(geriGeliyor);
@@ -82,9 +81,9 @@ void MuzikCalar::yuklemeSecimi(int onceki)
     if (chkKarisik_ == 1) {
         oynatici_.siradakiParca(true, true);
         if (kuyruk_.secili() < 0)
-            kuyruk_.sec(0);
+            oynatici_.parcaSec(0);
     } else {
-        kuyruk_.sec(ParcaSecimi::yuklemeSecimi(onceki, kuyruk_.sayi()));
+        oynatici_.parcaSec(ParcaSecimi::yuklemeSecimi(onceki, kuyruk_.sayi()));
     }
 }
 
@@ -350,8 +349,7 @@ void MuzikCalar::cmdSave_Click(int index)
     }
     hedefiUygula(*hedef);
     // The queue's tracks are now the saved playlist's rows: a removal acts on that playlist.
-    for (int i = 0; i < kimlikler.size(); ++i)
-        kuyruk_.kimlikAta(i, kimlikler[i]);
+    oynatici_.kimlikleriAta(kimlikler);
     emit kuyrukDegisti();
     // The lists show the playlists again. The settings page keeps its broadcast choice by
     // its ID and is not reloaded: what is typed there and not yet saved stays.
@@ -428,7 +426,7 @@ void MuzikCalar::listeSil()
     }
     if (id == kuyrukListeId_) {
         // The queue showed the deleted playlist: it empties (a playing track goes on).
-        kuyruk_.temizle();
+        oynatici_.kuyrukYukle({});
         kuyrukYenilendi();
         kutu_.duzenlemeyiBitir();
         kuyrukListeId_ = 0;

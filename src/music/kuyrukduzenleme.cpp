@@ -81,11 +81,11 @@ void MuzikCalar::btnEkle_Click()
 {
     const QString adi = kutu_.ad().trimmed();
     const QString yol = kutu_.yol().trimmed();
-    const bool degisti = kutu_.duzenleniyor() && kuyruk_.degistir(kutu_.duzenlenen(), adi, yol);
+    const bool degisti = kutu_.duzenleniyor() && oynatici_.parcaDegistir(kutu_.duzenlenen(), adi, yol);
     // An edited track that is gone (the queue was replaced meanwhile): the file is added.
     kutu_.duzenlemeyiBitir();
     if (!degisti)
-        kuyruk_.ekle({ adi, yol, 0 });
+        oynatici_.parcaEkle({ { adi, yol, 0 } });
     media3_.stop();
     eklendi();
 }
@@ -93,13 +93,12 @@ void MuzikCalar::btnEkle_Click()
 // Tracks were added to the queue shown: the box empties and the queue's buttons are on.
 void MuzikCalar::eklendi()
 {
-    oynatici_.hatalariUnut();
     emit kuyrukDegisti();
     kutu_.bosalt();
     degisiklikIsaretle(true);
     aktiflik(true);
     if (kuyruk_.secili() < 0)
-        kuyruk_.sec(kuyruk_.sayi() - 1);
+        oynatici_.parcaSec(kuyruk_.sayi() - 1);
     enable(true);
 }
 
@@ -127,8 +126,7 @@ void MuzikCalar::btnCokluSecim_Click()
         kutu_.bosalt();
         return;
     }
-    for (const Parca& p : std::as_const(yeni))
-        kuyruk_.ekle(p);
+    oynatici_.parcaEkle(yeni);
     eklendi();
 }
 
@@ -213,7 +211,7 @@ void MuzikCalar::cmdClear_Click()
         degisiklikIsaretle(kuyrukDegisik());
         return;
     }
-    kuyruk_.temizle();
+    oynatici_.kuyrukYukle({});
     kuyrukYenilendi();
     kutu_.duzenlemeyiBitir();
     emit kuyrukDegisti();
@@ -233,19 +231,15 @@ void MuzikCalar::parcaKaldir(int i, bool kullanici)
         else
             hataylaCikanlar_.insert(id);
     }
-    kuyruk_.kaldir(i);
+    // The first track becomes the selected one; an emptied queue stops the music.
+    oynatici_.parcaKaldir(i);
     kutu_.parcaKalkti(i);
     // A track that could not be played is no change of the user's.
     if (kullanici)
         degisiklikIsaretle(true);
     emit kuyrukDegisti();
-    if (!kuyruk_.bos()) {
-        kuyruk_.sec(0);
-        emit durumDegisti();
-    } else {
+    if (kuyruk_.bos())
         aktiflik(false);
-        oynatici_.durdur();
-    }
 }
 
 void MuzikCalar::mnyYurut_Click()

@@ -24,7 +24,7 @@ MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlay
     , mediaPlayer_(mediaPlayer)
     , media3_(media3)
     , oynatici_(baglam, clock, mediaPlayer, media3, rastgele)
-    , kuyruk_(oynatici_.kuyruk())
+    , kuyruk_(std::as_const(oynatici_).kuyruk())
     , kutu_(baglam, media3, oynatici_)
 {
     connect(&kutu_, &DosyaKutusu::degisti, this, &MuzikCalar::durumDegisti);

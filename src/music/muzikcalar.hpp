@@ -277,7 +277,8 @@ private:
     Shell* shell_ = nullptr;
 
     MuzikOynatici oynatici_;
-    YurutmeListesi& kuyruk_;
+    // The queue as the player holds it; changed only through the player's calls.
+    const YurutmeListesi& kuyruk_;
     DosyaKutusu kutu_;
     int kuyrukListeId_ = 0;
     QString kuyrukListeAdi_;

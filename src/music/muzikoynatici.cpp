@@ -82,6 +82,49 @@ void MuzikOynatici::otomatikBaslama(bool acik)
     muzik_.setAutoStart(acik);
 }
 
+// ---------------------------------------------------------------- the queue
+
+void MuzikOynatici::kuyrukYukle(QVector<Parca> parcalar)
+{
+    kuyruk_.doldur(std::move(parcalar));
+    hataliYollar_.clear();
+}
+
+void MuzikOynatici::parcaEkle(const QVector<Parca>& parcalar)
+{
+    for (const Parca& p : parcalar)
+        kuyruk_.ekle(p);
+    hataliYollar_.clear();
+}
+
+bool MuzikOynatici::parcaDegistir(int i, const QString& adi, const QString& yol)
+{
+    return kuyruk_.degistir(i, adi, yol);
+}
+
+void MuzikOynatici::parcaKaldir(int i)
+{
+    if (!kuyruk_.kaldir(i))
+        return;
+    if (!kuyruk_.bos()) {
+        kuyruk_.sec(0);
+        emit secimDegisti();
+    } else {
+        durdur();
+    }
+}
+
+void MuzikOynatici::parcaSec(int i)
+{
+    kuyruk_.sec(i);
+}
+
+void MuzikOynatici::kimlikleriAta(const QVector<int>& kimlikler)
+{
+    for (int i = 0; i < kimlikler.size(); ++i)
+        kuyruk_.kimlikAta(i, kimlikler[i]);
+}
+
 // ---------------------------------------------------------------- the user's keys
 
 void MuzikOynatici::yurutDuraklat()

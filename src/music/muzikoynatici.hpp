@@ -34,7 +34,8 @@ public:
     MuzikOynatici(Baglam& baglam, Clock& clock, MediaPlayer& muzik, MediaPlayer& klip, std::mt19937& rastgele,
         QObject* parent = nullptr);
 
-    YurutmeListesi& kuyruk() { return kuyruk_; }
+    // The queue as the others read it: it changes only through the calls below, so that what
+    // plays and what is selected follow every change.
     const YurutmeListesi& kuyruk() const { return kuyruk_; }
     MediaPlayer& oynatici() { return muzik_; }
     // "Karışık Çal" and "Şarkıyı Yinele" as their boxes show them (0 unticked, 1 ticked, 2 grey).
@@ -43,6 +44,23 @@ public:
         karisik_ = karisik;
         sarki_ = sarki;
     }
+
+    // ---- the queue
+    // Replaces the whole queue (a load, a deletion of its playlist, a clear): nothing is
+    // selected, no track of it is playing, and every track may be tried again. Music that
+    // plays goes on with its file.
+    void kuyrukYukle(QVector<Parca> parcalar);
+    // Adds tracks at the end; every track may be tried again.
+    void parcaEkle(const QVector<Parca>& parcalar);
+    // Puts a new name and path in place of track i (its row stays); false when there is none.
+    bool parcaDegistir(int i, const QString& adi, const QString& yol);
+    // Removes track i. The playing track, played on where it is removed, is no longer the
+    // queue's; the first track becomes the selected one, and an emptied queue stops the music.
+    void parcaKaldir(int i);
+    // Selects track i (outside the queue: none).
+    void parcaSec(int i);
+    // The queue's tracks are stored under these rows, in order (after a save).
+    void kimlikleriAta(const QVector<int>& kimlikler);
 
     // ---- what the music is doing
     // On for the user: started and not paused or stopped by the user ("play" reads "Duraklat").
@@ -104,8 +122,6 @@ public:
     void onizlemeIcinDuraklat();
     // The preview is over: music that it paused, or that plays, moves on to the next track.
     void onizlemeBitti();
-    // Every track of the queue may be tried again (tracks were added).
-    void hatalariUnut() { hataliYollar_.clear(); }
 
     // ---- the fades
     void fadeOutBaslat();
