@@ -91,10 +91,8 @@ void MuzikCalar::barPlay_ButtonClick(const QString& key)
     } else if (key == u"stop") {
         oynatici_.durdur();
     } else if (key == u"ses") {
-        sessiz_ = !sessiz_;
-        mediaPlayer_.setMute(sessiz_);
-        ayarYaz(u"mute"_s, mediaPlayer_.mute());
-        emit durumDegisti();
+        sesiKapat(!sessiz_);
+        ayarYaz(u"mute"_s, sessiz_);
     } else if (key == u"geri" || key == u"ileri") {
         oynatici_.geriIleri(key == u"ileri");
     }

@@ -72,7 +72,7 @@ void MuzikCalar::cmdGozat_Click()
     }
     // The queue was replaced while the dialog stood: the file goes into the playlist it was
     // chosen for, as an unsaved change of that playlist.
-    media3_.stop();
+    oynatici_.onizlemeyiDurdur();
     baslangicaEkle(bas, { { kutu_.ad().trimmed(), kutu_.yol().trimmed(), 0 } }, duzenlenen);
     kutu_.bosalt();
 }
@@ -86,7 +86,7 @@ void MuzikCalar::btnEkle_Click()
     kutu_.duzenlemeyiBitir();
     if (!degisti)
         oynatici_.parcaEkle({ { adi, yol, 0 } });
-    media3_.stop();
+    oynatici_.onizlemeyiDurdur();
     eklendi();
 }
 
@@ -108,7 +108,7 @@ void MuzikCalar::btnCokluSecim_Click()
     const QStringList dosyalar = prompts_.openFiles(u"Dosyalara Gözat"_s, QString(), muzikFiltresi());
     if (dosyalar.isEmpty())
         return;
-    media3_.stop();
+    oynatici_.onizlemeyiDurdur();
     QVector<Parca> yeni;
     if (dosyalar.size() == 1) {
         const QString yol = QDir::toNativeSeparators(dosyalar.first());

@@ -38,7 +38,8 @@ class Shell;
 // player options).
 //
 // Players: `mediaPlayer` plays the music; `media3` plays the previews of the add-a-file box
-// and the short muted skip clip "zil/s.wav" whose end moves the queue on.
+// and the short muted skip clip "zil/s.wav" whose end moves the queue on. The player
+// (MuzikOynatici) is the one that drives both; the others ask it by name.
 class MuzikCalar : public QObject, public MuzikServisi {
     Q_OBJECT
 public:
@@ -68,7 +69,6 @@ public:
     bool calmaListesiDegisti() const override { return calmaListesiDegisti_; }
     void baslangicBitti() override;
     bool tiklamaAktif() const override { return tiklamaAktif_; }
-    MediaPlayer* mediaPlayer() override;
     bool muzikCaliyor() const override;
     bool tenefusYayini() const override { return oynatici_.tenefusYayini(); }
     void zilCaldi() override { oynatici_.yayinSayilmaz(); }
@@ -91,7 +91,8 @@ public:
     int lstPlaySecili() const override { return lstPlaySecili_; }
     void sesBarAyarla(int seviye) override;
     void secenekleriGoster() override;
-    void sesKapaliGoster() override;
+    void sesiKapat(bool kapali) override;
+    void muzikSesiAyarla(int seviye) override;
     QString yurutBasligi() const override { return yurutBasligi_; }
     void tenefusuBitir() override;
     void onizlemeyiBitir() override;
@@ -271,8 +272,6 @@ private:
 
     Baglam& b_;
     Prompts& prompts_;
-    MediaPlayer& mediaPlayer_;
-    MediaPlayer& media3_;
     ZilServisi* zil_ = nullptr;
     Shell* shell_ = nullptr;
 

@@ -441,6 +441,10 @@ TEST_F(CalmaListesiTest, SecenekKutulariYazarVeGriKurali)
     calar->secenekleriGoster();
     EXPECT_EQ(calar->chkKarisik(), 0);
     EXPECT_EQ(calar->chkSarki(), 1);
-    calar->sesKapaliGoster();
+    calar->sesiKapat(true);
     EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Sesi Aç"));
+    EXPECT_TRUE(mediaPlayer.mute());
+    calar->sesiKapat(false);
+    EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Ses"));
+    EXPECT_FALSE(mediaPlayer.mute());
 }
