@@ -7,7 +7,6 @@
 #include "calmalistesideposu.hpp"
 #include "clock.hpp"
 #include "kayit.hpp"
-#include "mediaplayer.hpp"
 #include "programfolder.hpp"
 #include "prompts.hpp"
 #include "yardimci.hpp"
@@ -24,6 +23,7 @@ MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlay
     , oynatici_(baglam, clock, mediaPlayer, media3, rastgele)
     , kuyruk_(std::as_const(oynatici_).kuyruk())
     , kutu_(baglam, oynatici_)
+    , listeler_(oynatici_)
 {
     connect(&kutu_, &DosyaKutusu::degisti, this, &MuzikCalar::durumDegisti);
     // "Geçersiz bir dosya adı girdiniz.", and the file dialog again.
@@ -60,11 +60,6 @@ bool MuzikCalar::chkOtoEkle() const
     return b_.ayar.chkOtoEkle;
 }
 
-int MuzikCalar::muzikSeviyesi() const
-{
-    return std::clamp(b_.ayar.slider2, 0, 100);
-}
-
 bool MuzikCalar::tusEtkin(const QString& key) const
 {
     if (key == u"play")
@@ -87,7 +82,8 @@ QString MuzikCalar::frameYurutmeBasligi() const
 {
     // The frame names the playlist whose tracks it shows, which a break broadcast may have
     // put in the place of the active one.
-    return kuyrukListeId_ == 0 ? u"Yürütme Listesi"_s : u"Yürütme Listesi("_s + kuyrukListeAdi_ + u")"_s;
+    return listeler_.kuyrukListeId() == 0 ? u"Yürütme Listesi"_s
+                                          : u"Yürütme Listesi("_s + listeler_.kuyrukListeAdi() + u")"_s;
 }
 
 void MuzikCalar::aktifListeyiGoster()
@@ -157,7 +153,7 @@ void MuzikCalar::barPlay_ButtonDropDown(const QString& key)
 
 void MuzikCalar::baslangicBitti()
 {
-    calmaListesiDegisti_ = false;
+    listeler_.baslangicBitti();
     oynatici_.baslangicBitti();
     tiklamaAktif_ = true;
 }

@@ -81,17 +81,18 @@ TEST_F(MuzikTest, BosKuyruktaYurutEvetDosyaEkleyipCalar)
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
 }
 
+// The keys the notification-area menu sends to the music room, one by one.
 TEST_F(MuzikTest, BildirimMenusuTuslariBasar)
 {
     kuyrukKur(3);
     QStringList basliklar;
     QObject::connect(calar.get(), &MuzikCalar::yurutBasligiDegisti, [&](const QString& b) { basliklar << b; });
-    calar->mnuYurut_Click(0);
-    calar->mnuYurut_Click(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
     EXPECT_EQ(calar->kuyruk().secili(), 1);
-    calar->mnuYurut_Click(2);
+    calar->barPlay_ButtonClick(QStringLiteral("geri"));
     EXPECT_EQ(calar->kuyruk().secili(), 0);
-    calar->mnuYurut_Click(1);
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
     EXPECT_EQ(basliklar, (QStringList { QStringLiteral("Duraklat"), QStringLiteral("Yürüt") }));
     EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
 }
@@ -166,8 +167,8 @@ TEST_P(MuzikTeslimTest, IleriGeriDurmusMuzigiBaslatmaz)
     teslimEt();
     const auto durdurulunca = baslatilanlar();
     calar->barPlay_ButtonClick(QStringLiteral("geri"));
-    calar->mnuYurut_Click(3);
-    calar->mnuYurut_Click(3);
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
     teslimEt();
     EXPECT_EQ(calar->kuyruk().secili(), 2);
     EXPECT_EQ(baslatilanlar(), durdurulunca);

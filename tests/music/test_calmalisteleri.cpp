@@ -194,7 +194,7 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     EXPECT_EQ(baglam.calmaListeId, a);
     EXPECT_EQ(calar->lblAktif(), QStringLiteral("A"));
     EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(B)"));
-    EXPECT_EQ(calar->kuyrukListeId(), b);
+    EXPECT_EQ(calar->listeler().kuyrukListeId(), b);
     EXPECT_TRUE(calar->calmaListesiDegisti()) << "the addition to A is kept, unsaved";
 
     // "Listeyi Kaydet": the addition lands in A, B's tracks never do.
