@@ -59,7 +59,8 @@ bool CalmaListeleri::yukle(int listeId)
         parcalar = CalmaListesiDeposu::parcalar(listeId);
     }
     if (kuyrukDegisik()) {
-        // The flag stays set, so the hide and exit questions still offer to save them.
+        // The queue's unsaved changes are kept for the playlist they were made on; the flag
+        // stays set, so the hide and exit questions still offer to save them.
         bekleyenler_.sakla({ kuyrukListeId_, kuyrukListeAdi_, kuyruk_.parcalar(), hataylaCikanlar_ });
     }
     oynatici_.kuyrukYukle(std::move(parcalar));

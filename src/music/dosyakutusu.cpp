@@ -16,6 +16,7 @@ DosyaKutusu::DosyaKutusu(Baglam& baglam, MuzikOynatici& oynatici, QObject* paren
     , oynatici_(oynatici)
 {
     connect(&oynatici_, &MuzikOynatici::onizlemeHatasi, this, &DosyaKutusu::onizlemeHatasi);
+    connect(&oynatici_, &MuzikOynatici::onizlemeDurdu, this, &DosyaKutusu::onizlemeDurdu);
 }
 
 void DosyaKutusu::yolYaz(const QString& yol)
@@ -129,7 +130,16 @@ void DosyaKutusu::durdur()
 
 void DosyaKutusu::kapat(bool sessizce)
 {
+    onizleme_ = Onizleme::Yok;
     oynatici_.onizlemeyiDurdur(sessizce);
+    sesiBirak();
+    emit degisti();
+}
+
+void DosyaKutusu::onizlemeDurdu()
+{
+    if (onizleme_ == Onizleme::Yok)
+        return;
     onizleme_ = Onizleme::Yok;
     sesiBirak();
     emit degisti();

@@ -68,6 +68,8 @@ private:
     // The preview stops; `sessizce`: its stop does not move the music on.
     void kapat(bool sessizce);
     void onizlemeHatasi(bool cikisHatasi);
+    // The preview played to its end: the key offers it again.
+    void onizlemeDurdu();
 
     Baglam& b_;
     MuzikOynatici& oynatici_;

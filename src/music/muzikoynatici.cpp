@@ -456,15 +456,17 @@ void MuzikOynatici::klip_PlayStateChange(int yeniDurum)
 {
     if (yeniDurum != MediaPlayer::Stopped || onizlemeBitiyor_)
         return;
+    const bool onizleme = !klipte_;
     if (atlamaBekliyor_) {
-        // The skip clip ended (or whatever replaced it on this player).
+        // The skip clip ended (or a preview that took its place, which ends the skip too).
         atlamaBitti();
-        return;
+    } else if (onizleme) {
+        // A preview ended or was stopped.
+        onizlemeBitti();
     }
-    if (klipte_)
-        return; // a skip that a start or a stop has overtaken
-    // A preview ended or was stopped.
-    onizlemeBitti();
+    // (With the skip clip on the player and no skip waiting, a start or a stop overtook it.)
+    if (onizleme)
+        emit onizlemeDurdu();
 }
 
 void MuzikOynatici::klip_MediaError()

@@ -164,6 +164,8 @@ signals:
     // The preview on the clip player cannot be played (`cikisHatasi`: its sound output is
     // gone, not the file), and no other sound has been given to the clip player since.
     void onizlemeHatasi(bool cikisHatasi);
+    // The preview on the clip player stopped: it played to its end, or it was stopped.
+    void onizlemeDurdu();
     // The music went on or off for the user.
     void acikDegisti(bool acik);
     // The selected track changed.

@@ -680,6 +680,13 @@ TEST_P(MuzikTeslimTest, DuraklatilmisMuzikteOnizlemeBitinceSonrakiYuklenir)
     EXPECT_EQ(calar->kuyruk().secili(), 1);
     EXPECT_EQ(mediaPlayer.url(), yol(1));
     EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing) << "loaded, not started";
+    // The preview that played to its end is offered again: "Çal" starts it from its start.
+    EXPECT_EQ(calar->cmdCalBasligi(), QStringLiteral("Çal"));
+    media3.log.clear();
+    calar->cmdCal_Click(0);
+    teslimEt();
+    EXPECT_EQ(media3.log.filter(QStringLiteral("setUrl:")), QStringList { QStringLiteral("setUrl:/m/onizleme.mp3") });
+    EXPECT_EQ(media3.playState(), MediaPlayer::Playing);
 }
 
 TEST_P(MuzikTeslimTest, DurmusMuzikteOnizlemeMuzigiBaslatmaz)
