@@ -78,7 +78,7 @@ ZilMotoru::ZilMotoru(Baglam& baglam, Clock& clock, Prompts& prompts, Shell& shel
     mediaZil_.setAutoStart(false);
 }
 
-void ZilMotoru::calarEkle(MediaPlayer& calar)
+void ZilMotoru::calarEkle(const MediaPlayer& calar)
 {
     if (&calar == &mediaZil_ || calarlar_.contains(&calar))
         return;

@@ -74,8 +74,9 @@ public:
     void sesAyariAc() override { emit sesAyariIstendi(); }
     void sesiBirak() override;
 
-    // Another player of the program (a preview): while it plays, the sound gate stays open.
-    void calarEkle(MediaPlayer& calar);
+    // Another player of the program (the music, a preview), which its own part drives: the
+    // engine only follows its state, and while it plays the sound gate stays open.
+    void calarEkle(const MediaPlayer& calar);
 
     // Timer handlers (tests call them after moving the clock).
     void timerUyari_Timer();
@@ -293,7 +294,7 @@ private:
     bool kapiBekliyor_ = false;
     int bekleyenSeviye_ = -1; // the bell level a load asked for before the gate started
     bool kapiKapaliTutulur() const;
-    QList<MediaPlayer*> calarlar_; // the other players of the program
+    QList<const MediaPlayer*> calarlar_; // the other players of the program
     QString zamanliDosya_; // the own file of the scheduled ring that may fall back
 };
 

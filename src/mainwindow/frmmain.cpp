@@ -653,8 +653,7 @@ void FrmMain::yuklemeDevam()
         s_.zil.uyari();
         s_.cizelge.baslangicTamamlandi();
         s_.muzik.baslangicBitti();
-        if (MediaPlayer* muzik = s_.muzik.mediaPlayer())
-            s_.muzik.sesBarAyarla(muzik->volume());
+        s_.muzik.sesBarAyarla(s_.muzik.muzikSesi());
         if (MediaPlayer* zil = s_.zil.zilCalar())
             zil->setAutoStart(false);
         if (regOku(RegKok::CurrentUser, ayarAnahtari(), u"AppPath"_s).isEmpty())

@@ -5,7 +5,6 @@
 #include "muzikcalar.hpp"
 
 #include "baglam.hpp"
-#include "mediaplayer.hpp"
 #include "prompts.hpp"
 
 using namespace Qt::StringLiterals;
@@ -74,27 +73,25 @@ void MuzikCalar::barPlay_ButtonClick(const QString& key)
     if (key == u"play") {
         // The questions below let the bell engine run: when it has replaced the queue
         // meanwhile (break music started), the press no longer stands.
-        const quint64 yukleme = yuklemeSayaci_;
+        const quint64 yukleme = listeler_.yukleme();
         if (kuyruk_.bos()) {
             const int cevap = prompts_.ownMessage(
                 u"Listede müzik yok. Şimdi eklemek istermisiniz?"_s, u"soru"_s, programBasligi(), 12);
             if (cevap == 8)
                 cmdGozat_Click();
-            if (kuyruk_.bos() || yukleme != yuklemeSayaci_)
+            if (kuyruk_.bos() || yukleme != listeler_.yukleme())
                 return;
         }
         if (!oynatici_.acik() && zil_ && !zil_->sesCal())
             return;
-        if (yukleme != yuklemeSayaci_)
+        if (yukleme != listeler_.yukleme())
             return;
         mediaPlay();
     } else if (key == u"stop") {
         oynatici_.durdur();
     } else if (key == u"ses") {
-        sessiz_ = !sessiz_;
-        mediaPlayer_.setMute(sessiz_);
-        ayarYaz(u"mute"_s, mediaPlayer_.mute());
-        emit durumDegisti();
+        sesiKapat(!sessiz_);
+        ayarYaz(u"mute"_s, sessiz_);
     } else if (key == u"geri" || key == u"ileri") {
         oynatici_.geriIleri(key == u"ileri");
     }
@@ -112,7 +109,7 @@ void MuzikCalar::lstSimdi_Click(int index)
 {
     if (index < 0 || index >= kuyruk_.sayi())
         return;
-    kuyruk_.sec(index);
+    oynatici_.parcaSec(index);
     aktiflik(true);
     enable(true);
 }
@@ -124,20 +121,13 @@ void MuzikCalar::lstSimdi_DblClick(int index)
     // The music plays on with the chosen track.
     if (oynatici_.caliyorkenSec(index))
         return;
-    const quint64 yukleme = yuklemeSayaci_;
+    const quint64 yukleme = listeler_.yukleme();
     if (!oynatici_.acik() && zil_ && !zil_->sesCal())
         return;
     // The question let a hand-over replace the queue: the track clicked is no longer there.
-    if (yukleme != yuklemeSayaci_)
+    if (yukleme != listeler_.yukleme())
         return;
     oynatici_.baslat();
-}
-
-void MuzikCalar::mnuYurut_Click(int index)
-{
-    static const QStringList tuslar = { u"play"_s, u"stop"_s, u"geri"_s, u"ileri"_s };
-    if (index >= 0 && index < tuslar.size())
-        barPlay_ButtonClick(tuslar.at(index));
 }
 
 } // namespace dorvale

@@ -3,24 +3,20 @@
 #include "dosyakutusu.hpp"
 
 #include "baglam.hpp"
-#include "mediaplayer.hpp"
 #include "muzikoynatici.hpp"
 #include "servisler.hpp"
-
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
 
-DosyaKutusu::DosyaKutusu(Baglam& baglam, MediaPlayer& onizleyici, MuzikOynatici& oynatici, QObject* parent)
+DosyaKutusu::DosyaKutusu(Baglam& baglam, MuzikOynatici& oynatici, QObject* parent)
     : QObject(parent)
     , b_(baglam)
-    , onizleyici_(onizleyici)
     , oynatici_(oynatici)
 {
-    connect(&onizleyici_, &MediaPlayer::playStateChange, this, &DosyaKutusu::onizleyici_PlayStateChange);
-    connect(&onizleyici_, &MediaPlayer::mediaError, this, &DosyaKutusu::onizleyici_MediaError);
+    connect(&oynatici_, &MuzikOynatici::onizlemeHatasi, this, &DosyaKutusu::onizlemeHatasi);
+    connect(&oynatici_, &MuzikOynatici::onizlemeDurdu, this, &DosyaKutusu::onizlemeDurdu);
 }
 
 void DosyaKutusu::yolYaz(const QString& yol)
@@ -108,25 +104,19 @@ void DosyaKutusu::calTusu()
             return;
         b_.sesAcik = true;
         oynatici_.onizlemeIcinDuraklat();
-        onizleyici_.setMute(false);
-        onizleyici_.setAutoStart(true);
-        // The music level, not the music player's volume, which a fade-out leaves at 0.
-        onizleyici_.setVolume(std::clamp(b_.ayar.slider2, 0, 100));
-        oynatici_.onizlemeBasliyor();
         onizleme_ = Onizleme::Caliyor;
         emit degisti();
-        onizleyici_.setUrl(yol_.trimmed());
+        oynatici_.onizle(yol_.trimmed());
         break;
     case Onizleme::Caliyor:
-        onizleyici_.pause();
+        oynatici_.onizlemeyiDuraklat();
         onizleme_ = Onizleme::Duraklatildi;
         sesiBirak();
         emit degisti();
         break;
     case Onizleme::Duraklatildi:
         b_.sesAcik = true;
-        oynatici_.onizlemeIcinDuraklat();
-        onizleyici_.play();
+        oynatici_.onizlemeyeDevam();
         onizleme_ = Onizleme::Caliyor;
         emit degisti();
         break;
@@ -135,7 +125,21 @@ void DosyaKutusu::calTusu()
 
 void DosyaKutusu::durdur()
 {
-    onizleyici_.stop();
+    kapat(false);
+}
+
+void DosyaKutusu::kapat(bool sessizce)
+{
+    onizleme_ = Onizleme::Yok;
+    oynatici_.onizlemeyiDurdur(sessizce);
+    sesiBirak();
+    emit degisti();
+}
+
+void DosyaKutusu::onizlemeDurdu()
+{
+    if (onizleme_ == Onizleme::Yok)
+        return;
     onizleme_ = Onizleme::Yok;
     sesiBirak();
     emit degisti();
@@ -143,53 +147,24 @@ void DosyaKutusu::durdur()
 
 void DosyaKutusu::bitir()
 {
-    const int durum = onizleyici_.playState();
-    if (oynatici_.klipte()
-        || (durum != MediaPlayer::Playing && durum != MediaPlayer::Paused && onizleme_ == Onizleme::Yok))
+    if (oynatici_.klipte() || (!oynatici_.onizlemeSuruyor() && onizleme_ == Onizleme::Yok))
         return;
-    bitiyor_ = true;
-    durdur();
-    bitiyor_ = false;
+    kapat(true);
 }
 
-void DosyaKutusu::onizleyici_PlayStateChange(int yeniDurum)
+void DosyaKutusu::onizlemeHatasi(bool cikisHatasi)
 {
-    if (yeniDurum != MediaPlayer::Stopped || bitiyor_)
+    // This preview has ended meanwhile.
+    if (onizleme_ == Onizleme::Yok)
         return;
-    if (oynatici_.atliyor()) {
-        // The skip clip ended (or whatever replaced it on this player).
-        oynatici_.klip_PlayStateChange(yeniDurum);
+    if (!cikisHatasi) {
+        emit gecersizDosya();
         return;
     }
-    if (oynatici_.klipte())
-        return; // a skip that a start or a stop has overtaken
-    // A preview ended or was stopped.
+    // The sound output is gone, not the file: the preview ends without a word, and the
+    // music it paused goes on.
+    kapat(true);
     oynatici_.onizlemeBitti();
-}
-
-void DosyaKutusu::onizleyici_MediaError()
-{
-    if (oynatici_.klipte()) {
-        oynatici_.klip_MediaError();
-        return;
-    }
-    const QString yol = onizleyici_.url();
-    const bool cikisHatasi = onizleyici_.sesCikisiHatasi();
-    QTimer::singleShot(0, this, [this, yol, cikisHatasi] {
-        // Another preview (or the skip clip) was given since, or this one has ended.
-        if (oynatici_.klipte() || onizleyici_.url() != yol || onizleme_ == Onizleme::Yok)
-            return;
-        if (!cikisHatasi) {
-            emit gecersizDosya();
-            return;
-        }
-        // The sound output is gone, not the file: the preview ends without a word, and the
-        // music it paused goes on.
-        bitiyor_ = true;
-        durdur();
-        bitiyor_ = false;
-        oynatici_.onizlemeBitti();
-    });
 }
 
 } // namespace dorvale

@@ -8,19 +8,18 @@
 namespace dorvale {
 
 struct Baglam;
-class MediaPlayer;
 class MuzikOynatici;
 class ZilServisi;
 
 // The add-a-file box of the music page: the path and the name of the file to add, the track
-// of the queue being edited ("Değiştir"), and the preview of the file on the clip player,
-// which pauses the break music while it sounds.
+// of the queue being edited ("Değiştir"), and the preview of the file, which the player plays
+// on its clip player and which pauses the break music while it sounds.
 class DosyaKutusu : public QObject {
     Q_OBJECT
 public:
     enum class Onizleme { Yok, Caliyor, Duraklatildi };
 
-    DosyaKutusu(Baglam& baglam, MediaPlayer& onizleyici, MuzikOynatici& oynatici, QObject* parent = nullptr);
+    DosyaKutusu(Baglam& baglam, MuzikOynatici& oynatici, QObject* parent = nullptr);
     // The bell engine: the question before a sound heard in the classrooms, and the sound
     // gate the preview holds open.
     void setZilServisi(ZilServisi* zil) { zil_ = zil; }
@@ -58,10 +57,6 @@ public:
     // A bell takes the sound: the preview ends without moving the queue on.
     void bitir();
 
-    // The clip player's events while the skip clip is not on it.
-    void onizleyici_PlayStateChange(int yeniDurum);
-    void onizleyici_MediaError();
-
 signals:
     // What the box shows changed.
     void degisti();
@@ -70,9 +65,13 @@ signals:
 
 private:
     void sesiBirak();
+    // The preview stops; `sessizce`: its stop does not move the music on.
+    void kapat(bool sessizce);
+    void onizlemeHatasi(bool cikisHatasi);
+    // The preview played to its end: the key offers it again.
+    void onizlemeDurdu();
 
     Baglam& b_;
-    MediaPlayer& onizleyici_;
     MuzikOynatici& oynatici_;
     ZilServisi* zil_ = nullptr;
     QString yol_;
@@ -80,8 +79,6 @@ private:
     int duzenlenen_ = -1;
     bool duzenlemede_ = false; // a track of the queue is being changed ("Değiştir")
     Onizleme onizleme_ = Onizleme::Yok;
-    // A bell ends the preview: its Stopped does not move the queue on.
-    bool bitiyor_ = false;
 };
 
 } // namespace dorvale

@@ -6,9 +6,7 @@
 #include "muzikcalar.hpp"
 
 #include "baglam.hpp"
-#include "calmalistesideposu.hpp"
 #include "kayit.hpp"
-#include "mediaplayer.hpp"
 #include "programfolder.hpp"
 #include "prompts.hpp"
 #include "shell.hpp"
@@ -20,16 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace dorvale {
-
-namespace {
-// Where track `p`, last seen at `i`, is in `l` now (-1 when it is gone).
-int parcaBul(const QVector<Parca>& l, int i, const Parca& p)
-{
-    if (i >= 0 && i < l.size() && l.at(i) == p)
-        return i;
-    return static_cast<int>(l.indexOf(p));
-}
-} // namespace
 
 void MuzikCalar::aktiflik(bool aktif)
 {
@@ -51,7 +39,7 @@ void MuzikCalar::cmdGozat_Click()
     QString klasor = regOku(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s);
     if (klasor.isEmpty())
         klasor = programKlasoru() + u"/zil"_s;
-    const Baslangic bas = baslangic();
+    const CalmaListeleri::Baslangic bas = listeler_.baslangic();
     // The track an edit named when the dialog opened (a hand-over ends the edit meanwhile).
     std::optional<QPair<int, Parca>> duzenlenen;
     const int d = kutu_.duzenlenen();
@@ -66,14 +54,14 @@ void MuzikCalar::cmdGozat_Click()
     regYaz(RegKok::CurrentUser, ayarAnahtari(), u"mp3dir"_s, QDir::toNativeSeparators(bilgi.absolutePath()) + u'/');
     if (!b_.ayar.chkOtoEkle)
         return;
-    if (kuyrukGosteriyor(bas)) {
+    if (listeler_.kuyrukGosteriyor(bas)) {
         btnEkle_Click();
         return;
     }
     // The queue was replaced while the dialog stood: the file goes into the playlist it was
     // chosen for, as an unsaved change of that playlist.
-    media3_.stop();
-    baslangicaEkle(bas, { { kutu_.ad().trimmed(), kutu_.yol().trimmed(), 0 } }, duzenlenen);
+    oynatici_.onizlemeyiDurdur();
+    listeler_.baslangicaEkle(bas, { { kutu_.ad().trimmed(), kutu_.yol().trimmed(), 0 } }, duzenlenen);
     kutu_.bosalt();
 }
 
@@ -81,35 +69,34 @@ void MuzikCalar::btnEkle_Click()
 {
     const QString adi = kutu_.ad().trimmed();
     const QString yol = kutu_.yol().trimmed();
-    const bool degisti = kutu_.duzenleniyor() && kuyruk_.degistir(kutu_.duzenlenen(), adi, yol);
+    const bool degisti = kutu_.duzenleniyor() && oynatici_.parcaDegistir(kutu_.duzenlenen(), adi, yol);
     // An edited track that is gone (the queue was replaced meanwhile): the file is added.
     kutu_.duzenlemeyiBitir();
     if (!degisti)
-        kuyruk_.ekle({ adi, yol, 0 });
-    media3_.stop();
+        oynatici_.parcaEkle({ { adi, yol, 0 } });
+    oynatici_.onizlemeyiDurdur();
     eklendi();
 }
 
 // Tracks were added to the queue shown: the box empties and the queue's buttons are on.
 void MuzikCalar::eklendi()
 {
-    oynatici_.hatalariUnut();
     emit kuyrukDegisti();
     kutu_.bosalt();
-    degisiklikIsaretle(true);
+    listeler_.degisiklikIsaretle(true);
     aktiflik(true);
     if (kuyruk_.secili() < 0)
-        kuyruk_.sec(kuyruk_.sayi() - 1);
+        oynatici_.parcaSec(kuyruk_.sayi() - 1);
     enable(true);
 }
 
 void MuzikCalar::btnCokluSecim_Click()
 {
-    const Baslangic bas = baslangic();
+    const CalmaListeleri::Baslangic bas = listeler_.baslangic();
     const QStringList dosyalar = prompts_.openFiles(u"Dosyalara Gözat"_s, QString(), muzikFiltresi());
     if (dosyalar.isEmpty())
         return;
-    media3_.stop();
+    oynatici_.onizlemeyiDurdur();
     QVector<Parca> yeni;
     if (dosyalar.size() == 1) {
         const QString yol = QDir::toNativeSeparators(dosyalar.first());
@@ -120,15 +107,14 @@ void MuzikCalar::btnCokluSecim_Click()
             yeni.append({ bilgi.fileName(), QDir::toNativeSeparators(bilgi.absoluteFilePath()), 0 });
         }
     }
-    if (!kuyrukGosteriyor(bas)) {
+    if (!listeler_.kuyrukGosteriyor(bas)) {
         // The queue was replaced while the dialog stood: the files go into the playlist they
         // were chosen for.
-        baslangicaEkle(bas, yeni, std::nullopt);
+        listeler_.baslangicaEkle(bas, yeni, std::nullopt);
         kutu_.bosalt();
         return;
     }
-    for (const Parca& p : std::as_const(yeni))
-        kuyruk_.ekle(p);
+    oynatici_.parcaEkle(yeni);
     eklendi();
 }
 
@@ -169,7 +155,7 @@ void MuzikCalar::cmdDelete_Click()
 {
     const int c = kuyruk_.secili();
     if (c >= 0) {
-        const Baslangic bas = baslangic();
+        const CalmaListeleri::Baslangic bas = listeler_.baslangic();
         const Parca parca = kuyruk_.parca(c);
         const auto cevap = prompts_.message(
             parca.adi + satirSonu() + u"Bu Parçayı Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
@@ -177,20 +163,14 @@ void MuzikCalar::cmdDelete_Click()
         if (cevap != Prompts::Yes)
             return;
         // The box let the bell engine run: the track named is found again where it is now.
-        if (kuyrukGosteriyor(bas)) {
-            const int i = parcaBul(kuyruk_.parcalar(), c, parca);
+        if (listeler_.kuyrukGosteriyor(bas)) {
+            const int i = CalmaListeleri::parcaBul(kuyruk_.parcalar(), c, parca);
             if (i >= 0)
                 parcaKaldir(i);
             return;
         }
         // The queue was replaced: the track leaves the playlist it was named in.
-        if (parca.id != 0 && bas.listeId != 0)
-            CalmaListesiDeposu::parcaSil(parca.id, bas.listeId);
-        if (BekleyenKuyruk* k = bekleyen(bas, false)) {
-            const int i = parcaBul(k->parcalar, c, parca);
-            if (i >= 0)
-                k->parcalar.removeAt(i);
-        }
+        listeler_.baslangictanKaldir(bas, c, parca);
         return;
     }
     prompts_.message(u" Seçtiğiniz Parçaları Yürütme Listesinden Silmek İstediğinize Emin misiniz?"_s,
@@ -201,20 +181,18 @@ void MuzikCalar::cmdClear_Click()
 {
     if (kuyruk_.bos())
         return;
-    const Baslangic bas = baslangic();
+    const CalmaListeleri::Baslangic bas = listeler_.baslangic();
     const auto cevap = prompts_.message(u"Listeyi Temizlemek İstediğinize Emin misiniz?"_s, Prompts::Icon::Question,
         Prompts::Buttons::YesNo, u"Listeyi Temizle"_s);
     if (cevap != Prompts::Yes)
         return;
-    if (!kuyrukGosteriyor(bas)) {
+    if (!listeler_.kuyrukGosteriyor(bas)) {
         // The queue asked about was replaced (break music plays): that queue is emptied, which
         // drops the changes kept for it; the queue shown and its music stay.
-        bekleyenler_.birak(bas.listeId);
-        degisiklikIsaretle(kuyrukDegisik());
+        listeler_.bekleyeniBirak(bas.listeId);
         return;
     }
-    kuyruk_.temizle();
-    kuyrukYenilendi();
+    listeler_.kuyruguBosalt();
     kutu_.duzenlemeyiBitir();
     emit kuyrukDegisti();
     emit durumDegisti();
@@ -226,26 +204,12 @@ void MuzikCalar::parcaKaldir(int i, bool kullanici)
 {
     if (i < 0 || i >= kuyruk_.sayi())
         return;
-    const int id = kuyruk_.parca(i).id;
-    if (id != 0 && kuyrukListeId_ != 0) {
-        if (kullanici) // only a row of the playlist shown; a failed delete does not keep the track in the queue
-            CalmaListesiDeposu::parcaSil(id, kuyrukListeId_);
-        else
-            hataylaCikanlar_.insert(id);
-    }
-    kuyruk_.kaldir(i);
+    // The first track becomes the selected one; an emptied queue stops the music.
+    listeler_.parcaKaldir(i, kullanici);
     kutu_.parcaKalkti(i);
-    // A track that could not be played is no change of the user's.
-    if (kullanici)
-        degisiklikIsaretle(true);
     emit kuyrukDegisti();
-    if (!kuyruk_.bos()) {
-        kuyruk_.sec(0);
-        emit durumDegisti();
-    } else {
+    if (kuyruk_.bos())
         aktiflik(false);
-        oynatici_.durdur();
-    }
 }
 
 void MuzikCalar::mnyYurut_Click()
@@ -278,51 +242,6 @@ void MuzikCalar::mnuYer_Click()
     // Only a folder is opened: opening the file itself would run it.
     if (QFileInfo(klasor).isDir())
         shell_->open(klasor);
-}
-
-MuzikCalar::Baslangic MuzikCalar::baslangic() const
-{
-    return { kuyrukListeId_, kuyrukListeAdi_, yuklemeSayaci_, kuyruk_.parcalar(), hataylaCikanlar_ };
-}
-
-bool MuzikCalar::kuyrukGosteriyor(const Baslangic& bas) const
-{
-    return bas.yukleme == yuklemeSayaci_ || bas.listeId == kuyrukListeId_;
-}
-
-void MuzikCalar::kuyrukYenilendi()
-{
-    ++yuklemeSayaci_;
-}
-
-MuzikCalar::BekleyenKuyruk* MuzikCalar::bekleyen(const Baslangic& bas, bool olustur)
-{
-    if (BekleyenKuyruk* k = bekleyenler_.bul(bas.listeId))
-        return k;
-    if (!olustur)
-        return nullptr;
-    // The queue had no changes when it was replaced, so the step found the playlist's
-    // stored tracks.
-    return &bekleyenler_.sakla({ bas.listeId, bas.listeAdi, bas.parcalar, bas.hataylaCikanlar });
-}
-
-void MuzikCalar::baslangicaEkle(
-    const Baslangic& bas, const QVector<Parca>& yeni, const std::optional<QPair<int, Parca>>& yerine)
-{
-    BekleyenKuyruk* k = bekleyen(bas, true);
-    int i = yerine ? parcaBul(k->parcalar, yerine->first, yerine->second) : -1;
-    for (const Parca& p : yeni) {
-        if (i >= 0) {
-            // The edited track keeps its row: a save rewrites it.
-            k->parcalar[i].adi = p.adi;
-            k->parcalar[i].yol = p.yol;
-            i = -1;
-        } else {
-            k->parcalar.append(p);
-        }
-    }
-    // Offered by the hide and exit questions and written by "Listeyi Kaydet".
-    degisiklikIsaretle(kuyrukDegisik());
 }
 
 } // namespace dorvale

@@ -7,7 +7,6 @@
 #include "calmalistesideposu.hpp"
 #include "clock.hpp"
 #include "kayit.hpp"
-#include "mediaplayer.hpp"
 #include "programfolder.hpp"
 #include "prompts.hpp"
 #include "yardimci.hpp"
@@ -21,11 +20,10 @@ MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlay
     : QObject(parent)
     , b_(baglam)
     , prompts_(prompts)
-    , mediaPlayer_(mediaPlayer)
-    , media3_(media3)
     , oynatici_(baglam, clock, mediaPlayer, media3, rastgele)
-    , kuyruk_(oynatici_.kuyruk())
-    , kutu_(baglam, media3, oynatici_)
+    , kuyruk_(std::as_const(oynatici_).kuyruk())
+    , kutu_(baglam, oynatici_)
+    , listeler_(oynatici_)
 {
     connect(&kutu_, &DosyaKutusu::degisti, this, &MuzikCalar::durumDegisti);
     // "Geçersiz bir dosya adı girdiniz.", and the file dialog again.
@@ -35,25 +33,10 @@ MuzikCalar::MuzikCalar(Baglam& baglam, Clock& clock, Prompts& prompts, MediaPlay
     connect(&oynatici_, &MuzikOynatici::secimDegisti, this, &MuzikCalar::durumDegisti);
     // A track that cannot be played leaves the queue; its stored row stays.
     connect(&oynatici_, &MuzikOynatici::hataliParcaKaldir, this, [this](int i) { parcaKaldir(i, false); });
-
-    // The players as the window's load finds them.
-    mediaPlayer_.setAutoStart(true);
-    mediaPlayer_.setVolume(50);
-    mediaPlayer_.setMute(false);
-    mediaPlayer_.setLoop(false);
-    media3_.setAutoStart(true);
-    media3_.setVolume(50);
-    media3_.setMute(false);
-    media3_.setLoop(false);
     sesBar_ = b_.ayar.slider2;
 }
 
 MuzikCalar::~MuzikCalar() = default;
-
-MediaPlayer* MuzikCalar::mediaPlayer()
-{
-    return &mediaPlayer_;
-}
 
 QString MuzikCalar::muzikFiltresi()
 {
@@ -75,11 +58,6 @@ bool MuzikCalar::hataKaldir() const
 bool MuzikCalar::chkOtoEkle() const
 {
     return b_.ayar.chkOtoEkle;
-}
-
-int MuzikCalar::muzikSeviyesi() const
-{
-    return std::clamp(b_.ayar.slider2, 0, 100);
 }
 
 bool MuzikCalar::tusEtkin(const QString& key) const
@@ -104,7 +82,8 @@ QString MuzikCalar::frameYurutmeBasligi() const
 {
     // The frame names the playlist whose tracks it shows, which a break broadcast may have
     // put in the place of the active one.
-    return kuyrukListeId_ == 0 ? u"Yürütme Listesi"_s : u"Yürütme Listesi("_s + kuyrukListeAdi_ + u")"_s;
+    return listeler_.kuyrukListeId() == 0 ? u"Yürütme Listesi"_s
+                                          : u"Yürütme Listesi("_s + listeler_.kuyrukListeAdi() + u")"_s;
 }
 
 void MuzikCalar::aktifListeyiGoster()
@@ -144,8 +123,7 @@ void MuzikCalar::sesBar_Change(int seviye)
     seviye = std::clamp(seviye, 0, 100);
     const bool degisti = sesBar_ != seviye;
     sesBar_ = seviye;
-    mediaPlayer_.setVolume(seviye);
-    media3_.setVolume(seviye);
+    oynatici_.seviyeAyarla(seviye);
     b_.ayar.slider2 = seviye;
     if (degisti) {
         emit sesSeviyesiDegisti(seviye);
@@ -175,7 +153,7 @@ void MuzikCalar::barPlay_ButtonDropDown(const QString& key)
 
 void MuzikCalar::baslangicBitti()
 {
-    calmaListesiDegisti_ = false;
+    listeler_.baslangicBitti();
     oynatici_.baslangicBitti();
     tiklamaAktif_ = true;
 }
@@ -233,10 +211,16 @@ void MuzikCalar::secenekleriGoster()
     seceneklerDegisti();
 }
 
-void MuzikCalar::sesKapaliGoster()
+void MuzikCalar::sesiKapat(bool kapali)
 {
-    sessiz_ = true;
+    sessiz_ = kapali;
+    oynatici_.sessiz(kapali);
     emit durumDegisti();
+}
+
+void MuzikCalar::muzikSesiAyarla(int seviye)
+{
+    oynatici_.muzikSesiAyarla(std::clamp(seviye, 0, 100));
 }
 
 } // namespace dorvale

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bekleyendegisiklikler.hpp"
+#include "calmalisteleri.hpp"
 #include "dosyakutusu.hpp"
 #include "muzikoynatici.hpp"
 #include "servisler.hpp"
@@ -27,18 +27,20 @@ class Shell;
 
 // The music room as the music page and the bell engine see it. The state lives in three
 // parts of its own: the player and its queue (MuzikOynatici: what plays and why, the skip
-// clip, faulty files, the output retry, the fades), the changes kept per playlist
-// (BekleyenDegisiklikler) and the add-a-file box with its preview (DosyaKutusu). This face
-// owns no widget: the music page shows its state (the getters below) and calls its
-// handlers; the bell engine reaches it through MuzikServisi with named calls (pause for a
+// clip, faulty files, the output retry, the fades, and the previews), the playlists
+// (CalmaListeleri: the stored ones, the one the queue holds, the unsaved changes and the
+// store's steps) and the add-a-file box (DosyaKutusu). This face wires them and asks the
+// questions; it owns no widget: the music page shows its state (the getters below) and calls
+// its handlers; the bell engine reaches it through MuzikServisi with named calls (pause for a
 // bell, resume, end the break), never through its players.
 // The face's own work: calma.cpp (the playing keys and the engine's calls), tenefus.cpp (the
 // end of the break and the fades), kuyrukduzenleme.cpp (the queue's steps with their boxes),
-// calmalisteleri.cpp (the playlists) and muzikcalar.cpp (the frame, the volume and the
-// player options).
+// listeadimlari.cpp (the playlists' steps with their questions) and muzikcalar.cpp (the
+// frame, the volume and the player options).
 //
 // Players: `mediaPlayer` plays the music; `media3` plays the previews of the add-a-file box
-// and the short muted skip clip "zil/s.wav" whose end moves the queue on.
+// and the short muted skip clip "zil/s.wav" whose end moves the queue on. The player
+// (MuzikOynatici) is the one that drives both; the others ask it by name.
 class MuzikCalar : public QObject, public MuzikServisi {
     Q_OBJECT
 public:
@@ -58,17 +60,16 @@ public:
     void setShell(Shell* shell) { shell_ = shell; }
 
     // ---- MuzikServisi
-    QList<QPair<QString, int>> calmaListeleri() const override { return lstPlay_; }
+    QList<QPair<QString, int>> calmaListeleri() const override { return listeler_.listeler(); }
     void calmaListeleriYukle() override;
     void muzikleriYukle(qint16 listeId) override;
     void listeYukle() override;
     void ayarkaydet() override;
     void barPlay_ButtonClick(const QString& key) override;
     void cmdSave_Click(int index) override;
-    bool calmaListesiDegisti() const override { return calmaListesiDegisti_; }
+    bool calmaListesiDegisti() const override { return listeler_.degisti(); }
     void baslangicBitti() override;
     bool tiklamaAktif() const override { return tiklamaAktif_; }
-    MediaPlayer* mediaPlayer() override;
     bool muzikCaliyor() const override;
     bool tenefusYayini() const override { return oynatici_.tenefusYayini(); }
     void zilCaldi() override { oynatici_.yayinSayilmaz(); }
@@ -88,10 +89,11 @@ public:
     void fadeOutBaslat();
     bool fadeOutAktif() const override { return oynatici_.fadeOutAktif(); }
     void fadeOutZamanla(const QDateTime& son) override;
-    int lstPlaySecili() const override { return lstPlaySecili_; }
+    int lstPlaySecili() const override { return listeler_.secili(); }
     void sesBarAyarla(int seviye) override;
     void secenekleriGoster() override;
-    void sesKapaliGoster() override;
+    void sesiKapat(bool kapali) override;
+    void muzikSesiAyarla(int seviye) override;
     QString yurutBasligi() const override { return yurutBasligi_; }
     void tenefusuBitir() override;
     void onizlemeyiBitir() override;
@@ -100,7 +102,6 @@ public:
     void mediaPlay();
 
     // ---- the player
-    void siradakiParca(bool rastgele, bool ileri) { oynatici_.siradakiParca(rastgele, ileri); }
     void Timer4_Timer() { oynatici_.Timer4_Timer(); }
     void Timer5_Timer() { oynatici_.Timer5_Timer(); }
     QTimer& timer4() { return oynatici_.timer4(); }
@@ -118,7 +119,6 @@ public:
     void optHata_Click(int index);
     void lstSimdi_Click(int index);
     void lstSimdi_DblClick(int index);
-    void mnuYurut_Click(int index);
 
     // ---- the add-a-file box and the queue's buttons
     void aktiflik(bool aktif);
@@ -143,8 +143,6 @@ public:
 
     // ---- playlists
     void enable(bool tumu, bool boolplay = false, bool boolstop = false, bool boolBack = false, bool boolNext = false);
-    // Writes the header of the playlist the queue goes into; `devamet` true when written.
-    void kaydet(int index, bool& devamet);
     void yeniListe();
     void listeAdDegistir();
     void listeSil();
@@ -154,18 +152,13 @@ public:
 
     // ---- state shown by the page
     const YurutmeListesi& kuyruk() const { return kuyruk_; }
-    // The stored playlist whose tracks the queue holds (0 none): the active one, or the
-    // broadcast playlist that the bell engine loaded for a break. Saves and removals act on it.
-    int kuyrukListeId() const { return kuyrukListeId_; }
-    // Unsaved changes. calmaListesiDegisti() holds while any are left: the queue's own
-    // (made on the playlist it shows), or those of a queue that a break broadcast or a load
-    // replaced, which are kept for the playlist they were made on. "Listeyi Kaydet"
-    // (cmdSave_Click(0), also from the hide and exit questions) writes each into its own
-    // playlist. Loading that playlist again brings its kept changes back into the queue.
-    // The names of the playlists with unsaved changes ("" for a queue that names none yet).
-    QStringList degisenListeler() const;
-    // The playlists (IDs) whose changes are kept while the queue shows another one.
-    QList<int> bekleyenListeler() const;
+    // The playlists: the one the queue holds and the unsaved changes. calmaListesiDegisti()
+    // holds while any are left: the queue's own (made on the playlist it shows), or those of
+    // a queue that a break broadcast or a load replaced, which are kept for the playlist they
+    // were made on. "Listeyi Kaydet" (cmdSave_Click(0), also from the hide and exit
+    // questions) writes each into its own playlist. Loading that playlist again brings its
+    // kept changes back into the queue.
+    const CalmaListeleri& listeler() const { return listeler_; }
     int chkKarisik() const { return chkKarisik_; }
     int chkSarki() const { return chkSarki_; }
     bool chkYinele() const;
@@ -220,82 +213,32 @@ signals:
 private:
     static QString programBasligi() { return QStringLiteral("Vantoro Dorvale"); }
 
-    // Where a step that opens a box or a dialog began: the playlist its queue showed, the
-    // queue's load count and its tracks then. The box runs the event loop, so the bell
-    // engine may replace the queue before it closes; the step then acts on the playlist it
-    // began on, never on the queue that replaced it.
-    struct Baslangic {
-        int listeId = 0;
-        QString listeAdi;
-        quint64 yukleme = 0;
-        QVector<Parca> parcalar;
-        QSet<int> hataylaCikanlar;
-    };
-    struct KayitHedefi {
-        int id = 0; // 0: a new header
-        QString ad;
-        bool adSoruldu = false; // the target comes from the name question
-    };
-    using BekleyenKuyruk = BekleyenDegisiklikler::Kuyruk;
-    Baslangic baslangic() const;
-    // The queue still holds the tracks `bas` began on (not replaced, or that playlist again).
-    bool kuyrukGosteriyor(const Baslangic& bas) const;
-    // The kept changes of the playlist `bas` began on, which the queue no longer shows; with
-    // `olustur`, made from its tracks as the step found them when none are kept yet.
-    BekleyenKuyruk* bekleyen(const Baslangic& bas, bool olustur);
-    // The queue's content was replaced (a load, a deletion of its playlist, a clear).
-    void kuyrukYenilendi();
-    // Adds `yeni` (or puts it in the place of `yerine`, the track named when the step began)
-    // to the playlist `bas` began on, whichever queue is shown now.
-    void baslangicaEkle(
-        const Baslangic& bas, const QVector<Parca>& yeni, const std::optional<QPair<int, Parca>>& yerine);
-    void kaydet(int index, bool& devamet, const Baslangic& bas);
+    void kaydet(int index, bool& devamet, const CalmaListeleri::Baslangic& bas);
     void aktifListeYap(int id, const QString& ad);
-    std::optional<KayitHedefi> kayitHedefi(int index, int listeId, const QString& listeAdi);
+    std::optional<CalmaListeleri::KayitHedefi> kayitHedefi(int index, int listeId, const QString& listeAdi);
     bool bekleyenleriKaydet();
-    // The queue's own changes (a start-up that clears the shared flag clears them too).
-    bool kuyrukDegisik() const;
-    void degisiklikIsaretle(bool kuyrukDegisik);
     void eklendi();
     void yuklemeSecimi(int onceki);
-    void hedefiUygula(const KayitHedefi& hedef);
     void aktifListeyiGoster();
     void yurutBasligiYaz(const QString& baslik);
     // The shuffle and repeat-song boxes changed: the player draws by what they show.
     void seceneklerDegisti();
-    void kuyrukListesiniAyarla(int listeId);
     void onizlemeHatasi();
-    int muzikSeviyesi() const;
     void ayarYaz(const QString& kolon, bool deger);
     void dbHatasi(const QString& ne, const std::exception& e);
 
     Baglam& b_;
     Prompts& prompts_;
-    MediaPlayer& mediaPlayer_;
-    MediaPlayer& media3_;
     ZilServisi* zil_ = nullptr;
     Shell* shell_ = nullptr;
 
     MuzikOynatici oynatici_;
-    YurutmeListesi& kuyruk_;
+    // The queue as the player holds it; changed only through the player's calls.
+    const YurutmeListesi& kuyruk_;
     DosyaKutusu kutu_;
-    int kuyrukListeId_ = 0;
-    QString kuyrukListeAdi_;
-    // Row IDs of the queue's playlist whose tracks left the queue only because they could
-    // not be played: a save keeps them in the playlist.
-    QSet<int> hataylaCikanlar_;
-    // The queue shown has changes of the user's that are not saved.
-    bool kuyrukDegisik_ = false;
-    // Some changes are not saved (the queue's own or those kept per playlist); cleared when
-    // the start-up is done.
-    bool calmaListesiDegisti_ = false;
+    CalmaListeleri listeler_;
     // The music options' boxes save what is ticked: set when the start-up is done.
     bool tiklamaAktif_ = false;
-    BekleyenDegisiklikler bekleyenler_;
-    // Counts the replacements of the queue's content.
-    quint64 yuklemeSayaci_ = 0;
-    QList<QPair<QString, int>> lstPlay_;
-    int lstPlaySecili_ = -1;
 
     QString yurutBasligi_ = yurutMetni();
     bool sessiz_ = false; // the music is muted ("ses" reads "Sesi Aç")

@@ -37,6 +37,16 @@ MuzikOynatici::MuzikOynatici(
     connect(&cikisDenemesi_, &QTimer::timeout, this, &MuzikOynatici::cikisDenemesi_Timer);
     connect(&muzik_, &MediaPlayer::playStateChange, this, &MuzikOynatici::muzik_PlayStateChange);
     connect(&muzik_, &MediaPlayer::mediaError, this, &MuzikOynatici::muzik_MediaError);
+    connect(&klip_, &MediaPlayer::playStateChange, this, &MuzikOynatici::klip_PlayStateChange);
+    connect(&klip_, &MediaPlayer::mediaError, this, &MuzikOynatici::klip_MediaError);
+
+    // The players as the window's load finds them.
+    for (MediaPlayer* p : { &muzik_, &klip_ }) {
+        p->setAutoStart(true);
+        p->setVolume(50);
+        p->setMute(false);
+        p->setLoop(false);
+    }
 }
 
 QString MuzikOynatici::atlamaKlibi()
@@ -80,6 +90,67 @@ void MuzikOynatici::acikYaz(bool acik)
 void MuzikOynatici::otomatikBaslama(bool acik)
 {
     muzik_.setAutoStart(acik);
+}
+
+// ---------------------------------------------------------------- the queue
+
+void MuzikOynatici::kuyrukYukle(QVector<Parca> parcalar)
+{
+    kuyruk_.doldur(std::move(parcalar));
+    hataliYollar_.clear();
+}
+
+void MuzikOynatici::parcaEkle(const QVector<Parca>& parcalar)
+{
+    for (const Parca& p : parcalar)
+        kuyruk_.ekle(p);
+    hataliYollar_.clear();
+}
+
+bool MuzikOynatici::parcaDegistir(int i, const QString& adi, const QString& yol)
+{
+    return kuyruk_.degistir(i, adi, yol);
+}
+
+void MuzikOynatici::parcaKaldir(int i)
+{
+    if (!kuyruk_.kaldir(i))
+        return;
+    if (!kuyruk_.bos()) {
+        kuyruk_.sec(0);
+        emit secimDegisti();
+    } else {
+        durdur();
+    }
+}
+
+void MuzikOynatici::parcaSec(int i)
+{
+    kuyruk_.sec(i);
+}
+
+void MuzikOynatici::kimlikleriAta(const QVector<int>& kimlikler)
+{
+    for (int i = 0; i < kimlikler.size(); ++i)
+        kuyruk_.kimlikAta(i, kimlikler[i]);
+}
+
+// ---------------------------------------------------------------- the level and the mute
+
+void MuzikOynatici::seviyeAyarla(int seviye)
+{
+    muzik_.setVolume(seviye);
+    klip_.setVolume(seviye);
+}
+
+void MuzikOynatici::muzikSesiAyarla(int seviye)
+{
+    muzik_.setVolume(seviye);
+}
+
+void MuzikOynatici::sessiz(bool kapali)
+{
+    muzik_.setMute(kapali);
 }
 
 // ---------------------------------------------------------------- the user's keys
@@ -286,6 +357,39 @@ void MuzikOynatici::onizlemeIcinDuraklat()
     beklet(Bekletme::Onizleme);
 }
 
+void MuzikOynatici::onizle(const QString& yol)
+{
+    klipte_ = false;
+    klip_.setMute(false);
+    klip_.setAutoStart(true);
+    klip_.setVolume(muzikSeviyesi());
+    klip_.setUrl(yol);
+}
+
+void MuzikOynatici::onizlemeyiDuraklat()
+{
+    klip_.pause();
+}
+
+void MuzikOynatici::onizlemeyeDevam()
+{
+    onizlemeIcinDuraklat();
+    klip_.play();
+}
+
+void MuzikOynatici::onizlemeyiDurdur(bool sessizce)
+{
+    onizlemeBitiyor_ = sessizce;
+    klip_.stop();
+    onizlemeBitiyor_ = false;
+}
+
+bool MuzikOynatici::onizlemeSuruyor() const
+{
+    const int durum = klip_.playState();
+    return !klipte_ && (durum == MediaPlayer::Playing || durum == MediaPlayer::Paused);
+}
+
 void MuzikOynatici::onizlemeBitti()
 {
     // Music that was playing or paused moves on; music that was stopped stays stopped.
@@ -350,16 +454,37 @@ void MuzikOynatici::ilerle(bool hataSonrasi)
 
 void MuzikOynatici::klip_PlayStateChange(int yeniDurum)
 {
-    // The skip clip ended (or whatever replaced it on this player).
-    if (yeniDurum == MediaPlayer::Stopped && atlamaBekliyor_)
+    if (yeniDurum != MediaPlayer::Stopped || onizlemeBitiyor_)
+        return;
+    const bool onizleme = !klipte_;
+    if (atlamaBekliyor_) {
+        // The skip clip ended (or a preview that took its place, which ends the skip too).
         atlamaBitti();
+    } else if (onizleme) {
+        // A preview ended or was stopped.
+        onizlemeBitti();
+    }
+    // (With the skip clip on the player and no skip waiting, a start or a stop overtook it.)
+    if (onizleme)
+        emit onizlemeDurdu();
 }
 
 void MuzikOynatici::klip_MediaError()
 {
-    // The skip clip itself cannot be played: the queue moves on without it.
-    klipte_ = false;
-    QTimer::singleShot(0, this, &MuzikOynatici::atlamaBitti);
+    if (klipte_) {
+        // The skip clip itself cannot be played: the queue moves on without it.
+        klipte_ = false;
+        QTimer::singleShot(0, this, &MuzikOynatici::atlamaBitti);
+        return;
+    }
+    const QString yol = klip_.url();
+    const bool cikisHatasi = klip_.sesCikisiHatasi();
+    QTimer::singleShot(0, this, [this, yol, cikisHatasi] {
+        // Another preview (or the skip clip) was given since.
+        if (klipte_ || klip_.url() != yol)
+            return;
+        emit onizlemeHatasi(cikisHatasi);
+    });
 }
 
 void MuzikOynatici::muzik_MediaError()

@@ -23,8 +23,8 @@ class MediaPlayer;
 // through its signals.
 //
 // Players: `muzik` plays the music; `klip` plays the skip clip "zil/s.wav", whose end moves
-// the queue on (the add-a-file box previews on the same player: its events come here only
-// while the clip is on it).
+// the queue on, and the previews of the add-a-file box. This class is the one that drives
+// both: the box asks for its previews by name, the face sets the level and the mute here.
 class MuzikOynatici : public QObject {
     Q_OBJECT
 public:
@@ -34,15 +34,32 @@ public:
     MuzikOynatici(Baglam& baglam, Clock& clock, MediaPlayer& muzik, MediaPlayer& klip, std::mt19937& rastgele,
         QObject* parent = nullptr);
 
-    YurutmeListesi& kuyruk() { return kuyruk_; }
+    // The queue as the others read it: it changes only through the calls below, so that what
+    // plays and what is selected follow every change.
     const YurutmeListesi& kuyruk() const { return kuyruk_; }
-    MediaPlayer& oynatici() { return muzik_; }
     // "Karışık Çal" and "Şarkıyı Yinele" as their boxes show them (0 unticked, 1 ticked, 2 grey).
     void secenekler(int karisik, int sarki)
     {
         karisik_ = karisik;
         sarki_ = sarki;
     }
+
+    // ---- the queue
+    // Replaces the whole queue (a load, a deletion of its playlist, a clear): nothing is
+    // selected, no track of it is playing, and every track may be tried again. Music that
+    // plays goes on with its file.
+    void kuyrukYukle(QVector<Parca> parcalar);
+    // Adds tracks at the end; every track may be tried again.
+    void parcaEkle(const QVector<Parca>& parcalar);
+    // Puts a new name and path in place of track i (its row stays); false when there is none.
+    bool parcaDegistir(int i, const QString& adi, const QString& yol);
+    // Removes track i. The playing track, played on where it is removed, is no longer the
+    // queue's; the first track becomes the selected one, and an emptied queue stops the music.
+    void parcaKaldir(int i);
+    // Selects track i (outside the queue: none).
+    void parcaSec(int i);
+    // The queue's tracks are stored under these rows, in order (after a save).
+    void kimlikleriAta(const QVector<int>& kimlikler);
 
     // ---- what the music is doing
     // On for the user: started and not paused or stopped by the user ("play" reads "Duraklat").
@@ -65,10 +82,14 @@ public:
     int ses() const;
     // The skip clip is on the clip player (its events are the queue's).
     bool klipte() const { return klipte_; }
-    // The queue waits for the skip clip's end to move on.
-    bool atliyor() const { return atlamaBekliyor_; }
-    // A preview takes the clip player: the skip clip is no longer on it.
-    void onizlemeBasliyor() { klipte_ = false; }
+
+    // ---- the level and the mute (the music level, "Ses"/"Sesi Aç")
+    // The music plays at `seviye` at once, and a preview that sounds follows it (the muted skip
+    // clip is not heard).
+    void seviyeAyarla(int seviye);
+    // Only the music, at once, while the level is moved by hand.
+    void muzikSesiAyarla(int seviye);
+    void sessiz(bool kapali);
 
     // ---- the user's keys
     // "Yürüt"/"Duraklat": starts the selected track, pauses music that plays, resumes paused music.
@@ -100,12 +121,21 @@ public:
     void elleCalmaIcinDuraklat();
     void elleCalmaBasarisiz();
     void elleCalmayiUnut() { elleDuraklatti_ = false; }
+    // ---- the previews of the add-a-file box on the clip player
     // A preview takes the sound: music that plays pauses.
     void onizlemeIcinDuraklat();
+    // `yol` plays on the clip player, heard at the music level (not at the music player's
+    // volume, which a fade-out leaves at 0).
+    void onizle(const QString& yol);
+    void onizlemeyiDuraklat();
+    void onizlemeyeDevam();
+    // The clip player stops: its stop moves the music on as a preview's end does (a skip
+    // clip on it ends early), unless `sessizce` (a bell ends the preview).
+    void onizlemeyiDurdur(bool sessizce = false);
+    // A preview is on the clip player, playing or paused.
+    bool onizlemeSuruyor() const;
     // The preview is over: music that it paused, or that plays, moves on to the next track.
     void onizlemeBitti();
-    // Every track of the queue may be tried again (tracks were added).
-    void hatalariUnut() { hataliYollar_.clear(); }
 
     // ---- the fades
     void fadeOutBaslat();
@@ -131,6 +161,11 @@ public:
     static QString atlamaKlibi();
 
 signals:
+    // The preview on the clip player cannot be played (`cikisHatasi`: its sound output is
+    // gone, not the file), and no other sound has been given to the clip player since.
+    void onizlemeHatasi(bool cikisHatasi);
+    // The preview on the clip player stopped: it played to its end, or it was stopped.
+    void onizlemeDurdu();
     // The music went on or off for the user.
     void acikDegisti(bool acik);
     // The selected track changed.
@@ -170,6 +205,8 @@ private:
     bool atlamaBekliyor_ = false;
     bool hataAtlamasi_ = false;
     bool klipte_ = false;
+    // A preview is being ended without moving the music on.
+    bool onizlemeBitiyor_ = false;
     // Paths that failed since a track last played to its end; when every track of the queue
     // has failed the music stops instead of skipping for ever.
     QSet<QString> hataliYollar_;

@@ -3,8 +3,6 @@
 
 #include "muzikcalar.hpp"
 
-#include "mediaplayer.hpp"
-
 using namespace Qt::StringLiterals;
 
 namespace dorvale {

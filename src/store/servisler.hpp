@@ -173,8 +173,6 @@ public:
     virtual void baslangicBitti() { }
     // The music options' boxes save what is ticked (false while the start-up loads them).
     virtual bool tiklamaAktif() const { return false; }
-    // The break-music player (the settings page sets its volume and mute).
-    virtual MediaPlayer* mediaPlayer() { return nullptr; }
 
     // ---- what the bell engine asks of the music room
     // Music plays now (not paused, not stopped, not between two tracks).
@@ -218,14 +216,19 @@ public:
     virtual void onizlemeyiBitir() { }
     // Position selected in lstPlay (-1 none).
     virtual int lstPlaySecili() const { return -1; }
-    // The music level slider sesBar.
+    // The music level slider sesBar: the music plays at it at once (a fade included), a
+    // preview that sounds too, and the music page's slider shows it.
     virtual void sesBarAyarla(int seviye) { Q_UNUSED(seviye); }
+    // The music level is being moved by hand: the music plays at `seviye` at once; the level
+    // itself follows with sesBarAyarla when the slider's value changes.
+    virtual void muzikSesiAyarla(int seviye) { Q_UNUSED(seviye); }
     // The settings load or the factory defaults changed the music options in Baglam::ayar
     // (hataKaldir, chkKarisik, chkYinele, chkSarki) and ran their handlers: show the new
     // values on the music page without running the boxes' handlers again.
     virtual void secenekleriGoster() { }
-    // The settings load found the player muted: the toolbar's "ses" button reads "Sesi Aç".
-    virtual void sesKapaliGoster() { }
+    // The music is muted (or not) as the settings load found it: the toolbar's "ses" button
+    // reads "Sesi Aç" while it is.
+    virtual void sesiKapat(bool kapali) { Q_UNUSED(kapali); }
     // The caption of the music toolbar's "play" button ("Yürüt" or "Duraklat"), which the
     // notification-area menu's first music item shows too.
     virtual QString yurutBasligi() const { return QStringLiteral("Yürüt"); }

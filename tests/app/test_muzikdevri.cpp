@@ -114,7 +114,7 @@ TEST_F(MuzikDevriTest, KaydedilmemisEklemeGizlemedeSorulurVeKendiListesineKayded
     m.btnEkle_Click();
     cikisZiliCalipBiter();
     EXPECT_TRUE(uyg->muzik().calmaListesiDegisti());
-    EXPECT_EQ(m.degisenListeler(), QStringList { u"Sabah"_s });
+    EXPECT_EQ(m.listeler().degisenListeler(), QStringList { u"Sabah"_s });
 
     prompts.messageAnswers.push_back(Prompts::Yes);
     uyg->pencere().gizle();

@@ -206,7 +206,7 @@ TEST_P(KutuAdimiTest, ActsOnTheQueueItBeganOn)
     EXPECT_EQ(satirlar(aksam), aksamSatirlari);
     if (a.kaydedilir) {
         EXPECT_EQ(adlar(sabah), kSabah) << "nothing is written before the save";
-        EXPECT_EQ(m.degisenListeler(), QStringList { u"Sabah"_s });
+        EXPECT_EQ(m.listeler().degisenListeler(), QStringList { u"Sabah"_s });
         ASSERT_TRUE(uyg->muzik().calmaListesiDegisti()) << "the hide and exit questions offer the save";
         m.cmdSave_Click(0);
         EXPECT_FALSE(uyg->muzik().calmaListesiDegisti());

@@ -86,6 +86,41 @@ TEST_F(UygulamaTest, TheSecondStartShowsWhatTheFirstStartShowed)
     EXPECT_EQ(gorunen(), ilk);
 }
 
+// The music level of the settings page is the music room's: a step by hand sets the music
+// at once, the music page's slider and a preview that sounds follow it, and the bells keep
+// their own level. At the slider's end a step changes no value but still brings music that a
+// fade lowered to the level. The music page's mute key mutes the music only.
+TEST_F(UygulamaTest, TheMusicLevelAndMuteReachTheMusicOnly)
+{
+    QSlider* slider2 = uyg->ayarSayfasi()->findChild<QSlider*>(u"Slider2"_s);
+    QSlider* sesBar = uyg->pencere().findChild<QWidget*>(u"muzikSayfasi"_s)->findChild<QSlider*>(u"sesBar"_s);
+    ASSERT_EQ(slider2->value(), 50);
+    const int zilSeviyesi = zilCalar.volume();
+    MuzikCalar& m = uyg->muzik();
+    m.lblPath_Change(u"/m/onizleme.mp3"_s);
+    m.cmdCal_Click(0);
+    ASSERT_EQ(onizleme.playState(), MediaPlayer::Playing);
+
+    slider2->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(muzikCalar.volume(), 60);
+    EXPECT_EQ(onizleme.volume(), 60) << "the preview that sounds follows the level";
+    EXPECT_EQ(sesBar->value(), 60);
+    EXPECT_EQ(uyg->baglam().ayar.slider2, 60);
+    EXPECT_EQ(zilCalar.volume(), zilSeviyesi);
+
+    slider2->setValue(100);
+    muzikCalar.setVolume(20); // as a fade-out leaves it
+    slider2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(muzikCalar.volume(), 100);
+    EXPECT_EQ(zilCalar.volume(), zilSeviyesi);
+
+    m.barPlay_ButtonClick(u"ses"_s);
+    EXPECT_TRUE(muzikCalar.mute());
+    EXPECT_FALSE(onizleme.mute());
+    EXPECT_FALSE(zilCalar.mute());
+    EXPECT_EQ(m.sesBasligi(), u"Sesi Aç"_s);
+}
+
 // Every clock of the window: dark red small dots, blue large dots, black hour labels, the
 // three-tone hands and the time as digits, seen on the drawn face.
 TEST_F(UygulamaTest, EveryClockShowsItsTimeInTheWindowsLook)

@@ -133,7 +133,6 @@ public:
         yayin = false;
         barPlay_ButtonClick(QStringLiteral("stop"));
     }
-    MediaPlayer* mediaPlayer() override { return &oynatici; }
     void fadeOutZamanla(const QDateTime&) override
     {
         ++fadeOutSayisi;

@@ -81,17 +81,18 @@ TEST_F(MuzikTest, BosKuyruktaYurutEvetDosyaEkleyipCalar)
     EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
 }
 
+// The keys the notification-area menu sends to the music room, one by one.
 TEST_F(MuzikTest, BildirimMenusuTuslariBasar)
 {
     kuyrukKur(3);
     QStringList basliklar;
     QObject::connect(calar.get(), &MuzikCalar::yurutBasligiDegisti, [&](const QString& b) { basliklar << b; });
-    calar->mnuYurut_Click(0);
-    calar->mnuYurut_Click(3);
+    calar->barPlay_ButtonClick(QStringLiteral("play"));
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
     EXPECT_EQ(calar->kuyruk().secili(), 1);
-    calar->mnuYurut_Click(2);
+    calar->barPlay_ButtonClick(QStringLiteral("geri"));
     EXPECT_EQ(calar->kuyruk().secili(), 0);
-    calar->mnuYurut_Click(1);
+    calar->barPlay_ButtonClick(QStringLiteral("stop"));
     EXPECT_EQ(basliklar, (QStringList { QStringLiteral("Duraklat"), QStringLiteral("Yürüt") }));
     EXPECT_EQ(calar->yurutBasligi(), QStringLiteral("Yürüt"));
 }
@@ -166,8 +167,8 @@ TEST_P(MuzikTeslimTest, IleriGeriDurmusMuzigiBaslatmaz)
     teslimEt();
     const auto durdurulunca = baslatilanlar();
     calar->barPlay_ButtonClick(QStringLiteral("geri"));
-    calar->mnuYurut_Click(3);
-    calar->mnuYurut_Click(3);
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
+    calar->barPlay_ButtonClick(QStringLiteral("ileri"));
     teslimEt();
     EXPECT_EQ(calar->kuyruk().secili(), 2);
     EXPECT_EQ(baslatilanlar(), durdurulunca);
@@ -679,6 +680,13 @@ TEST_P(MuzikTeslimTest, DuraklatilmisMuzikteOnizlemeBitinceSonrakiYuklenir)
     EXPECT_EQ(calar->kuyruk().secili(), 1);
     EXPECT_EQ(mediaPlayer.url(), yol(1));
     EXPECT_NE(mediaPlayer.playState(), MediaPlayer::Playing) << "loaded, not started";
+    // The preview that played to its end is offered again: "Çal" starts it from its start.
+    EXPECT_EQ(calar->cmdCalBasligi(), QStringLiteral("Çal"));
+    media3.log.clear();
+    calar->cmdCal_Click(0);
+    teslimEt();
+    EXPECT_EQ(media3.log.filter(QStringLiteral("setUrl:")), QStringList { QStringLiteral("setUrl:/m/onizleme.mp3") });
+    EXPECT_EQ(media3.playState(), MediaPlayer::Playing);
 }
 
 TEST_P(MuzikTeslimTest, DurmusMuzikteOnizlemeMuzigiBaslatmaz)

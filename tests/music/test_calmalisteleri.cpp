@@ -194,7 +194,7 @@ TEST_F(CalmaListesiTest, TenefusDevrindenSonraKaydetVeSilmeGosterilenListeyeIsle
     EXPECT_EQ(baglam.calmaListeId, a);
     EXPECT_EQ(calar->lblAktif(), QStringLiteral("A"));
     EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(B)"));
-    EXPECT_EQ(calar->kuyrukListeId(), b);
+    EXPECT_EQ(calar->listeler().kuyrukListeId(), b);
     EXPECT_TRUE(calar->calmaListesiDegisti()) << "the addition to A is kept, unsaved";
 
     // "Listeyi Kaydet": the addition lands in A, B's tracks never do.
@@ -441,6 +441,10 @@ TEST_F(CalmaListesiTest, SecenekKutulariYazarVeGriKurali)
     calar->secenekleriGoster();
     EXPECT_EQ(calar->chkKarisik(), 0);
     EXPECT_EQ(calar->chkSarki(), 1);
-    calar->sesKapaliGoster();
+    calar->sesiKapat(true);
     EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Sesi Aç"));
+    EXPECT_TRUE(mediaPlayer.mute());
+    calar->sesiKapat(false);
+    EXPECT_EQ(calar->sesBasligi(), QStringLiteral("Ses"));
+    EXPECT_FALSE(mediaPlayer.mute());
 }

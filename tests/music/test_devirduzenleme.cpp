@@ -102,15 +102,15 @@ TEST_F(DevirDuzenlemeTest, KaydedilmemisEklemelerDevirdenSonraKendiListesineKayd
     devret(b);
     EXPECT_EQ(kuyrukAdlari(*calar), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
     EXPECT_TRUE(calar->calmaListesiDegisti()) << "the exit and hide questions still offer the save";
-    EXPECT_EQ(calar->degisenListeler(), QStringList { QStringLiteral("A") });
-    EXPECT_EQ(calar->bekleyenListeler(), QList<int> { a });
+    EXPECT_EQ(calar->listeler().degisenListeler(), QStringList { QStringLiteral("A") });
+    EXPECT_EQ(calar->listeler().bekleyenListeler(), QList<int> { a });
 
     // Loading A again (by hand) shows the additions, still unsaved; B's queue had no change.
     aktifYap(a);
     EXPECT_EQ(
         kuyrukAdlari(*calar), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("ek") }));
     EXPECT_TRUE(calar->calmaListesiDegisti());
-    EXPECT_TRUE(calar->bekleyenListeler().isEmpty());
+    EXPECT_TRUE(calar->listeler().bekleyenListeler().isEmpty());
 
     // The next break: saved from there, into A; B stays as stored.
     devret(b);
@@ -118,7 +118,7 @@ TEST_F(DevirDuzenlemeTest, KaydedilmemisEklemelerDevirdenSonraKendiListesineKayd
     EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("ek") }));
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
     EXPECT_FALSE(calar->calmaListesiDegisti());
-    EXPECT_TRUE(calar->degisenListeler().isEmpty());
+    EXPECT_TRUE(calar->listeler().degisenListeler().isEmpty());
     EXPECT_EQ(baglam.calmaListeId, a);
     EXPECT_EQ(kuyrukAdlari(*calar), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }))
         << "the broadcast plays on as it was";
@@ -133,7 +133,7 @@ TEST_F(DevirDuzenlemeTest, IkiListedeDegisiklikHerbiriKendiListesine)
     ekle(QStringLiteral("elle"));
     devret(b);
     ekle(QStringLiteral("teneffuse"));
-    EXPECT_EQ(calar->degisenListeler(), (QStringList { QStringLiteral("B"), QString() }));
+    EXPECT_EQ(calar->listeler().degisenListeler(), (QStringList { QStringLiteral("B"), QString() }));
 
     prompts.inputAnswers.push_back(std::nullopt); // the name question is cancelled
     calar->cmdSave_Click(0);
@@ -166,7 +166,7 @@ TEST_F(DevirDuzenlemeTest, TemizlenenKuyrukDevirdenSonraListesiniBosaltmaz)
     EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1") }));
     EXPECT_EQ(adlar(b), (QStringList { QStringLiteral("B-0"), QStringLiteral("B-1") }));
     EXPECT_FALSE(calar->calmaListesiDegisti());
-    EXPECT_TRUE(calar->bekleyenListeler().isEmpty());
+    EXPECT_TRUE(calar->listeler().bekleyenListeler().isEmpty());
 }
 
 // "Çalma Listesini Yükle" while music plays stops it: "play" reads "Yürüt" again, and
@@ -226,3 +226,35 @@ TEST_F(DevirDuzenlemeTest, VurguluParcayaTiklamaKuyrukTuslariniAcar)
 }
 
 } // namespace
+
+// A new name reaches every place the playlist's name stands: the list, the frame of the queue
+// that shows it, the active playlist, and the changes kept for it while the break plays
+// another one (the exit question names it so).
+TEST_F(DevirDuzenlemeTest, YeniAdListeninHerYerineUlasir)
+{
+    const int a = listeEkle(QStringLiteral("A"), 2);
+    const int b = listeEkle(QStringLiteral("B"), 2);
+    aktifYap(a);
+    ekle(QStringLiteral("ek"));
+    devret(b);
+    calar->calmaListeleriYukle();
+
+    calar->lstPlay_Click(0);
+    prompts.inputAnswers.push_back(QStringLiteral("Sabah"));
+    calar->listeAdDegistir();
+    EXPECT_EQ(calar->listeler().degisenListeler(), QStringList { QStringLiteral("Sabah") });
+    EXPECT_EQ(baglam.calmaListeAdi, QStringLiteral("Sabah"));
+
+    calar->lstPlay_Click(1);
+    prompts.inputAnswers.push_back(QStringLiteral("Teneffüs"));
+    calar->listeAdDegistir();
+    EXPECT_EQ(calar->frameYurutmeBasligi(), QStringLiteral("Yürütme Listesi(Teneffüs)"));
+    EXPECT_EQ(calar->calmaListeleri(),
+        (QList<QPair<QString, int>> { { QStringLiteral("Sabah"), a }, { QStringLiteral("Teneffüs"), b } }));
+
+    // The kept changes are saved under the new name's playlist, with no name question.
+    calar->cmdSave_Click(0);
+    EXPECT_EQ(adlar(a), (QStringList { QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("ek") }));
+    EXPECT_TRUE(prompts.inputAnswers.empty());
+    EXPECT_FALSE(calar->calmaListesiDegisti());
+}

@@ -5,6 +5,7 @@
 
 using namespace dorvale;
 using namespace dorvale::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -125,4 +126,47 @@ TEST_F(KuyrukDuzenlemeTest, DosyaKonumunuAcYalnizcaKlasorAcar)
     calar->lstSimdi_Click(1);
     calar->mnuYer_Click();
     EXPECT_EQ(shell.acilanlar.size(), 1) << "a path without a folder is never opened";
+}
+
+// A track removed while the music plays: the playing file plays on, the first track is the
+// selected one, and the player still knows which track of the queue plays, so that a fault
+// of the playing file afterwards takes that track out (or, when it is the one removed, none).
+TEST_F(KuyrukDuzenlemeTest, CalarkenKaldirilanParcaCalaniVeSecimiBozmaz)
+{
+    baglam.ayar.hataKaldir = true;
+    const struct {
+        int kaldirilan;
+        QStringList hatadanSonra; // the queue once the playing file has failed
+    } durumlar[] = {
+        { 2, { u"p0"_s, u"p1"_s, u"p3"_s } }, // the playing track itself: nothing more leaves
+        { 0, { u"p1"_s, u"p3"_s } }, // a track before it
+        { 3, { u"p0"_s, u"p1"_s } }, // a track after it
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.kaldirilan);
+        if (!calar->kuyruk().bos()) {
+            prompts.messageAnswers.push_back(Prompts::Yes);
+            calar->cmdClear_Click();
+        }
+        kuyrukKur(4);
+        calar->lstSimdi_Click(2);
+        calar->barPlay_ButtonClick(u"play"_s);
+        ASSERT_EQ(mediaPlayer.url(), yol(2));
+
+        calar->lstSimdi_Click(d.kaldirilan);
+        prompts.messageAnswers.push_back(Prompts::Yes);
+        calar->cmdDelete_Click();
+        EXPECT_EQ(mediaPlayer.url(), yol(2)) << "the playing file plays on";
+        EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing);
+        EXPECT_EQ(calar->kuyruk().secili(), 0);
+        EXPECT_EQ(calar->yurutBasligi(), u"Duraklat"_s);
+
+        mediaPlayer.hataVer();
+        teslimEt();
+        QStringList adlar;
+        for (const Parca& p : calar->kuyruk().parcalar())
+            adlar << p.adi;
+        EXPECT_EQ(adlar, d.hatadanSonra);
+        EXPECT_EQ(mediaPlayer.playState(), MediaPlayer::Playing) << "the music goes on";
+    }
 }

@@ -56,15 +56,16 @@ struct KayitliCizelge final : CizelgeServisi {
 
 struct KayitliMuzik final : MuzikServisi {
     QList<QPair<QString, int>> listeler;
-    test::FakeMediaPlayer oynatici;
-    QList<int> sesBar;
+    QList<int> sesBar; // the music levels given
+    QList<int> surukleme; // the levels the music was set to while the slider moved by hand
+    QList<bool> sessiz;
     int goster = 0;
-    int sessiz = 0;
     QList<QPair<QString, int>> calmaListeleri() const override { return listeler; }
-    MediaPlayer* mediaPlayer() override { return &oynatici; }
     void sesBarAyarla(int s) override { sesBar << s; }
+    void muzikSesiAyarla(int s) override { surukleme << s; }
     void secenekleriGoster() override { ++goster; }
-    void sesKapaliGoster() override { ++sessiz; }
+    void sesiKapat(bool kapali) override { sessiz << kapali; }
+    int seviye() const { return sesBar.isEmpty() ? -1 : sesBar.last(); }
 };
 
 qint32 dw(const QString& ad)
@@ -167,7 +168,7 @@ TEST_F(AyarSayfasiTest, FirstLoadOnAnEmptyTablePutsDefaultsAndCreatesTheRow)
     EXPECT_EQ(txt(u"txtSure1"_s)->text(), u"45"_s);
     // The music level shows the player's level.
     EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 50);
-    EXPECT_EQ(muzik.oynatici.volume(), 50);
+    EXPECT_EQ(muzik.seviye(), 50);
     EXPECT_TRUE(chk(u"chkOnce0"_s)->isChecked());
 
     EXPECT_EQ(deger(u"select count(*) from ayarlar"_s).toInt(), 1);
@@ -207,7 +208,7 @@ TEST_F(AyarSayfasiTest, TheFirstStartStoresTheDefaultsItShows)
     };
     auto gorunen = [this] {
         return Gorunen { baglam.ayar.hataKaldir, chk(u"chkOtoEkle"_s)->isChecked(), k<QSlider>(u"Slider2"_s)->value(),
-            muzik.oynatici.volume() };
+            muzik.seviye() };
     };
     const Gorunen ilk = gorunen();
     EXPECT_EQ(ilk, (Gorunen { true, true, 50, 50 }));
@@ -215,7 +216,7 @@ TEST_F(AyarSayfasiTest, TheFirstStartStoresTheDefaultsItShows)
     EXPECT_EQ(deger(u"select sesDuzey from ayarlar"_s).toInt(), 50);
     EXPECT_EQ(dw(u"AutoAdd"_s), 1);
 
-    muzik.oynatici.setVolume(0);
+    muzik.sesBar = { 0 };
     yeniSayfa();
     sayfa->ayarYukle();
     EXPECT_EQ(gorunen(), ilk);
@@ -291,9 +292,8 @@ TEST_F(AyarSayfasiTest, LaterLoadPutsTheRowAndTheOptionsOnThePage)
     EXPECT_TRUE(chk(u"chkSes"_s)->isChecked());
     EXPECT_EQ(baglam.ayar.kurumAdi, u"Atatürk İlkokulu"_s);
 
-    EXPECT_EQ(muzik.oynatici.volume(), 70);
-    EXPECT_TRUE(muzik.oynatici.mute());
-    EXPECT_EQ(muzik.sessiz, 1);
+    EXPECT_EQ(muzik.seviye(), 70);
+    EXPECT_EQ(muzik.sessiz, QList<bool> { true });
     EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 70);
     EXPECT_EQ(k<QSlider>(u"Slider1"_s)->value(), 60);
     EXPECT_EQ(zil.oynatici.volume(), 100);
@@ -357,7 +357,7 @@ TEST_F(AyarSayfasiTest, NullAndOutOfRangeColumnsLoadTheirDefaults)
     // A list ID that cannot name a list is not "no list": it names a missing one.
     EXPECT_EQ(baglam.dersListeId, -1);
     EXPECT_EQ(baglam.tenefusListeId, -1);
-    EXPECT_EQ(muzik.oynatici.volume(), 50);
+    EXPECT_EQ(muzik.seviye(), 50);
     EXPECT_EQ(k<QSlider>(u"Slider1"_s)->value(), 50);
     EXPECT_EQ(baglam.ayar.lblYol[0], programKlasoru() + u"/zil/giris.mp3"_s);
     EXPECT_FALSE(baglam.ayar.chkZil[0]); // a Yes/No column that holds No
@@ -852,7 +852,7 @@ TEST_F(AyarSayfasiTest, LevelSlidersStoreWhenLeftWithAutoSave)
     EXPECT_EQ(zil.seviyeler, QList<int> { 80 });
     k<QSlider>(u"Slider2"_s)->setValue(30);
     EXPECT_EQ(muzik.sesBar.last(), 30);
-    EXPECT_EQ(muzik.oynatici.volume(), 100); // set from code: the player is not touched
+    EXPECT_TRUE(muzik.surukleme.isEmpty()); // set from code: no step by hand
     sayfa->slider2Birakildi();
     EXPECT_EQ(deger(u"select sesDuzey from ayarlar"_s).toInt(), 30);
 }
@@ -918,7 +918,7 @@ TEST_F(AyarSayfasiTest, ResetAsksFirstAndOnlyYesResets)
     EXPECT_TRUE(baglam.ayar.sozluMars);
     EXPECT_FALSE(baglam.ayar.chkSinav);
     EXPECT_EQ(k<QSlider>(u"Slider2"_s)->value(), 50);
-    EXPECT_EQ(muzik.oynatici.volume(), 50);
+    EXPECT_EQ(muzik.seviye(), 50);
     EXPECT_TRUE(chk(u"chkStart"_s)->isChecked());
     EXPECT_EQ(dw(u"AutoStart"_s), 1);
     EXPECT_EQ(otomatikBaslatma(), programKlasoru() + u"/Dorvale"_s);

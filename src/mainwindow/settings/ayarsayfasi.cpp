@@ -561,10 +561,7 @@ void AyarSayfasi::baglantilariKur()
         muzik_.sesBarAyarla(v);
     });
     // Dragging or stepping the music level by hand sets the player's volume at once.
-    connect(slider2_, &QSlider::actionTriggered, this, [this] {
-        if (MediaPlayer* p = muzik_.mediaPlayer())
-            p->setVolume(slider2_->sliderPosition());
-    });
+    connect(slider2_, &QSlider::actionTriggered, this, [this] { muzik_.muzikSesiAyarla(slider2_->sliderPosition()); });
     connect(slider2_, &QSlider::sliderReleased, this, [this] { slider2Birakildi(); });
     slider1_->installEventFilter(this);
     slider2_->installEventFilter(this);
@@ -950,22 +947,17 @@ void AyarSayfasi::ayarYukle(bool sesDuzeyleri)
         // Volumes. A reload after a playlist save leaves them as they are: setting them again
         // would step the PC's volume down and up and undo a running fade of the music.
         if (sesDuzeyleri) {
-            MediaPlayer* muzikCalar = muzik_.mediaPlayer();
-            if (muzikCalar) {
-                muzikCalar->setVolume(s.sesDuzey);
-                muzikCalar->setMute(s.mute);
-            }
+            const int muzikSeviyesi = std::clamp(s.sesDuzey, 0, 100);
+            muzik_.sesBarAyarla(muzikSeviyesi);
+            muzik_.sesiKapat(s.mute);
             slider1_->setValue(s.zilSes);
             if (MediaPlayer* zilCalar = zil_.zilCalar())
                 zilCalar->setVolume(100);
-            slider2_->setValue(muzikCalar ? muzikCalar->volume() : s.sesDuzey);
+            slider2_->setValue(muzikSeviyesi);
             zil_.sesSeviyeAyarla(slider1_->value());
         }
 
         secenekleriYukle();
-
-        if (s.mute)
-            muzik_.sesKapaliGoster();
 
         ozelZilleriYukle();
     } catch (const std::exception&) {
@@ -1064,8 +1056,7 @@ void AyarSayfasi::varsayilanAyarlar()
     chkSinav_->setChecked(false);
     metinAyarla(sinavSaat_[0], u"00:00"_s);
     metinAyarla(sinavSaat_[1], u"00:00"_s);
-    if (MediaPlayer* p = muzik_.mediaPlayer())
-        p->setVolume(AyarDeposu::kSesDuzey);
+    muzik_.sesBarAyarla(AyarDeposu::kSesDuzey);
     if (MediaPlayer* p = zil_.zilCalar())
         p->setVolume(100);
     slider1_->setValue(AyarDeposu::kZilSes);
