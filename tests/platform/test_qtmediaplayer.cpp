@@ -697,14 +697,18 @@ TEST_F(SunucuDegisince, StalledServerHoldsNoWindowCall)
 
 // The sound server dies and a new one starts while one player holds a loaded source (the
 // music queue's next track), one a paused sound (music paused for a bell) and one a sound
-// with a picture prepared ahead (the anthem). Once told the server is back, each plays on the
-// new server: the loaded one, the paused one from where it was, the prepared one, and a new
-// player; nothing fails, and no file is blamed.
+// with a picture prepared ahead (the anthem). With nothing but the program's own watch of the
+// server to tell them, each plays on the new server once it is back: the loaded one, the
+// paused one from where it was, the prepared one, and a new player; nothing fails, and no file
+// is blamed.
 TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
 {
     auto& pa = dorvale::test::PulseSunucusu::ornek();
     const QString video = QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s;
-    QtMediaPlayer yuklu, durakli, resimli;
+    dorvale::SesSunucusu sunucu;
+    ASSERT_TRUE(sunucu.hazir());
+    QSignalSpy geldi(&sunucu, &dorvale::SesSunucusu::sunucuGeldi);
+    QtMediaPlayer yuklu(&sunucu), durakli(&sunucu), resimli(&sunucu);
     yuklu.setAutoStart(false);
     yuklu.setUrl(uzun);
     durakli.setUrl(uzun);
@@ -718,10 +722,10 @@ TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
     pa.oldur();
     QTest::qWait(500);
     ASSERT_TRUE(pa.yenidenBaslat());
-    QtMediaPlayer::cikisDegisti();
+    ASSERT_TRUE(bekle([&] { return !geldi.isEmpty(); }, 3000)) << "the server's return was not noticed";
     QTest::qWait(1500);
 
-    QtMediaPlayer yeni;
+    QtMediaPlayer yeni(&sunucu);
     yeni.setAutoStart(false);
     struct Durum {
         const char* ad;
