@@ -5,6 +5,7 @@
 #include "qtmediaplayer.hpp"
 #include "sesortami.hpp"
 #include "sessunucusu.hpp"
+#include "tutulandosya.hpp"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -423,6 +424,50 @@ TEST_F(GercekOynaticiTest, PreparingALongBellLeavesTheWindowThreadFree)
         p.setAutoStart(false);
         p.setUrl(uzun);
         EXPECT_NEAR(p.duration(), 20, 0.1);
+    }
+}
+
+// A sound on a share that stalls (a network folder, a disk waking up): preparing it, a bell
+// or the anthem with its picture, leaves the window thread free while its file cannot even be
+// looked at, and the sound is prepared once the file answers.
+TEST_F(GercekOynaticiTest, PreparingASoundOnAStalledShareLeavesTheWindowThreadFree)
+{
+    const struct {
+        const char* ad;
+        QString kaynak;
+        bool resimli;
+    } durumlar[] = {
+        { "a bell", orta, false },
+        { "a sound with a picture", QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s, true },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QFile f(d.kaynak);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        dorvale::test::TutulanDosya paylasim;
+        if (!paylasim.kur(QFileInfo(d.kaynak).fileName(), f.readAll()))
+            GTEST_SKIP() << "no FUSE mount here";
+        const QString yol = paylasim.yol();
+        QtMediaPlayer p;
+        p.setAutoStart(false);
+        paylasim.tut();
+        {
+            dorvale::test::Nabiz nabiz(10);
+            p.prepare(yol);
+            QTest::qWait(1000);
+            EXPECT_LT(nabiz.enUzunAra(), 100) << "the window thread waited for the file";
+        }
+        paylasim.birak();
+        if (d.resimli)
+            QTest::qWait(2000);
+        else
+            ASSERT_TRUE(bekle([&] { return p.hazir(yol); })) << "not prepared once the file answered";
+        QSignalSpy nasil(&p, &QtMediaPlayer::baslatildi);
+        p.setUrl(yol);
+        p.play();
+        ASSERT_TRUE(bekle([&] { return !nasil.isEmpty(); }, 5000));
+        EXPECT_TRUE(nasil.at(0).at(1).toBool()) << "not started from what was prepared";
+        p.stop();
     }
 }
 

@@ -11,7 +11,6 @@
 #include "seviyeegrisi.hpp"
 
 #include <QAudio>
-#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -22,11 +21,6 @@ using namespace Qt::StringLiterals;
 namespace dorvale {
 
 namespace {
-
-QString tamYol(const QString& path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
 
 // A media player's failure while it plays waits this long for the server's watch to tell
 // whether the sound server went away.
@@ -149,6 +143,12 @@ QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
         hata(u"Ses çıkışı açılamadı: "_s + url_);
     });
     connect(onCozucu_, &OnCozucu::hazirlandi, this, &QtMediaPlayer::hazirlandi);
+    connect(onCozucu_, &OnCozucu::bulundu, this, [this](const QString& yol, bool resimli) {
+        if (resimli)
+            resimli_->hazirla(yol, kusak_);
+        else
+            pcm_->onAc(OnCozucu::format()); // the output stream its play will need
+    });
 }
 
 QtMediaPlayer::~QtMediaPlayer()
@@ -220,7 +220,7 @@ void QtMediaPlayer::play()
         return;
     }
     if (hataBekliyor_ && !hataCikistan_) {
-        hata(calinamadiMetni(url_));
+        hata(dosyaHatasi());
         return;
     }
     if (hataBekliyor_) {
@@ -234,7 +234,7 @@ void QtMediaPlayer::play()
     const Hazirlik* h = video_ ? nullptr : onCozucu_->hazirlik(url_);
     if (h && h->bozuk) {
         // Decoding it ahead failed: it fails now, while its caller can still fall back.
-        hata(h->hata.isEmpty() ? calinamadiMetni(url_) : h->hata);
+        hata(h->hata);
         return;
     }
     // A sound held only in part continues from its file; the output stream held open for
@@ -397,7 +397,12 @@ void QtMediaPlayer::oynaticiHatasi()
         hataCikistan_ = cikisSorunlu_;
         return;
     }
-    hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
+    hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : dosyaHatasi());
+}
+
+QString QtMediaPlayer::dosyaHatasi() const
+{
+    return calinamadiMetni(url_, oynatici_ ? oynatici_->eksik() : QString());
 }
 
 void QtMediaPlayer::cikisiBekle()
@@ -594,13 +599,15 @@ bool QtMediaPlayer::pcmKullanilir() const
 
 void QtMediaPlayer::prepare(const QString& path, double saniye)
 {
-    if (path.isEmpty() || !dosyaOkunur(path))
+    if (path.isEmpty())
         return;
-    if (video_ || resimliOlabilir(path)) {
+    if (video_) {
+        // Shown with its picture: it plays through the media player, never decoded ahead.
         resimli_->hazirla(tamYol(path), kusak_);
         return;
     }
-    pcm_->onAc(OnCozucu::format());
+    // What the file is comes from the decoding thread (OnCozucu::bulundu): nothing here reads
+    // it, so a file on a stalled share or a sleeping disk does not hold the window.
     onCozucu_->iste(path, saniye);
 }
 

@@ -36,6 +36,11 @@ class ResimliHazirlik;
 // decoded ahead: prepare() readies it in a media player of its own (ResimliHazirlik), and the
 // source set next takes that player, so its play is heard within a few tens of milliseconds too.
 //
+// Preparing a sound reads nothing of its file on the window thread (a file on a stalled share
+// or a sleeping disk would hold the window): what it is comes from the decoding thread. The
+// source set and played looks only whether its file is there (a missing file fails inside the
+// call) and is the one prepared (its size and time).
+//
 // Nothing here waits for the sound server: a prepared sound's start is posted to its output
 // thread, and the media players (GStreamer pipelines) live on the media thread (GstOynatici).
 // When that output cannot open a stream (or its stream breaks), the media player takes the
@@ -128,6 +133,8 @@ private:
     void oynaticidaBaslat(double konum, bool calsin);
     void oynaticiyiBirak(GstOynatici* p);
     void oynaticiHatasi();
+    // The source failed as a file: said so, naming what this PC lacks for it.
+    QString dosyaHatasi() const;
     // The pipeline went with the sound server under a sound: it waits for the server's return.
     void cikisiBekle();
     double bekleyisKonumu() const; // where that sound has reached by now
