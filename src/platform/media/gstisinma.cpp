@@ -23,8 +23,28 @@ void gstBaslat()
     if (!kitaplik)
         return;
     using Baslat = void (*)(int*, char***);
-    if (const auto baslat = reinterpret_cast<Baslat>(::dlsym(kitaplik, "gst_init")))
-        baslat(nullptr, nullptr);
+    const auto baslat = reinterpret_cast<Baslat>(::dlsym(kitaplik, "gst_init"));
+    if (!baslat)
+        return;
+    baslat(nullptr, nullptr);
+    // Qt's media back end starts GStreamer's watch of devices for its list of cameras, and with
+    // it GStreamer's PulseAudio device list, which holds a connection of its own to the sound
+    // server for the whole run (and meets every restart of it). The program asks GStreamer for
+    // no device: that list is left out of the watch (a rank of none), before the back end starts.
+    using Kayit = void* (*)();
+    using Bul = void* (*)(void*, const char*);
+    using Derece = void (*)(void*, unsigned);
+    using Birak = void (*)(void*);
+    const auto kayit = reinterpret_cast<Kayit>(::dlsym(kitaplik, "gst_registry_get"));
+    const auto bul = reinterpret_cast<Bul>(::dlsym(kitaplik, "gst_registry_lookup_feature"));
+    const auto derece = reinterpret_cast<Derece>(::dlsym(kitaplik, "gst_plugin_feature_set_rank"));
+    const auto birak = reinterpret_cast<Birak>(::dlsym(kitaplik, "gst_object_unref"));
+    if (!kayit || !bul || !derece || !birak)
+        return;
+    if (void* saglayici = bul(kayit(), "pulsedeviceprovider")) {
+        derece(saglayici, 0);
+        birak(saglayici);
+    }
 }
 
 } // namespace
