@@ -1,6 +1,7 @@
 // The media player adapter on the real Qt Multimedia player, with sound files written by
 // the tests and a private PulseAudio null sink as the output.
 #include "eklentiler.hpp"
+#include "gstisinma.hpp"
 #include "pcmoynatici.hpp"
 #include "qtmediaplayer.hpp"
 #include "sesortami.hpp"
@@ -670,8 +671,17 @@ TEST_F(GercekOynaticiTest, UnansweringOutputThreadHandsTheSoundToTheMediaPlayer)
 
 // The sound server stalls, dies and comes back: in a process of their own (Qt's list of
 // outputs stays empty after a restart, and the other cases would find no output), the
-// restart last.
-using SunucuDegisince = GercekOynaticiTest;
+// restart last. GStreamer is started there as the program starts it, before anything else
+// looks for outputs, so that Qt's list of outputs is made where the program makes it.
+class SunucuDegisince : public GercekOynaticiTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        GercekOynaticiTest::SetUpTestSuite();
+        dorvale::gstreameriIsit();
+        bekle([] { return dorvale::gstHazir(); }, 30000);
+    }
+};
 
 // The sound server is stopped (SIGSTOP, as a server that hangs) under a sound that plays
 // through the media player: pausing, resuming and stopping it, and the hand-over of a prepared

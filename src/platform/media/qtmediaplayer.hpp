@@ -96,9 +96,8 @@ public:
     // plays on from where it was at once, a paused one from where it was at its resume, a
     // loaded one at its play, one that waited for the server from where it has reached; a
     // sound with a picture prepared ahead is prepared again by the next prepare() or starts as
-    // any source. A failure of a pipeline built
-    // before this call is the output's (sesCikisiHatasi()), never the file's. Nothing here
-    // waits for the server.
+    // any source. A failure of a pipeline built before this call is the output's
+    // (sesCikisiHatasi()), never the file's. Nothing here waits for the server.
     //
     // A player given the server does this itself on the server's news, and every player of
     // that server lets go of its pipelines before the first of them builds a new one: while
