@@ -29,14 +29,14 @@ ResimliHazirlik::~ResimliHazirlik()
 
 void ResimliHazirlik::hazirla(const QString& yol, quint64 kusak)
 {
+    // Prepared already (or waiting for GStreamer to build it): kept, a minute longer.
+    if (yol_ != yol || hatali_ || (!oynatici_ && gstHazir())) {
+        birak();
+        yol_ = yol;
+        kusak_ = kusak;
+        kur();
+    }
     sure_.start(kSureMs);
-    if (yol_ == yol && !hatali_ && (oynatici_ || !gstHazir()))
-        return;
-    birak();
-    sure_.start(kSureMs);
-    yol_ = yol;
-    kusak_ = kusak;
-    kur();
 }
 
 void ResimliHazirlik::kur()
