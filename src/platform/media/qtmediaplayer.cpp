@@ -30,12 +30,6 @@ constexpr qint64 kBilinmeyenSureMs = 10000;
 
 } // namespace
 
-void QtMediaPlayer::cikisDegisti()
-{
-    eskiCikisiBirak();
-    yeniCikistaKur();
-}
-
 void QtMediaPlayer::sunucuHaberi()
 {
     const quint64 no = sunucu_ ? sunucu_->degisimNo() : gorulenDegisim_;
@@ -408,7 +402,7 @@ QString QtMediaPlayer::dosyaHatasi() const
 void QtMediaPlayer::cikisiBekle()
 {
     // Its pipeline went with the sound server. The sound waits for the server's return
-    // (cikisDegisti) for as long as it would still play, and then goes on from where it has
+    // (sunucuHaberi) for as long as it would still play, and then goes on from where it has
     // reached by then; a paused one goes on from where it was at its resume.
     const double konum = oynatici_ ? oynatici_->konum() : position();
     const double sure = oynatici_ ? oynatici_->sure() : 0;

@@ -51,12 +51,12 @@ class ResimliHazirlik;
 // of them is open, GStreamer's PulseAudio sink keeps even a dead server's connection for every
 // new one. On the server's news of a restart or a new default output, every player lets go of
 // its pipelines at once and builds them again on the server and the default output there now,
-// going on from where each was (cikisDegisti).
+// going on from where each was (sunucuHaberi).
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
     // `sunucu`: the program's one connection to the sound server, whose news this player
-    // follows (a server back after a restart, a new default output: see cikisDegisti()) and
+    // follows (a server back after a restart, a new default output: see sunucuHaberi()) and
     // asks (whether a failure came with the server's going, which output is the default now).
     // Without it the player knows nothing of the server.
     explicit QtMediaPlayer(SesSunucusu* sunucu = nullptr, QObject* parent = nullptr);
@@ -90,21 +90,6 @@ public:
     // True when `path` is decoded and the next play of it starts from memory.
     bool hazir(const QString& path) const;
 
-    // The sound server came back after it died or restarted, or its default output changed.
-    // The player lets go of its pipelines (they hold the old server or the old output), then
-    // builds them on the server and the default output there now: a sound playing through one
-    // plays on from where it was at once, a paused one from where it was at its resume, a
-    // loaded one at its play, one that waited for the server from where it has reached; a
-    // sound with a picture prepared ahead is prepared again by the next prepare() or starts as
-    // any source. A failure of a pipeline built before this call is the output's
-    // (sesCikisiHatasi()), never the file's. Nothing here waits for the server.
-    //
-    // A player given the server does this itself on the server's news, and every player of
-    // that server lets go of its pipelines before the first of them builds a new one: while
-    // one old pipeline is open, GStreamer's PulseAudio sink keeps the dead server's
-    // connection for every new one. A player without the server is told by calling this.
-    void cikisDegisti();
-
 signals:
     // prepare(path) has finished decoding `path`.
     void hazirlandi(const QString& path);
@@ -118,8 +103,18 @@ signals:
 private:
     enum class Motor { Yok, Oynatici, Pcm };
 
-    // The server came back or moved its default: the old pipelines go now, the new ones are
-    // built once every player of the server has let go of its own.
+    // The sound server came back after it died or restarted, or its default output changed.
+    // The player lets go of its pipelines (they hold the old server or the old output), then
+    // builds them on the server and the default output there now: a sound playing through one
+    // plays on from where it was at once, a paused one from where it was at its resume, a
+    // loaded one at its play, one that waited for the server from where it has reached; a
+    // sound with a picture prepared ahead is prepared again by the next prepare() or starts as
+    // any source. A failure of a pipeline built before is the output's (sesCikisiHatasi()),
+    // never the file's. Nothing here waits for the server.
+    //
+    // Every player of the server hears its news in the same emission and lets go of its
+    // pipelines then; the new ones are built after it (while one old pipeline is open,
+    // GStreamer's PulseAudio sink keeps the dead server's connection for every new one).
     void sunucuHaberi();
     void durum(PlayState s);
     void hata(const QString& metin);
@@ -142,7 +137,7 @@ private:
     void sesiUygula();
     float dogrusalSes() const; // 0 when muted
     float dogrusalSeviye() const;
-    // The two steps of cikisDegisti().
+    // The two steps of sunucuHaberi().
     void eskiCikisiBirak();
     void yeniCikistaKur();
     void cozucuyuBirak();
@@ -178,7 +173,7 @@ private:
     ResimliHazirlik* resimli_ = nullptr; // the sound with a picture prepared ahead
     QPointer<QObject> video_;
     QTimer cevapBekci_; // the media player's start waits for the media thread
-    // The output generation: one more at each cikisDegisti() and when the output went away
+    // The output generation: one more at each rebuild (sunucuHaberi) and when the output went away
     // under a prepared sound. A pipeline built in an earlier one that fails, fails as the
     // output's.
     quint64 kusak_ = 0;

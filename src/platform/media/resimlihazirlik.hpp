@@ -33,7 +33,8 @@ public:
     ~ResimliHazirlik() override;
 
     // The file at `yol` (absolute) will be played soon; `kusak` is its owner's output
-    // generation now (see QtMediaPlayer::cikisDegisti). Prepared already, it is kept longer.
+    // generation now (a pipeline built in an earlier one fails as the output's). Prepared
+    // already, it is kept longer.
     void hazirla(const QString& yol, quint64 kusak);
     // Prepared for `yol` and its source has not failed.
     bool hazir(const QString& yol) const;
