@@ -8,6 +8,7 @@
 #include "gercekmotor.hpp"
 #include "gstisinma.hpp"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -85,4 +86,20 @@ TEST(GstIlkBaslatma, BosKayittaIlkZilPencereyiTutmazVeZamanindaDuyulur)
     EXPECT_GT(gecikme, -100) << "a sound was heard before the bell";
     EXPECT_LT(gecikme, 250) << "the first bell was heard late";
     EXPECT_TRUE(g.prompts.kayitlar.isEmpty());
+
+    // Between sounds the program holds no connection of GStreamer's own to the sound server:
+    // its list of the server's devices, which the program never asks for, stays unstarted.
+    // (Its own connections are named so; Qt's audio engine, which Qt's media player needs to
+    // make its output, keeps one.)
+    QTest::qWait(500);
+    QString istemciler;
+    ASSERT_TRUE(PulseSunucusu::ornek().komut({ u"list"_s, u"clients"_s }, &istemciler));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    for (const QString& istemci : istemciler.split(u"Client #"_s, Qt::SkipEmptyParts)) {
+        if (!istemci.contains(u"application.process.id = \""_s + pid + u'"'))
+            continue;
+        const bool bizim = istemci.contains(u"application.name = \"Dorvale\""_s)
+            || istemci.contains(u"application.name = \"QtPulseAudio:"_s);
+        EXPECT_TRUE(bizim) << "another connection to the sound server:\n" << istemci.toStdString();
+    }
 }

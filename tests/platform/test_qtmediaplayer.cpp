@@ -1,10 +1,12 @@
 // The media player adapter on the real Qt Multimedia player, with sound files written by
 // the tests and a private PulseAudio null sink as the output.
 #include "eklentiler.hpp"
+#include "gstisinma.hpp"
 #include "pcmoynatici.hpp"
 #include "qtmediaplayer.hpp"
 #include "sesortami.hpp"
 #include "sessunucusu.hpp"
+#include "tutulandosya.hpp"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -426,6 +428,50 @@ TEST_F(GercekOynaticiTest, PreparingALongBellLeavesTheWindowThreadFree)
     }
 }
 
+// A sound on a share that stalls (a network folder, a disk waking up): preparing it, a bell
+// or the anthem with its picture, leaves the window thread free while its file cannot even be
+// looked at, and the sound is prepared once the file answers.
+TEST_F(GercekOynaticiTest, PreparingASoundOnAStalledShareLeavesTheWindowThreadFree)
+{
+    const struct {
+        const char* ad;
+        QString kaynak;
+        bool resimli;
+    } durumlar[] = {
+        { "a bell", orta, false },
+        { "a sound with a picture", QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s, true },
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QFile f(d.kaynak);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        dorvale::test::TutulanDosya paylasim;
+        if (!paylasim.kur(QFileInfo(d.kaynak).fileName(), f.readAll()))
+            GTEST_SKIP() << "no FUSE mount here";
+        const QString yol = paylasim.yol();
+        QtMediaPlayer p;
+        p.setAutoStart(false);
+        paylasim.tut();
+        {
+            dorvale::test::Nabiz nabiz(10);
+            p.prepare(yol);
+            QTest::qWait(1000);
+            EXPECT_LT(nabiz.enUzunAra(), 100) << "the window thread waited for the file";
+        }
+        paylasim.birak();
+        if (d.resimli)
+            QTest::qWait(2000);
+        else
+            ASSERT_TRUE(bekle([&] { return p.hazir(yol); })) << "not prepared once the file answered";
+        QSignalSpy nasil(&p, &QtMediaPlayer::baslatildi);
+        p.setUrl(yol);
+        p.play();
+        ASSERT_TRUE(bekle([&] { return !nasil.isEmpty(); }, 5000));
+        EXPECT_TRUE(nasil.at(0).at(1).toBool()) << "not started from what was prepared";
+        p.stop();
+    }
+}
+
 // A sound that plays on past what was prepared of it goes on from its file without a gap,
 // and ends at the file's end.
 TEST_F(GercekOynaticiTest, SoundGoesOnPastItsPreparedHeadWithoutAGap)
@@ -625,8 +671,17 @@ TEST_F(GercekOynaticiTest, UnansweringOutputThreadHandsTheSoundToTheMediaPlayer)
 
 // The sound server stalls, dies and comes back: in a process of their own (Qt's list of
 // outputs stays empty after a restart, and the other cases would find no output), the
-// restart last.
-using SunucuDegisince = GercekOynaticiTest;
+// restart last. GStreamer is started there as the program starts it, before anything else
+// looks for outputs, so that Qt's list of outputs is made where the program makes it.
+class SunucuDegisince : public GercekOynaticiTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        GercekOynaticiTest::SetUpTestSuite();
+        dorvale::gstreameriIsit();
+        bekle([] { return dorvale::gstHazir(); }, 30000);
+    }
+};
 
 // The sound server is stopped (SIGSTOP, as a server that hangs) under a sound that plays
 // through the media player: pausing, resuming and stopping it, and the hand-over of a prepared
@@ -697,14 +752,18 @@ TEST_F(SunucuDegisince, StalledServerHoldsNoWindowCall)
 
 // The sound server dies and a new one starts while one player holds a loaded source (the
 // music queue's next track), one a paused sound (music paused for a bell) and one a sound
-// with a picture prepared ahead (the anthem). Once told the server is back, each plays on the
-// new server: the loaded one, the paused one from where it was, the prepared one, and a new
-// player; nothing fails, and no file is blamed.
+// with a picture prepared ahead (the anthem). With nothing but the program's own watch of the
+// server to tell them, each plays on the new server once it is back: the loaded one, the
+// paused one from where it was, the prepared one, and a new player; nothing fails, and no file
+// is blamed.
 TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
 {
     auto& pa = dorvale::test::PulseSunucusu::ornek();
     const QString video = QStringLiteral(DORVALE_SOURCE_DIR) + u"/tests/platform/sesler/video.wmv"_s;
-    QtMediaPlayer yuklu, durakli, resimli;
+    dorvale::SesSunucusu sunucu;
+    ASSERT_TRUE(sunucu.hazir());
+    QSignalSpy geldi(&sunucu, &dorvale::SesSunucusu::sunucuGeldi);
+    QtMediaPlayer yuklu(&sunucu), durakli(&sunucu), resimli(&sunucu);
     yuklu.setAutoStart(false);
     yuklu.setUrl(uzun);
     durakli.setUrl(uzun);
@@ -718,10 +777,10 @@ TEST_F(SunucuDegisince, PlayersPlayOnTheServerThatCameBack)
     pa.oldur();
     QTest::qWait(500);
     ASSERT_TRUE(pa.yenidenBaslat());
-    QtMediaPlayer::cikisDegisti();
+    ASSERT_TRUE(bekle([&] { return !geldi.isEmpty(); }, 3000)) << "the server's return was not noticed";
     QTest::qWait(1500);
 
-    QtMediaPlayer yeni;
+    QtMediaPlayer yeni(&sunucu);
     yeni.setAutoStart(false);
     struct Durum {
         const char* ad;

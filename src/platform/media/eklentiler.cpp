@@ -119,10 +119,14 @@ QString eksikEklenti(const QString& path)
 
 QString calinamadiMetni(const QString& path)
 {
+    return calinamadiMetni(path, eksikEklenti(path));
+}
+
+QString calinamadiMetni(const QString& path, const QString& eksik)
+{
     QString metin = u"Dosya çalınamadı: "_s + path;
-    const QString eklenti = eksikEklenti(path);
-    if (!eklenti.isEmpty())
-        metin += u" (eksik GStreamer eklentisi: "_s + eklenti + u')';
+    if (!eksik.isEmpty())
+        metin += u" (eksik GStreamer eklentisi: "_s + eksik + u')';
     return metin;
 }
 

@@ -35,5 +35,7 @@ QString eksikEklenti(const QString& path);
 
 // The message for a file that cannot be played, naming the missing plugin when one is the cause.
 QString calinamadiMetni(const QString& path);
+// The same where what is missing is known already (`eksik`, as eksikEklenti() tells it).
+QString calinamadiMetni(const QString& path, const QString& eksik);
 
 } // namespace dorvale

@@ -1,5 +1,7 @@
 #include "gstisinma.hpp"
 
+#include "surecipligi.hpp"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QMediaDevices>
@@ -23,8 +25,28 @@ void gstBaslat()
     if (!kitaplik)
         return;
     using Baslat = void (*)(int*, char***);
-    if (const auto baslat = reinterpret_cast<Baslat>(::dlsym(kitaplik, "gst_init")))
-        baslat(nullptr, nullptr);
+    const auto baslat = reinterpret_cast<Baslat>(::dlsym(kitaplik, "gst_init"));
+    if (!baslat)
+        return;
+    baslat(nullptr, nullptr);
+    // Qt's media back end starts GStreamer's watch of devices for its list of cameras, and with
+    // it GStreamer's PulseAudio device list, which holds a connection of its own to the sound
+    // server for the whole run (and meets every restart of it). The program asks GStreamer for
+    // no device: that list is left out of the watch (a rank of none), before the back end starts.
+    using Kayit = void* (*)();
+    using Bul = void* (*)(void*, const char*);
+    using Derece = void (*)(void*, unsigned);
+    using Birak = void (*)(void*);
+    const auto kayit = reinterpret_cast<Kayit>(::dlsym(kitaplik, "gst_registry_get"));
+    const auto bul = reinterpret_cast<Bul>(::dlsym(kitaplik, "gst_registry_lookup_feature"));
+    const auto derece = reinterpret_cast<Derece>(::dlsym(kitaplik, "gst_plugin_feature_set_rank"));
+    const auto birak = reinterpret_cast<Birak>(::dlsym(kitaplik, "gst_object_unref"));
+    if (!kayit || !bul || !derece || !birak)
+        return;
+    if (void* saglayici = bul(kayit(), "pulsedeviceprovider")) {
+        derece(saglayici, 0);
+        birak(saglayici);
+    }
 }
 
 } // namespace
@@ -45,11 +67,21 @@ void GstIsinma::baslat()
     int beklenen = Baslamadi;
     if (!durum.compare_exchange_strong(beklenen, Suruyor))
         return;
-    std::thread([] {
-        // Qt's list of outputs is set up here, so that it lives on this thread: its own
-        // attempts to reconnect to a server that died (seconds, on the thread it lives on)
-        // never hold the window thread.
-        [[maybe_unused]] const QAudioDevice aygit = QMediaDevices::defaultAudioOutput();
+    // Qt's list of outputs (its audio engine, with a connection of its own to the sound server)
+    // is set up on a thread of its own that runs to the program's end: its attempts to
+    // reconnect to a server that died or restarted (seconds, on the thread it lives on) run
+    // there, never on the window thread, and do run (on a thread that had ended, its list kept
+    // the outputs of the server before a restart, and a new default output was never found).
+    auto* aygitlar = new QObject;
+    aygitlar->moveToThread(surecIpligi("aygitlar"));
+    std::thread([aygitlar] {
+        QMetaObject::invokeMethod(
+            aygitlar,
+            [aygitlar] {
+                [[maybe_unused]] const QAudioDevice aygit = QMediaDevices::defaultAudioOutput();
+                aygitlar->deleteLater();
+            },
+            Qt::BlockingQueuedConnection);
         gstBaslat();
         // Qt's media back end over it (loaded, and the list of what its plugins decode made),
         // which a first player or decoder would otherwise set up on the window thread.

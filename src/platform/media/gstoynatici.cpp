@@ -1,5 +1,6 @@
 #include "gstoynatici.hpp"
 
+#include "eklentiler.hpp"
 #include "surecipligi.hpp"
 
 #include <QAudioDevice>
@@ -21,6 +22,7 @@ namespace gstic {
 
 void Is::kur(const QString& yol, QObject* video, float ses, bool sessiz, const QString& cikisAdi)
 {
+    yol_ = yol;
     p_ = new QMediaPlayer(this);
     // The output the sound server names its default now. Qt's own idea of the default is the
     // one it found first and does not follow a default chosen later; its list of outputs
@@ -43,11 +45,11 @@ void Is::kur(const QString& yol, QObject* video, float ses, bool sessiz, const Q
         if (s == QMediaPlayer::EndOfMedia)
             emit bitti();
         else if (s == QMediaPlayer::InvalidMedia)
-            emit hataVerdi();
+            hataVer();
     });
     connect(p_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString&) {
         if (e != QMediaPlayer::NoError)
-            emit hataVerdi();
+            hataVer();
     });
     connect(p_, &QMediaPlayer::durationChanged, this, &Is::sureDegisti);
     connect(p_, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
@@ -74,6 +76,13 @@ void Is::kur(const QString& yol, QObject* video, float ses, bool sessiz, const Q
         emit konumDegisti(ms);
     });
     p_->setSource(QUrl::fromLocalFile(yol));
+}
+
+void Is::hataVer()
+{
+    // Whether a missing plugin is the cause is read from the file here, not on the window
+    // thread, where a file on a stalled share would hold the window.
+    emit hataVerdi(eksikEklenti(yol_));
 }
 
 // Until its source has loaded, a pipeline is neither paused, sought nor started (a seek is
@@ -195,8 +204,9 @@ GstOynatici::GstOynatici(
     // Each signal comes over from the media thread through the event loop: never inside a
     // call made here, and dropped with this handle.
     connect(is_, &gstic::Is::bitti, this, &GstOynatici::bitti);
-    connect(is_, &gstic::Is::hataVerdi, this, [this] {
+    connect(is_, &gstic::Is::hataVerdi, this, [this](const QString& eksik) {
         hatali_ = true; // the place it reports from now on is its stop's, not where it was heard
+        eksik_ = eksik;
         emit hataVerdi();
     });
     connect(is_, &gstic::Is::calindi, this, &GstOynatici::calindi);

@@ -39,7 +39,8 @@ public:
 
 signals:
     void bitti();
-    void hataVerdi();
+    // `eksik`: what this PC lacks for the file (eksikEklenti), read here.
+    void hataVerdi(const QString& eksik);
     void basaGeldi();
     void calindi();
     void konumDegisti(qint64 ms);
@@ -49,7 +50,10 @@ private:
     bool yuklu() const;
     void yuklendi();
 
+    void hataVer();
+
     std::shared_ptr<Ortak> ortak_;
+    QString yol_;
     QMediaPlayer* p_ = nullptr;
     bool basaHazirlaniyor_ = false;
     // Asked for before the source had loaded: a seek (ms) and the state.
@@ -102,6 +106,9 @@ public:
 
     double konum() const { return konum_; }
     double sure() const { return sure_; }
+    // Once it failed: the GStreamer plugin (or sound font) this PC lacks for the file, read on
+    // the media thread; empty when nothing is known to be missing.
+    QString eksik() const { return eksik_; }
 
     // The thread every pipeline lives on.
     static QThread* iplik();
@@ -125,6 +132,7 @@ private:
     double konum_ = 0;
     double sure_ = 0;
     bool hatali_ = false; // it failed: its position stays where it was
+    QString eksik_;
 };
 
 } // namespace dorvale

@@ -6,6 +6,7 @@
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -58,7 +59,28 @@ bool resimliOlabilir(const QString& path)
     return f.open(QIODevice::ReadOnly) && videoOlabilir(f.read(64 * 1024));
 }
 
+QString tamYol(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 namespace oncozum {
+
+void Is::bak(const QString& yol)
+{
+    DosyaBilgisi b;
+    const QFileInfo fi(yol);
+    b.okunur = fi.isFile() && fi.isReadable();
+    if (b.okunur) {
+        b.boyut = fi.size();
+        b.degisme = fi.lastModified();
+        b.resimli = resimliOlabilir(yol);
+        const QString eksik = b.resimli ? QString() : eksikEklenti(yol);
+        b.eksik = !eksik.isEmpty();
+        b.hata = calinamadiMetni(yol, eksik);
+    }
+    emit bakildi(yol, b);
+}
 
 void Is::coz(quint64 no, const QString& yol, double basSaniye, const QAudioFormat& format)
 {
@@ -169,6 +191,7 @@ OnCozucu::OnCozucu(QObject* parent)
 {
     is_->moveToThread(iplik());
     // What the decoder sends comes over through the event loop, and is dropped with this.
+    connect(is_, &oncozum::Is::bakildi, this, &OnCozucu::bakildi);
     connect(is_, &oncozum::Is::parca, this, &OnCozucu::parcaGeldi);
     connect(is_, &oncozum::Is::bitti, this, &OnCozucu::cozumBitti);
     cozumZamani_.setSingleShot(true);
@@ -196,7 +219,7 @@ const Hazirlik* OnCozucu::hazirlik(const QString& path) const
     if (path.isEmpty())
         return nullptr;
     const QFileInfo fi(path);
-    const QString yol = fi.absoluteFilePath();
+    const QString yol = tamYol(path);
     for (const Hazirlik& h : hazirliklar_)
         if (h.yol == yol)
             return h.boyut == fi.size() && h.degisme == fi.lastModified() ? &h : nullptr;
@@ -208,7 +231,7 @@ const Hazirlik* OnCozucu::kismen(const QString& path) const
     if (!cozumNo_ || path.isEmpty())
         return nullptr;
     const QFileInfo fi(path);
-    const bool yeter = cozulen_.yol == fi.absoluteFilePath() && cozulen_.boyut == fi.size()
+    const bool yeter = cozulen_.yol == tamYol(path) && cozulen_.boyut == fi.size()
         && cozulen_.degisme == fi.lastModified()
         && cozulen_.pcm.size() >= cozulen_.format.bytesForDuration(static_cast<qint64>(kEnAzBas * 1e6));
     return yeter ? &cozulen_ : nullptr;
@@ -224,23 +247,57 @@ void OnCozucu::cozucuyuBirak()
 
 void OnCozucu::iste(const QString& path, double saniye)
 {
-    const QFileInfo fi(path);
-    const QString yol = fi.absoluteFilePath();
-    const double bas = basSaniyesi(saniye);
+    const QString yol = tamYol(path);
+    const bool bakiliyor = istenenBas_.contains(yol);
+    istenenBas_[yol] = std::max(istenenBas_.value(yol), basSaniyesi(saniye));
+    if (!bakiliyor)
+        QMetaObject::invokeMethod(
+            is_, [is = is_, yol] { is->bak(yol); }, Qt::QueuedConnection);
+}
+
+void OnCozucu::bakildi(const QString& yol, const oncozum::DosyaBilgisi& b)
+{
+    const double bas = istenenBas_.take(yol);
+    if (!b.okunur)
+        return; // nothing to prepare
+    emit bulundu(yol, b.resimli);
+    if (b.resimli)
+        return; // it plays through the media player (see videoOlabilir)
+    const auto ayni = [&](const Hazirlik& h) { return h.yol == yol && h.boyut == b.boyut && h.degisme == b.degisme; };
     // What is held (or being decoded) serves when it covers the wish or the whole file.
     for (Hazirlik& h : hazirliklar_) {
-        if (h.yol == yol && h.boyut == fi.size() && h.degisme == fi.lastModified() && (h.tamam || h.bozuk)
-            && (!h.kesik || h.basSaniye >= bas)) {
+        if (ayni(h) && (h.tamam || h.bozuk) && (!h.kesik || h.basSaniye >= bas)) {
             h.kullanim = ++kullanimSayaci_;
             return;
         }
     }
-    if (cozumNo_ && cozulen_.yol == yol && cozulen_.boyut == fi.size() && cozulen_.degisme == fi.lastModified()
-        && cozulen_.basSaniye >= bas)
+    if (cozumNo_ && ayni(cozulen_) && cozulen_.basSaniye >= bas)
         return;
-    istenenBas_[yol] = std::max(istenenBas_.value(yol), bas);
-    if (!cozulecekler_.contains(yol))
-        cozulecekler_ << yol;
+    Hazirlik h;
+    h.yol = yol;
+    h.boyut = b.boyut;
+    h.degisme = b.degisme;
+    h.hata = b.hata;
+    h.format = format();
+    h.basSaniye = bas > 0 ? bas : kTumuIcinBas;
+    if (b.eksik) {
+        // A kind of file that needs a plugin this PC lacks is not decoded (the decoder would
+        // wait for it without end): it fails at its play, naming the plugin.
+        h.bozuk = true;
+        h.kullanim = ++kullanimSayaci_;
+        hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == yol; });
+        hazirliklar_.append(std::move(h));
+        sigdir();
+        return;
+    }
+    const auto sirada
+        = std::find_if(cozulecekler_.begin(), cozulecekler_.end(), [&](const Hazirlik& e) { return e.yol == yol; });
+    if (sirada != cozulecekler_.end()) {
+        h.basSaniye = std::max(h.basSaniye, sirada->basSaniye);
+        *sirada = std::move(h);
+    } else {
+        cozulecekler_.append(std::move(h));
+    }
     if (!cozumNo_)
         siradakiniCoz();
 }
@@ -252,43 +309,14 @@ void OnCozucu::siradakiniCoz()
         connect(&GstIsinma::ornek(), &GstIsinma::hazirOldu, this, &OnCozucu::siradakiniCoz, Qt::UniqueConnection);
         return;
     }
-    while (!cozumNo_ && !cozulecekler_.isEmpty()) {
-        const QString yol = cozulecekler_.takeFirst();
-        const double bas = istenenBas_.take(yol);
-        if (!dosyaOkunur(yol))
-            continue;
-        const QFileInfo fi(yol);
-        cozulen_ = {};
-        cozulen_.yol = yol;
-        cozulen_.boyut = fi.size();
-        cozulen_.degisme = fi.lastModified();
-        cozulen_.format = format();
-        cozulen_.basSaniye = bas > 0 ? bas : kTumuIcinBas;
-        // A file with a picture plays through the media player (see videoOlabilir).
-        if (resimliOlabilir(yol)) {
-            cozulen_ = {};
-            continue;
-        }
-        // A kind of file that needs a plugin this PC lacks is not decoded (the decoder would
-        // wait for it without end): it fails at its play, naming the plugin.
-        if (const QString eklenti = eksikEklenti(yol); !eklenti.isEmpty()) {
-            Hazirlik h = std::move(cozulen_);
-            cozulen_ = {};
-            h.bozuk = true;
-            h.hata = calinamadiMetni(yol);
-            h.kullanim = ++kullanimSayaci_;
-            hazirliklar_.removeIf([&](const Hazirlik& e) { return e.yol == h.yol; });
-            hazirliklar_.append(std::move(h));
-            sigdir();
-            continue;
-        }
-
-        cozumNo_ = ++sonCozumNo;
-        QMetaObject::invokeMethod(
-            is_, [is = is_, no = cozumNo_, yol, b = cozulen_.basSaniye] { is->coz(no, yol, b, format()); },
-            Qt::QueuedConnection);
-        cozumZamani_.start(kCozumSuresiMs);
-    }
+    if (cozumNo_ || cozulecekler_.isEmpty())
+        return;
+    cozulen_ = cozulecekler_.takeFirst();
+    cozumNo_ = ++sonCozumNo;
+    QMetaObject::invokeMethod(
+        is_, [is = is_, no = cozumNo_, yol = cozulen_.yol, b = cozulen_.basSaniye] { is->coz(no, yol, b, format()); },
+        Qt::QueuedConnection);
+    cozumZamani_.start(kCozumSuresiMs);
 }
 
 void OnCozucu::parcaGeldi(quint64 no, const QByteArray& pcm)

@@ -22,6 +22,16 @@ enum class Sonuc {
     Birakildi, // the decoder gave samples of another kind: the media player plays the file
 };
 
+// What the decoding thread found of a file asked for.
+struct DosyaBilgisi {
+    bool okunur = false; // a file that can be read
+    qint64 boyut = -1;
+    QDateTime degisme;
+    bool resimli = false; // it may hold a picture (see videoOlabilir)
+    bool eksik = false; // its kind needs a GStreamer plugin or a sound font this PC lacks
+    QString hata; // what its failure is said as (naming what is missing)
+};
+
 // The decoder's side on the decoding thread (see OnCozucu): one file at a time. Its samples
 // go to the window thread in pieces as they come, so that what is decoded so far can start a
 // sound; every decode has a number, and what it sends carries it.
@@ -29,12 +39,16 @@ class Is final : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // Looks at the file `yol` (a file on a stalled share or a sleeping disk holds this thread,
+    // never the window's).
+    void bak(const QString& yol);
     // Decodes `yol` to `format`, its first `basSaniye` at most.
     void coz(quint64 no, const QString& yol, double basSaniye, const QAudioFormat& format);
     // Gives the decode `no` up (nothing more of it is sent).
     void birak(quint64 no);
 
 signals:
+    void bakildi(const QString& yol, const dorvale::oncozum::DosyaBilgisi& bilgi);
     void parca(quint64 no, const QByteArray& pcm);
     // `sure`: the file's whole length in seconds for a head (0 unknown).
     void bitti(quint64 no, dorvale::oncozum::Sonuc sonuc, bool kesik, double sure);
@@ -63,7 +77,7 @@ struct Hazirlik {
     QAudioFormat format;
     bool tamam = false;
     bool bozuk = false; // the file could not be decoded
-    QString hata; // why, when known before its play
+    QString hata; // what its failure is said as (naming what this PC lacks for it)
     bool kesik = false; // `pcm` is the file's head: the rest is decoded while it plays
     double basSaniye = 0; // how much of the file was wished for
     double sure = 0; // the whole file's length in seconds (0 unknown), for a head
@@ -78,14 +92,16 @@ struct Hazirlik {
 // first. A file whose kind needs a GStreamer plugin this PC lacks, and a file that cannot be
 // decoded, are held as faulty; a file with a picture is not decoded (Qt's decoder may crash on
 // it) and a decode that stops giving samples is given up: both play through the media player.
-// Decoding waits for GStreamer's start (GstIsinma).
+// Decoding waits for GStreamer's start (GstIsinma). What a file is (whether it is there, its
+// size and time, its kind) is read on the decoding thread too, never on the window's.
 class OnCozucu final : public QObject {
     Q_OBJECT
 public:
     explicit OnCozucu(QObject* parent = nullptr);
     ~OnCozucu() override;
 
-    // The sound will be played soon, `saniye` of it (0: all of it).
+    // The sound will be played soon, `saniye` of it (0: all of it). A file that is not there
+    // is left; one that may hold a picture is told by `resimli`, and is not decoded.
     void iste(const QString& path, double saniye);
     // The entry of `path` as the file is now (size and time unchanged), or null.
     const Hazirlik* hazirlik(const QString& path) const;
@@ -100,8 +116,12 @@ public:
 signals:
     // `path` is decoded.
     void hazirlandi(const QString& path);
+    // `yol` (absolute), asked for, can be read: a sound that may hold a picture (`resimli`), or
+    // one that is decoded now or was already.
+    void bulundu(const QString& yol, bool resimli);
 
 private:
+    void bakildi(const QString& yol, const oncozum::DosyaBilgisi& bilgi);
     void siradakiniCoz();
     void sigdir();
     void cozucuyuBirak();
@@ -109,8 +129,8 @@ private:
     void cozumBitti(quint64 no, oncozum::Sonuc sonuc, bool kesik, double sure);
 
     QList<Hazirlik> hazirliklar_;
-    QStringList cozulecekler_; // waiting to be decoded, in order
-    QHash<QString, double> istenenBas_; // how much of each waiting file to decode
+    QList<Hazirlik> cozulecekler_; // looked at, waiting to be decoded, in order
+    QHash<QString, double> istenenBas_; // how much of each file being looked at to decode
     QTimer cozumZamani_; // gives up a decode that stopped giving samples
     Hazirlik cozulen_; // being decoded
     oncozum::Is* is_ = nullptr; // lives on the decoding thread
@@ -122,5 +142,7 @@ private:
 bool dosyaOkunur(const QString& path);
 // The file's first bytes say it may hold a picture (see videoOlabilir).
 bool resimliOlabilir(const QString& path);
+// An absolute path of `path`, read from nothing but the text (and the working folder).
+QString tamYol(const QString& path);
 
 } // namespace dorvale

@@ -6,12 +6,11 @@
 #include "hatasahibi.hpp"
 #include "oncozucu.hpp"
 #include "pcmoynatici.hpp"
+#include "resimlihazirlik.hpp"
 #include "sessunucusu.hpp"
 #include "seviyeegrisi.hpp"
 
 #include <QAudio>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -26,38 +25,22 @@ namespace {
 // A media player's failure while it plays waits this long for the server's watch to tell
 // whether the sound server went away.
 constexpr int kSunucuBakmaMs = 500;
-// A sound with a picture prepared in the media player and not played within this long is let
-// go (its bell passed silently), so an idle pipeline does not stay open all day.
-constexpr int kOnOynaticiSuresiMs = 60000;
 // How long a sound whose length is not known waits for a sound server that went away.
 constexpr qint64 kBilinmeyenSureMs = 10000;
 
-QString tamYol(const QString& path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
-
-// Every media player adapter of the process (window thread), for cikisDegisti().
-QList<QtMediaPlayer*>& oynaticilar()
-{
-    static QList<QtMediaPlayer*> l;
-    return l;
-}
-
 } // namespace
 
-quint64 QtMediaPlayer::cikisKusagi = 0;
-
-void QtMediaPlayer::cikisDegisti()
+void QtMediaPlayer::sunucuHaberi()
 {
-    ++cikisKusagi;
-    // Every pipeline is let go before the first new one is built: the media thread closes
-    // them in that order, and a new one then connects afresh.
-    const QList<QtMediaPlayer*> l = oynaticilar();
-    for (QtMediaPlayer* p : l)
-        p->eskiCikisiBirak();
-    for (QtMediaPlayer* p : l)
-        p->yeniCikistaKur();
+    const quint64 no = sunucu_ ? sunucu_->degisimNo() : gorulenDegisim_;
+    if (no == gorulenDegisim_)
+        return; // the other signal of the same change, or news this player has acted on
+    gorulenDegisim_ = no;
+    // Every player of the server hears this in the same emission and lets go now; the new
+    // pipelines are built after it. The media thread closes and builds in that order, so
+    // every new one connects afresh.
+    eskiCikisiBirak();
+    QTimer::singleShot(0, this, &QtMediaPlayer::yeniCikistaKur);
 }
 
 bool QtMediaPlayer::cikisBekleniyor() const
@@ -65,36 +48,24 @@ bool QtMediaPlayer::cikisBekleniyor() const
     return state_ == Playing && (bekleyis_.gecen.isValid() || (pcm_ && pcm_->cikisBekleniyor()));
 }
 
-void QtMediaPlayer::yenilemeIste()
-{
-    // The two signals of one restart (and the players that heard them) rebuild once.
-    static bool bekliyor = false;
-    if (std::exchange(bekliyor, true))
-        return;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        bekliyor = false;
-        cikisDegisti();
-    });
-}
-
 void QtMediaPlayer::eskiCikisiBirak()
 {
+    ++kusak_;
     // A sound with a picture prepared ahead is prepared again by the next prepare(), or starts
-    // as any other source does.
-    onOynaticiBirak();
-    yenidenDurum_ = Undefined;
+    // as any other source does (one built again at once, on a server that had just come back,
+    // was not heard when played).
+    resimli_->birak();
     if (bekleyis_.gecen.isValid() && state_ == Playing) {
         // It waited for this: it goes on where it has reached.
-        yenidenDurum_ = Playing;
-        yenidenKonum_ = bekleyisKonumu();
+        bekleyenKonum_ = bekleyisKonumu();
         bekleyisiBirak();
     }
     if (!oynatici_)
         return;
-    if (motor_ == Motor::Oynatici && (state_ == Playing || state_ == Paused)) {
-        yenidenDurum_ = state_;
-        yenidenKonum_ = oynatici_->konum();
-    }
+    // A sound playing or paused through it goes on from where it was: until its new pipeline
+    // is built, it is one whose pipeline went (see play() and position()).
+    if (motor_ == Motor::Oynatici && (state_ == Playing || state_ == Paused))
+        bekleyenKonum_ = oynatici_->konum();
     cevapBekci_.stop();
     oynaticiyiBirak(std::exchange(oynatici_, nullptr));
     // What it failed with was the old output's: the new pipeline tries again.
@@ -106,14 +77,12 @@ void QtMediaPlayer::eskiCikisiBirak()
 
 void QtMediaPlayer::yeniCikistaKur()
 {
-    // A paused sound's pipeline is built at its resume, and a loaded one at its play (a
-    // pipeline loaded and paused long before its play loses its first second).
-    const PlayState d = std::exchange(yenidenDurum_, Undefined);
-    if (d == Playing) {
-        oynaticidaBaslat(yenidenKonum_, true);
-    } else if (d == Paused) {
-        bekleyenKonum_ = yenidenKonum_;
-    }
+    // A sound that still plays through the media player, with no pipeline: its pipeline went
+    // with the old output (and it was neither stopped, paused nor replaced since). A paused
+    // sound's pipeline is built at its resume, and a loaded one at its play (a pipeline loaded
+    // and paused long before its play loses its first second).
+    if (state_ == Playing && motor_ == Motor::Oynatici && !oynatici_ && !oynatBekliyor_ && !bekleyis_.gecen.isValid())
+        oynaticidaBaslat(std::exchange(bekleyenKonum_, 0), true);
 }
 
 QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
@@ -121,11 +90,12 @@ QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
     , sunucu_(sunucu)
     , pcm_(new PcmOynatici(this))
     , onCozucu_(new OnCozucu(this))
+    , resimli_(new ResimliHazirlik([this](const QString& yol) { return oynaticiYap(yol); }, this))
 {
-    oynaticilar().append(this);
     if (sunucu) {
-        connect(sunucu, &SesSunucusu::sunucuGeldi, this, &QtMediaPlayer::yenilemeIste);
-        connect(sunucu, &SesSunucusu::varsayilanCikisDegisti, this, &QtMediaPlayer::yenilemeIste);
+        gorulenDegisim_ = sunucu->degisimNo();
+        connect(sunucu, &SesSunucusu::sunucuGeldi, this, &QtMediaPlayer::sunucuHaberi);
+        connect(sunucu, &SesSunucusu::varsayilanCikisDegisti, this, &QtMediaPlayer::sunucuHaberi);
     }
     cevapBekci_.setSingleShot(true);
     connect(&cevapBekci_, &QTimer::timeout, this, [this] {
@@ -150,15 +120,13 @@ QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
             // The sound server went away: the media player would meet the same dead server
             // (and may hang in it). The sound ends as the output's failure; the held stream
             // comes back by itself once a server answers.
-            ++cikisKusagi;
+            ++kusak_;
             cikisSorunlu_ = true;
             hata(u"Ses çıkışı açılamadı: "_s + url_);
             return;
         }
         oynaticiyaGec(konum);
     });
-    onSure_.setSingleShot(true);
-    connect(&onSure_, &QTimer::timeout, this, &QtMediaPlayer::onOynaticiBirak);
     bekleyis_.sure.setSingleShot(true);
     connect(&bekleyis_.sure, &QTimer::timeout, this, [this] {
         // The server did not come back within the sound's length: it is the output's failure.
@@ -169,12 +137,17 @@ QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
         hata(u"Ses çıkışı açılamadı: "_s + url_);
     });
     connect(onCozucu_, &OnCozucu::hazirlandi, this, &QtMediaPlayer::hazirlandi);
+    connect(onCozucu_, &OnCozucu::bulundu, this, [this](const QString& yol, bool resimli) {
+        if (resimli)
+            resimli_->hazirla(yol, kusak_);
+        else
+            pcm_->onAc(OnCozucu::format()); // the output stream its play will need
+    });
 }
 
 QtMediaPlayer::~QtMediaPlayer()
 {
-    oynaticilar().removeOne(this);
-    onOynaticiBirak();
+    resimli_->birak();
     motoruKapat();
 }
 
@@ -202,16 +175,11 @@ void QtMediaPlayer::setUrl(const QString& path)
     state_ = path.isEmpty() ? Undefined : Ready;
     if (path.isEmpty())
         return;
-    if (onOynatici_ && !onHatali_ && onYol_ == tamYol(path) && dosyaOkunur(path)) {
+    if (const QString yol = tamYol(path); resimli_->hazir(yol) && dosyaOkunur(path)) {
         // Prepared ahead in a media player of its own, loaded and paused: that player is
         // the source's player now, and play() only starts it.
-        oynatici_ = onOynatici_;
-        oynaticiKusagi_ = onKusagi_;
-        onOynatici_ = nullptr;
-        onSure_.stop();
-        onHazirdan_ = onAkisAcik_ ? 2 : 1;
-        // Still running silently (the bell came before it settled): it starts from its head.
-        oynatici_->basaDon();
+        onHazirdan_ = resimli_->akisAcik() ? 2 : 1;
+        oynatici_ = resimli_->devret(yol, oynaticiKusagi_);
         sesiUygula();
     } else if (!pcmKullanilir() && dosyaOkunur(path) && !gstBekle()) {
         oynaticiHazirla(); // starts loading now, so that play() waits less
@@ -246,7 +214,7 @@ void QtMediaPlayer::play()
         return;
     }
     if (hataBekliyor_ && !hataCikistan_) {
-        hata(calinamadiMetni(url_));
+        hata(dosyaHatasi());
         return;
     }
     if (hataBekliyor_) {
@@ -260,7 +228,7 @@ void QtMediaPlayer::play()
     const Hazirlik* h = video_ ? nullptr : onCozucu_->hazirlik(url_);
     if (h && h->bozuk) {
         // Decoding it ahead failed: it fails now, while its caller can still fall back.
-        hata(h->hata.isEmpty() ? calinamadiMetni(url_) : h->hata);
+        hata(h->hata);
         return;
     }
     // A sound held only in part continues from its file; the output stream held open for
@@ -329,8 +297,6 @@ bool QtMediaPlayer::gstBekle()
 
 void QtMediaPlayer::gstHazirOldu()
 {
-    if (!onBekleyen_.isEmpty())
-        medyaOynaticidaHazirla(std::exchange(onBekleyen_, QString()));
     if (std::exchange(oynatBekliyor_, false) && motor_ == Motor::Oynatici && !oynatici_
         && (state_ == Playing || state_ == Paused)) {
         oynaticidaBaslat(oynatKonum_, state_ == Playing);
@@ -396,8 +362,8 @@ void QtMediaPlayer::oynaticiHatasi()
         return; // not its source's any more, or the same failure told twice (its status and error)
     // A player built before the sound server went (or its output changed) fails as the
     // output's, whatever this player was doing meanwhile.
-    switch (hataninSahibi({ caliyor, oynaticiKusagi_ != cikisKusagi,
-        sunucu_ && sunucu_->yakindaGitti(kSunucuBakmaMs + 1500), cikisSorunlu_, sunucuBakildi_ })) {
+    switch (hataninSahibi({ caliyor, oynaticiKusagi_ != kusak_, sunucu_ && sunucu_->yakindaGitti(kSunucuBakmaMs + 1500),
+        cikisSorunlu_, sunucuBakildi_ })) {
     case HataSahibi::CikisiBekle:
         cikisiBekle();
         return;
@@ -425,13 +391,18 @@ void QtMediaPlayer::oynaticiHatasi()
         hataCikistan_ = cikisSorunlu_;
         return;
     }
-    hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : calinamadiMetni(url_));
+    hata(cikisSorunlu_ ? u"Ses çıkışı açılamadı: "_s + url_ : dosyaHatasi());
+}
+
+QString QtMediaPlayer::dosyaHatasi() const
+{
+    return calinamadiMetni(url_, oynatici_ ? oynatici_->eksik() : QString());
 }
 
 void QtMediaPlayer::cikisiBekle()
 {
     // Its pipeline went with the sound server. The sound waits for the server's return
-    // (cikisDegisti) for as long as it would still play, and then goes on from where it has
+    // (sunucuHaberi) for as long as it would still play, and then goes on from where it has
     // reached by then; a paused one goes on from where it was at its resume.
     const double konum = oynatici_ ? oynatici_->konum() : position();
     const double sure = oynatici_ ? oynatici_->sure() : 0;
@@ -464,7 +435,7 @@ void QtMediaPlayer::oynaticiHazirla()
     if (oynatici_)
         return;
     oynatici_ = oynaticiYap(tamYol(url_));
-    oynaticiKusagi_ = cikisKusagi;
+    oynaticiKusagi_ = kusak_;
 }
 
 GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
@@ -472,16 +443,14 @@ GstOynatici* QtMediaPlayer::oynaticiYap(const QString& yol)
     auto* const p = new GstOynatici(
         yol, video_.data(), dogrusalSeviye(), mute_, sunucu_ ? sunucu_->varsayilanCikis() : QString(), this);
     // Every event is checked against the player it came from: a replaced player is mute, and
-    // one prepared ahead only notes that its source failed. Each comes from the event loop,
-    // never inside the player's own call.
+    // one still prepared ahead is its preparation's. Each comes from the event loop, never
+    // inside the player's own call.
     connect(p, &GstOynatici::bitti, this, [this, p] {
         if (p == oynatici_ && motor_ == Motor::Oynatici && state_ == Playing)
             bitti();
     });
     connect(p, &GstOynatici::hataVerdi, this, [this, p] {
-        if (p == onOynatici_)
-            onHatali_ = true;
-        else if (p == oynatici_)
+        if (p == oynatici_)
             oynaticiHatasi();
     });
     connect(p, &GstOynatici::calindi, this, [this, p] {
@@ -508,46 +477,6 @@ void QtMediaPlayer::oynaticiyiBaslat()
     // A pipeline that cannot even be set playing waits for a stalled sound server: after a
     // while the sound is given up as the output's failure (said, not dropped silently).
     cevapBekci_.start(PcmOynatici::kCevapSuresiMs);
-}
-
-// A sound with a picture (the anthem with lyrics) cannot be decoded ahead; it is prepared in
-// a media player of its own instead: loaded and started muted until its sound reaches the
-// output, then paused at its head. Its play then resumes a pipeline whose output stream is
-// already running, rather than one still to be built (merely loaded and paused, the output
-// stream comes up only at the play, late, and drops the sound's first second).
-void QtMediaPlayer::medyaOynaticidaHazirla(const QString& path)
-{
-    if (gstBekle()) {
-        onBekleyen_ = path; // prepared once GStreamer is up
-        return;
-    }
-    const QString yol = tamYol(path);
-    if (onOynatici_ && onYol_ == yol && !onHatali_) {
-        onSure_.start(kOnOynaticiSuresiMs);
-        return;
-    }
-    onOynaticiBirak();
-    onYol_ = yol;
-    onHatali_ = false;
-    onAkisAcik_ = false;
-    GstOynatici* const p = oynaticiYap(yol);
-    onOynatici_ = p;
-    onKusagi_ = cikisKusagi;
-    connect(p, &GstOynatici::basaGeldi, this, [this, p] {
-        if (p == onOynatici_)
-            onAkisAcik_ = true;
-    });
-    p->basaHazirla();
-    onSure_.start(kOnOynaticiSuresiMs);
-}
-
-void QtMediaPlayer::onOynaticiBirak()
-{
-    onSure_.stop();
-    if (!onOynatici_)
-        return;
-    onYol_.clear();
-    oynaticiyiBirak(std::exchange(onOynatici_, nullptr));
 }
 
 void QtMediaPlayer::oynaticiyiBirak(GstOynatici* p)
@@ -664,13 +593,15 @@ bool QtMediaPlayer::pcmKullanilir() const
 
 void QtMediaPlayer::prepare(const QString& path, double saniye)
 {
-    if (path.isEmpty() || !dosyaOkunur(path))
+    if (path.isEmpty())
         return;
-    if (video_ || resimliOlabilir(path)) {
-        medyaOynaticidaHazirla(path);
+    if (video_) {
+        // Shown with its picture: it plays through the media player, never decoded ahead.
+        resimli_->hazirla(tamYol(path), kusak_);
         return;
     }
-    pcm_->onAc(OnCozucu::format());
+    // What the file is comes from the decoding thread (OnCozucu::bulundu): nothing here reads
+    // it, so a file on a stalled share or a sleeping disk does not hold the window.
     onCozucu_->iste(path, saniye);
 }
 

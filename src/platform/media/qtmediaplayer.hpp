@@ -13,6 +13,7 @@ class SesSunucusu;
 class GstOynatici;
 class OnCozucu;
 class PcmOynatici;
+class ResimliHazirlik;
 
 // The media player on Qt Multimedia, with the contract of MediaPlayer.
 //
@@ -32,8 +33,13 @@ class PcmOynatici;
 // announcement, the teacher bell); the least recently used go first. A file that could not be decoded fails at
 // once when it is played, as a missing file does; where a missing GStreamer plugin is the
 // cause, the error text names it. A sound with a picture (the anthem with lyrics, .wmv) is not
-// decoded ahead: prepare() loads it in a media player of its own and pauses it there, and the
+// decoded ahead: prepare() readies it in a media player of its own (ResimliHazirlik), and the
 // source set next takes that player, so its play is heard within a few tens of milliseconds too.
+//
+// Preparing a sound reads nothing of its file on the window thread (a file on a stalled share
+// or a sleeping disk would hold the window): what it is comes from the decoding thread. The
+// source set and played looks only whether its file is there (a missing file fails inside the
+// call) and is the one prepared (its size and time).
 //
 // Nothing here waits for the sound server: a prepared sound's start is posted to its output
 // thread, and the media players (GStreamer pipelines) live on the media thread (GstOynatici).
@@ -43,14 +49,15 @@ class PcmOynatici;
 //
 // A media player's pipeline holds the sound server and the output it was built on; while one
 // of them is open, GStreamer's PulseAudio sink keeps even a dead server's connection for every
-// new one. cikisDegisti() lets every pipeline go and builds them again on the server and the
-// default output there now, going on from where each was.
+// new one. On the server's news of a restart or a new default output, every player lets go of
+// its pipelines at once and builds them again on the server and the default output there now,
+// going on from where each was (sunucuHaberi).
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
     // `sunucu`: the program's one connection to the sound server, whose news this player
-    // follows (a server back after a restart, a new default output: cikisDegisti()) and asks
-    // (whether a failure came with the server's going, which output is the default now).
+    // follows (a server back after a restart, a new default output: see sunucuHaberi()) and
+    // asks (whether a failure came with the server's going, which output is the default now).
     // Without it the player knows nothing of the server.
     explicit QtMediaPlayer(SesSunucusu* sunucu = nullptr, QObject* parent = nullptr);
     ~QtMediaPlayer() override;
@@ -83,17 +90,6 @@ public:
     // True when `path` is decoded and the next play of it starts from memory.
     bool hazir(const QString& path) const;
 
-    // The sound server came back after it died or restarted, or its default output changed
-    // (called on the window thread; players given the server call it on its news). Every media
-    // player of the process lets go of its pipelines at once (they hold the old server or the
-    // old output), then builds them on the server and the default output there now: a sound
-    // playing through one plays on from where it was at once, a paused one from where it was
-    // at its resume, a loaded one at its play, one that waited for the server from where it
-    // has reached; a sound with a picture prepared ahead is prepared again by the next
-    // prepare() or starts as any source. A failure of a pipeline built before this call is the
-    // output's (sesCikisiHatasi()), never the file's. Nothing here waits for the server.
-    static void cikisDegisti();
-
 signals:
     // prepare(path) has finished decoding `path`.
     void hazirlandi(const QString& path);
@@ -107,8 +103,19 @@ signals:
 private:
     enum class Motor { Yok, Oynatici, Pcm };
 
-    // cikisDegisti() once the server's news of this moment has been heard.
-    static void yenilemeIste();
+    // The sound server came back after it died or restarted, or its default output changed.
+    // The player lets go of its pipelines (they hold the old server or the old output), then
+    // builds them on the server and the default output there now: a sound playing through one
+    // plays on from where it was at once, a paused one from where it was at its resume, a
+    // loaded one at its play, one that waited for the server from where it has reached; a
+    // sound with a picture prepared ahead is prepared again by the next prepare() or starts as
+    // any source. A failure of a pipeline built before is the output's (sesCikisiHatasi()),
+    // never the file's. Nothing here waits for the server.
+    //
+    // Every player of the server hears its news in the same emission and lets go of its
+    // pipelines then; the new ones are built after it (while one old pipeline is open,
+    // GStreamer's PulseAudio sink keeps the dead server's connection for every new one).
+    void sunucuHaberi();
     void durum(PlayState s);
     void hata(const QString& metin);
     void bitti();
@@ -118,10 +125,10 @@ private:
     // The one way a source's sound starts in its media player: the pipeline (made where there
     // is none) at `konum` seconds, playing (`calsin`) or paused.
     void oynaticidaBaslat(double konum, bool calsin);
-    void medyaOynaticidaHazirla(const QString& path);
-    void onOynaticiBirak();
     void oynaticiyiBirak(GstOynatici* p);
     void oynaticiHatasi();
+    // The source failed as a file: said so, naming what this PC lacks for it.
+    QString dosyaHatasi() const;
     // The pipeline went with the sound server under a sound: it waits for the server's return.
     void cikisiBekle();
     double bekleyisKonumu() const; // where that sound has reached by now
@@ -130,7 +137,7 @@ private:
     void sesiUygula();
     float dogrusalSes() const; // 0 when muted
     float dogrusalSeviye() const;
-    // The two steps of cikisDegisti() for this player.
+    // The two steps of sunucuHaberi().
     void eskiCikisiBirak();
     void yeniCikistaKur();
     void cozucuyuBirak();
@@ -157,31 +164,26 @@ private:
     double bekleyenKonum_ = 0; // where the next start begins
     bool oynatBekliyor_ = false; // started while GStreamer was starting: the player comes then
     double oynatKonum_ = 0; // where that start begins
-    QString onBekleyen_; // a sound with a picture to prepare once GStreamer is up
 
     QPointer<SesSunucusu> sunucu_;
     Motor motor_ = Motor::Yok;
     GstOynatici* oynatici_ = nullptr;
     PcmOynatici* pcm_ = nullptr;
     OnCozucu* onCozucu_ = nullptr; // the sounds decoded ahead
+    ResimliHazirlik* resimli_ = nullptr; // the sound with a picture prepared ahead
     QPointer<QObject> video_;
     QTimer cevapBekci_; // the media player's start waits for the media thread
-    // The output generation each pipeline was built in (see cikisDegisti).
-    quint64 oynaticiKusagi_ = 0;
-    quint64 onKusagi_ = 0;
-    // Held through cikisDegisti(): the state and place to build again.
-    PlayState yenidenDurum_ = Undefined;
-    double yenidenKonum_ = 0;
-    static quint64 cikisKusagi;
-    // A sound with a picture prepared ahead: its own media player, loaded and paused.
-    GstOynatici* onOynatici_ = nullptr;
-    QString onYol_; // its absolute path
-    bool onHatali_ = false; // its source failed while loading
-    bool onAkisAcik_ = false; // its sound reached the output, and it waits paused at its head
+    // The output generation: one more at each rebuild (sunucuHaberi) and when the output went away
+    // under a prepared sound. A pipeline built in an earlier one that fails, fails as the
+    // output's.
+    quint64 kusak_ = 0;
+    quint64 oynaticiKusagi_ = 0; // the one `oynatici_` was built in
+    // The server's change count (SesSunucusu::degisimNo) whose news this player has acted on:
+    // the two signals of one restart rebuild once.
+    quint64 gorulenDegisim_ = 0;
     // The source's player is the one prepared ahead (0 no, 1 yes, 2 yes and its output was up),
     // until its first play.
     int onHazirdan_ = 0;
-    QTimer onSure_;
     // A sound waiting for the sound server's return (see cikisiBekle).
     struct {
         double konum = 0; // where it was when its pipeline failed
