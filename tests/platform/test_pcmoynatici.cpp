@@ -5,13 +5,20 @@
 #include "bekle.hpp"
 #include "pcmoynatici.hpp"
 #include "sesortami.hpp"
+#include "sessunucusu.hpp"
 
 #include <QAudioFormat>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace dorvale;
 using namespace dorvale::test;
 
@@ -28,7 +35,85 @@ QByteArray ton(const QAudioFormat& f, double saniye)
     return b;
 }
 
+// What the server shows of this process: its clients (connections), and the client of each of
+// its streams that play there.
+struct Istemciler {
+    QSet<int> baglantilar;
+    QList<int> akisSahipleri;
+};
+
+std::optional<Istemciler> istemciler(PulseSunucusu& pa)
+{
+    QString c, a;
+    if (!pa.komut({ u"--format=json"_s, u"list"_s, u"clients"_s }, &c)
+        || !pa.komut({ u"--format=json"_s, u"list"_s, u"sink-inputs"_s }, &a))
+        return std::nullopt;
+    Istemciler i;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    for (const QJsonValue& v : QJsonDocument::fromJson(c.toUtf8()).array()) {
+        const QJsonObject o = v.toObject();
+        if (o.value(u"properties"_s).toObject().value(u"application.process.id"_s).toString() == pid)
+            i.baglantilar.insert(o.value(u"index"_s).toVariant().toInt());
+    }
+    for (const QJsonValue& v : QJsonDocument::fromJson(a.toUtf8()).array()) {
+        const int sahip = v.toObject().value(u"client"_s).toVariant().toInt();
+        if (i.baglantilar.contains(sahip))
+            i.akisSahipleri << sahip;
+    }
+    return i;
+}
+
 } // namespace
+
+// The bells' stream is opened on the program's one connection to the server: the server sees
+// no client of the stream's own, while it is held open ahead or plays, also once the server
+// restarted and the stream was opened again on the connection made to the new server.
+TEST(GercekOynatici, ZilAkisiSunucununBaglantisindaAcilir)
+{
+    PulseSunucusu& pa = PulseSunucusu::ornek();
+    if (!pa.calisiyor()) {
+        ASSERT_TRUE(pa.yenidenBaslat());
+    }
+    QAudioFormat f;
+    f.setSampleRate(44100);
+    f.setChannelCount(2);
+    f.setSampleFormat(QAudioFormat::Int16);
+    const QByteArray pcm = ton(f, 1.0);
+
+    SesSunucusu sunucu;
+    ASSERT_TRUE(bekle([&] { return sunucu.hazir(); }, 5000));
+    const std::optional<Istemciler> once = istemciler(pa);
+    ASSERT_TRUE(once);
+    PcmOynatici o(&sunucu);
+    QSignalSpy basladi(&o, &PcmOynatici::basladi);
+    QSignalSpy bitti(&o, &PcmOynatici::bitti);
+    for (const bool yenidenBaslayan : { false, true }) {
+        SCOPED_TRACE(yenidenBaslayan ? "after a restart" : "at the first sound");
+        std::optional<Istemciler> acilmadan = once;
+        if (yenidenBaslayan) {
+            pa.oldur();
+            ASSERT_TRUE(bekle([&] { return !sunucu.hazir(); }, 3000));
+            ASSERT_TRUE(pa.yenidenBaslat());
+            ASSERT_TRUE(bekle([&] { return sunucu.hazir(); }, 5000));
+            acilmadan = istemciler(pa);
+            ASSERT_TRUE(acilmadan);
+        }
+        o.onAc(f);
+        QTest::qWait(300);
+        const std::optional<Istemciler> tutulan = istemciler(pa);
+        basladi.clear();
+        bitti.clear();
+        ASSERT_TRUE(o.baslat(pcm, f, 0, 1.0f, false));
+        ASSERT_TRUE(bekle([&] { return !basladi.isEmpty(); }, 3000));
+        const std::optional<Istemciler> caliyor = istemciler(pa);
+        ASSERT_TRUE(tutulan && caliyor);
+        EXPECT_EQ(tutulan->baglantilar, acilmadan->baglantilar) << "the stream held open has a connection of its own";
+        EXPECT_EQ(caliyor->baglantilar, acilmadan->baglantilar) << "the sound plays on a connection of its own";
+        ASSERT_EQ(caliyor->akisSahipleri.size(), 1);
+        EXPECT_TRUE(acilmadan->baglantilar.contains(caliyor->akisSahipleri.first()));
+        EXPECT_TRUE(bekle([&] { return !bitti.isEmpty(); }, 5000)) << "the sound did not play to its end";
+    }
+}
 
 TEST(GercekOynatici, YenidenBaslayanSunucudaZilKaldigiYerdenSurer)
 {

@@ -119,7 +119,7 @@ void QtMediaPlayer::yeniCikistaKur()
 QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
     : MediaPlayer(parent)
     , sunucu_(sunucu)
-    , pcm_(new PcmOynatici(this))
+    , pcm_(new PcmOynatici(sunucu, this))
     , onCozucu_(new OnCozucu(this))
 {
     oynaticilar().append(this);
