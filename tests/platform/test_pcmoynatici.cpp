@@ -9,13 +9,18 @@
 
 #include <QAudioFormat>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -163,4 +168,48 @@ TEST(GercekOynatici, YenidenBaslayanSunucudaZilKaldigiYerdenSurer)
         EXPECT_TRUE(basarisiz.isEmpty()) << "the sound was given up as lost";
         EXPECT_TRUE(kayit.ozet().duyuldu) << "the rest of the sound was not heard";
     }
+}
+
+// The server stalls (SIGSTOP) while a bell's stream is being opened on the program's
+// connection: the opening waits for the server with the connection's lock let go, so the
+// window setting the PC's level meanwhile (the gate, a volume key) is never held by it; once
+// the server answers, the bell is heard.
+TEST(GercekOynatici, DuranSunucudaAkisinAcilisiBaglantiyiTutmaz)
+{
+    PulseSunucusu& pa = PulseSunucusu::ornek();
+    if (!pa.calisiyor()) {
+        ASSERT_TRUE(pa.yenidenBaslat());
+    }
+    QAudioFormat f;
+    f.setSampleRate(44100);
+    f.setChannelCount(2);
+    f.setSampleFormat(QAudioFormat::Int16);
+    const QByteArray pcm = ton(f, 6.0);
+    SesSunucusu sunucu;
+    ASSERT_TRUE(bekle([&] { return sunucu.hazir(); }, 5000));
+    PcmOynatici o(&sunucu);
+    QSignalSpy basladi(&o, &PcmOynatici::basladi);
+    QSignalSpy basarisiz(&o, &PcmOynatici::basarisiz);
+
+    const auto pid = static_cast<pid_t>(pa.pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    auto devam = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    ASSERT_TRUE(o.baslat(pcm, f, 0, 1.0f, false));
+    qint64 enUzun = 0;
+    const QDeadlineTimer son(2000);
+    for (quint32 i = 0; !son.hasExpired(); ++i) {
+        QElapsedTimer t;
+        t.start();
+        sunucu.duzeyAyarla(i % 2 ? 0x80008000u : 0x90009000u);
+        enUzun = std::max(enUzun, t.elapsed());
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(basladi.isEmpty()) << "heard on a stopped server";
+    EXPECT_LT(enUzun, 100) << "setting the level waited for the bell's stream";
+    devam.dismiss();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(bekle([&] { return !basladi.isEmpty() || !basarisiz.isEmpty(); }, 3000));
+    EXPECT_FALSE(basladi.isEmpty()) << "the bell was not heard once the server answered";
+    o.durdur();
+    EXPECT_TRUE(pa.sinkSeviyesi(100));
 }
