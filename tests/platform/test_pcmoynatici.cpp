@@ -29,6 +29,16 @@ using namespace dorvale::test;
 
 namespace {
 
+// 44.1 kHz stereo 16-bit samples, as the bells' sounds are decoded.
+QAudioFormat bicim()
+{
+    QAudioFormat f;
+    f.setSampleRate(44100);
+    f.setChannelCount(2);
+    f.setSampleFormat(QAudioFormat::Int16);
+    return f;
+}
+
 QByteArray ton(const QAudioFormat& f, double saniye)
 {
     const int kare = static_cast<int>(saniye * f.sampleRate());
@@ -76,13 +86,9 @@ std::optional<Istemciler> istemciler(PulseSunucusu& pa)
 TEST(GercekOynatici, ZilAkisiSunucununBaglantisindaAcilir)
 {
     PulseSunucusu& pa = PulseSunucusu::ornek();
-    if (!pa.calisiyor()) {
-        ASSERT_TRUE(pa.yenidenBaslat());
-    }
-    QAudioFormat f;
-    f.setSampleRate(44100);
-    f.setChannelCount(2);
-    f.setSampleFormat(QAudioFormat::Int16);
+    if (!pa.calisiyor() && !pa.yenidenBaslat())
+        GTEST_SKIP() << "no PulseAudio server could be started";
+    const QAudioFormat f = bicim();
     const QByteArray pcm = ton(f, 1.0);
 
     SesSunucusu sunucu;
@@ -125,10 +131,7 @@ TEST(GercekOynatici, YenidenBaslayanSunucudaZilKaldigiYerdenSurer)
     PulseSunucusu& pa = PulseSunucusu::ornek();
     if (!pa.calisiyor())
         GTEST_SKIP() << "no PulseAudio server could be started";
-    QAudioFormat f;
-    f.setSampleRate(44100);
-    f.setChannelCount(2);
-    f.setSampleFormat(QAudioFormat::Int16);
+    const QAudioFormat f = bicim();
     const QByteArray pcm = ton(f, 4.0);
 
     struct Durum {
@@ -177,13 +180,9 @@ TEST(GercekOynatici, YenidenBaslayanSunucudaZilKaldigiYerdenSurer)
 TEST(GercekOynatici, DuranSunucudaAkisinAcilisiBaglantiyiTutmaz)
 {
     PulseSunucusu& pa = PulseSunucusu::ornek();
-    if (!pa.calisiyor()) {
-        ASSERT_TRUE(pa.yenidenBaslat());
-    }
-    QAudioFormat f;
-    f.setSampleRate(44100);
-    f.setChannelCount(2);
-    f.setSampleFormat(QAudioFormat::Int16);
+    if (!pa.calisiyor() && !pa.yenidenBaslat())
+        GTEST_SKIP() << "no PulseAudio server could be started";
+    const QAudioFormat f = bicim();
     const QByteArray pcm = ton(f, 6.0);
     SesSunucusu sunucu;
     ASSERT_TRUE(bekle([&] { return sunucu.hazir(); }, 5000));
