@@ -461,7 +461,7 @@ void zilleriCal(benchmark::State& state, const Tur& t, Sonuclar& r)
         DesktopShell shell;
         SesSunucusu sunucu; // the PC's volume as the program reaches it
         SunucuSesDuzeyi ses(sunucu, nullptr);
-        QtMediaPlayer mediaZil, mediaPlayer, media3;
+        QtMediaPlayer mediaZil(&sunucu), mediaPlayer(&sunucu), media3(&sunucu); // as the program makes them
         AnaPencereAyarlari a;
         a.cikis = [](int) {};
         a.haberPenceresi = [] {};

@@ -18,6 +18,7 @@
 #include "frmuyari.hpp"
 #include "muzikcalar.hpp"
 #include "qtmediaplayer.hpp"
+#include "sessunucusu.hpp"
 #include "testortami.hpp"
 #include "usercontrol1.hpp"
 #include "uygulama.hpp"
@@ -220,7 +221,8 @@ void BM_CalisanGunBosta(benchmark::State& state)
         test::FakePrompts prompts; // answers every question at once: nothing waits on a window
         DesktopShell shell;
         AlsaVolume ses;
-        QtMediaPlayer mediaZil, mediaPlayer, media3;
+        SesSunucusu sunucu; // the players' one connection to the sound server, as the program's
+        QtMediaPlayer mediaZil(&sunucu), mediaPlayer(&sunucu), media3(&sunucu);
         AnaPencereAyarlari a;
         QList<int> cikislar;
         a.cikis = [&cikislar](int kod) { cikislar << kod; };

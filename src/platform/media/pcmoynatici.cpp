@@ -1,15 +1,17 @@
 #include "pcmoynatici.hpp"
 
 #include "sesakisi.hpp"
+#include "sessunucusu.hpp"
 
 #include <algorithm>
 
 namespace dorvale {
 
-PcmOynatici::PcmOynatici(QObject* parent)
+PcmOynatici::PcmOynatici(SesSunucusu* sunucu, QObject* parent)
     : QObject(parent)
+    , kendiSunucusu_(sunucu ? nullptr : std::make_unique<SesSunucusu>(0))
     , iplik_(new QThread)
-    , akis_(new SesAkisi)
+    , akis_(new SesAkisi(sunucu ? *sunucu : *kendiSunucusu_))
 {
     iplik_->setObjectName(QStringLiteral("ses akisi"));
     akis_->moveToThread(iplik_);
@@ -70,8 +72,10 @@ PcmOynatici::~PcmOynatici()
         delete t;
         return;
     }
-    // A stalled sound server holds the thread: the window does not wait for it. The thread
-    // closes its stream and ends when the server answers, and then goes.
+    // The thread is held (a busy machine): the window does not wait for it. The thread closes
+    // its stream and ends, and then goes, with the connection made for this player.
+    if (kendiSunucusu_)
+        kendiSunucusu_.release()->setParent(t);
     connect(t, &QThread::finished, t, &QObject::deleteLater);
     if (t->isFinished())
         t->deleteLater();

@@ -6,26 +6,31 @@
 #include <QString>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 namespace dorvale {
 
 class SesAkisi;
+class SesSunucusu;
 
-// Plays sound that is already decoded to PCM through an audio output stream of its own. The
-// stream and its feeding run on a thread of their own (SesAkisi), so a window thread busy with
-// a long save or reload does not starve a sound that plays; this object is the window thread's
-// side of it. The stream opens at start and the first samples are written inside the call, so
-// the sound is heard within a few tens of milliseconds (a media player that decodes at play
-// time needs a good part of a second).
+// Plays sound that is already decoded to PCM through an audio output stream of its own, on the
+// program's one connection to the sound server. The stream and its feeding run on a thread of
+// their own (SesAkisi), so a window thread busy with a long save or reload does not starve a
+// sound that plays; this object is the window thread's side of it. The stream opens at start
+// and the first samples are written inside the call, so the sound is heard within a few tens
+// of milliseconds (a media player that decodes at play time needs a good part of a second).
 //
-// Nothing here waits for that thread: a sound server that stalls holds the stream's thread,
-// never the window's. A start is posted and its outcome comes back as a signal; what is asked
-// meanwhile queues behind it, and a start that was stopped or replaced while it waited is
-// dropped there, so a stall never brings a stale sound out late.
+// Nothing here waits for that thread: a sound server that stalls holds the stream's thread (a
+// bounded moment at each opening of its stream), never the window's. A start is posted and its
+// outcome comes back as a signal; what is asked meanwhile queues behind it, and a start that
+// was stopped or replaced while it waited is dropped there, so a stall never brings a stale
+// sound out late.
 class PcmOynatici : public QObject {
     Q_OBJECT
 public:
-    explicit PcmOynatici(QObject* parent = nullptr);
+    // `sunucu`: the program's connection to the sound server, which outlives this player; where
+    // none is given (a player on its own), the player makes one for itself.
+    explicit PcmOynatici(SesSunucusu* sunucu = nullptr, QObject* parent = nullptr);
     ~PcmOynatici() override;
 
     // Starts `pcm` (of `format`) at `konum` seconds, without waiting for the output: `basladi`
@@ -80,6 +85,7 @@ signals:
     void bitti();
 
 private:
+    std::unique_ptr<SesSunucusu> kendiSunucusu_; // where none was given
     QThread* iplik_ = nullptr;
     SesAkisi* akis_ = nullptr;
     quint64 oturum_ = 0; // numbers each start, so that the end of an older one is dropped

@@ -1,9 +1,9 @@
 #include "pulsecikisi.hpp"
 
+#include "sessunucusu.hpp"
+
 #include <QDeadlineTimer>
 #include <pulse/pulseaudio.h>
-
-using namespace Qt::StringLiterals;
 
 namespace dorvale {
 
@@ -26,21 +26,55 @@ quint32 baytlar(const pa_sample_spec& s, quint32 ms)
     return static_cast<quint32>(pa_usec_to_bytes(static_cast<pa_usec_t>(ms) * 1000, &s));
 }
 
+// The connection's lock, shared with its other users.
+class Kilit {
+public:
+    explicit Kilit(pa_threaded_mainloop* dongu)
+        : dongu_(dongu)
+    {
+        pa_threaded_mainloop_lock(dongu_);
+    }
+    ~Kilit() { pa_threaded_mainloop_unlock(dongu_); }
+    Kilit(const Kilit&) = delete;
+    Kilit& operator=(const Kilit&) = delete;
+
+private:
+    pa_threaded_mainloop* dongu_;
+};
+
+// Wakes whoever waits on the loop (`ac()`), which then looks at what it waits for.
+void uyandir(pa_stream*, void* dongu)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(dongu), 0);
+}
+
+// A stream given up before the server had made it goes once the server has (or has failed
+// to): nothing of it stays on the server.
+void birakilan(pa_stream* s, void*)
+{
+    switch (pa_stream_get_state(s)) {
+    case PA_STREAM_READY:
+        pa_stream_disconnect(s); // ends in TERMINATED, back here
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        pa_stream_unref(s);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
+
+PulseCikisi::PulseCikisi(SesSunucusu& sunucu)
+    : sunucu_(sunucu)
+{ }
 
 PulseCikisi::~PulseCikisi()
 {
     kapat();
-}
-
-void PulseCikisi::baglamDurumu(pa_context*, void* kendi)
-{
-    pa_threaded_mainloop_signal(static_cast<PulseCikisi*>(kendi)->dongu_, 0);
-}
-
-void PulseCikisi::akisDurumu(pa_stream*, void* kendi)
-{
-    pa_threaded_mainloop_signal(static_cast<PulseCikisi*>(kendi)->dongu_, 0);
 }
 
 void PulseCikisi::bosaldi(pa_stream*, void* kendi)
@@ -57,15 +91,16 @@ void PulseCikisi::yokla()
 {
     if (!akis_ || soruldu_.load())
         return;
-    pa_threaded_mainloop_lock(dongu_);
-    if (pa_stream_get_state(akis_) == PA_STREAM_READY) {
-        if (pa_operation* o = pa_stream_update_timing_info(akis_, &PulseCikisi::yanitGeldi, this)) {
-            soruldu_ = true;
-            sorulduMs_ = simdiMs();
-            pa_operation_unref(o);
-        }
+    Kilit k(sunucu_.dongu());
+    if (pa_stream_get_state(akis_) != PA_STREAM_READY)
+        return;
+    if (pa_operation* o = pa_stream_update_timing_info(akis_, &PulseCikisi::yanitGeldi, this)) {
+        if (soru_)
+            pa_operation_unref(soru_);
+        soru_ = o;
+        soruldu_ = true;
+        sorulduMs_ = simdiMs();
     }
-    pa_threaded_mainloop_unlock(dongu_);
 }
 
 bool PulseCikisi::yanitliyor(int ms) const
@@ -76,71 +111,72 @@ bool PulseCikisi::yanitliyor(int ms) const
 bool PulseCikisi::ac(const QAudioFormat& format)
 {
     kapat();
-    hata_.clear();
-    if (format.sampleFormat() != QAudioFormat::Int16 || format.channelCount() < 1 || format.channelCount() > 8
-        || format.sampleRate() <= 0) {
-        hata_ = u"desteklenmeyen ses biçimi"_s;
+    pa_threaded_mainloop* const dongu = sunucu_.dongu();
+    if (!dongu || format.sampleFormat() != QAudioFormat::Int16 || format.channelCount() < 1 || format.channelCount() > 8
+        || format.sampleRate() <= 0)
         return false;
-    }
     pa_sample_spec ss;
     ss.format = PA_SAMPLE_S16LE;
     ss.rate = static_cast<uint32_t>(format.sampleRate());
     ss.channels = static_cast<uint8_t>(format.channelCount());
+    pa_buffer_attr b;
+    b.maxlength = static_cast<uint32_t>(-1);
+    b.tlength = baytlar(ss, kHedefMs);
+    b.prebuf = baytlar(ss, kOnDolumMs);
+    b.minreq = baytlar(ss, kEnAzIstekMs);
+    b.fragsize = static_cast<uint32_t>(-1);
+    const auto bayrak = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
 
-    dongu_ = pa_threaded_mainloop_new();
-    if (!dongu_) {
-        hata_ = u"ses sunucusu istemcisi başlatılamadı"_s;
-        return false;
-    }
-    baglam_ = pa_context_new(pa_threaded_mainloop_get_api(dongu_), "Dorvale");
-    if (!baglam_ || pa_threaded_mainloop_start(dongu_) < 0) {
-        hata_ = u"ses sunucusu istemcisi başlatılamadı"_s;
-        kapat();
-        return false;
-    }
-    pa_threaded_mainloop_lock(dongu_);
-    pa_context_set_state_callback(baglam_, &PulseCikisi::baglamDurumu, this);
-    bool tamam = pa_context_connect(baglam_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
-    while (tamam) {
-        const pa_context_state_t d = pa_context_get_state(baglam_);
-        if (d == PA_CONTEXT_READY)
-            break;
-        if (!PA_CONTEXT_IS_GOOD(d)) {
-            tamam = false;
-            break;
-        }
-        pa_threaded_mainloop_wait(dongu_);
-    }
-    if (tamam) {
-        akis_ = pa_stream_new(baglam_, "Zil", &ss, nullptr);
-        tamam = akis_ != nullptr;
-    }
-    if (tamam) {
-        pa_stream_set_state_callback(akis_, &PulseCikisi::akisDurumu, this);
-        pa_stream_set_underflow_callback(akis_, &PulseCikisi::bosaldi, this);
-        pa_buffer_attr b;
-        b.maxlength = static_cast<uint32_t>(-1);
-        b.tlength = baytlar(ss, kHedefMs);
-        b.prebuf = baytlar(ss, kOnDolumMs);
-        b.minreq = baytlar(ss, kEnAzIstekMs);
-        b.fragsize = static_cast<uint32_t>(-1);
-        const auto bayrak = static_cast<pa_stream_flags_t>(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-        tamam = pa_stream_connect_playback(akis_, nullptr, &b, bayrak, nullptr, nullptr) >= 0;
-        while (tamam) {
-            const pa_stream_state_t d = pa_stream_get_state(akis_);
-            if (d == PA_STREAM_READY)
-                break;
-            if (!PA_STREAM_IS_GOOD(d)) {
-                tamam = false;
-                break;
+    bool tamam = false;
+    {
+        Kilit k(dongu);
+        // The wait lets the lock go; a change of the connection's or the stream's state wakes
+        // it, and so does the end of its bound.
+        const QDeadlineTimer son(kAcmaBeklemeMs);
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(dongu);
+        timeval tv;
+        pa_gettimeofday(&tv);
+        pa_timeval_add(&tv, static_cast<pa_usec_t>(kAcmaBeklemeMs) * PA_USEC_PER_MSEC);
+        pa_time_event* sinir = api->time_new(
+            api, &tv,
+            [](pa_mainloop_api*, pa_time_event*, const timeval*, void* d) {
+                pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(d), 0);
+            },
+            dongu);
+        for (;;) {
+            if (!akis_) {
+                // The connection that stands now: after a restart, the new server's.
+                pa_context* c = sunucu_.baglam();
+                const pa_context_state_t d = c ? pa_context_get_state(c) : PA_CONTEXT_FAILED;
+                if (d == PA_CONTEXT_READY) {
+                    akis_ = pa_stream_new(c, "Zil", &ss, nullptr);
+                    if (!akis_)
+                        break;
+                    pa_stream_set_state_callback(akis_, &uyandir, dongu);
+                    pa_stream_set_underflow_callback(akis_, &PulseCikisi::bosaldi, this);
+                    if (pa_stream_connect_playback(akis_, nullptr, &b, bayrak, nullptr, nullptr) < 0)
+                        break;
+                    continue;
+                }
+                if (!PA_CONTEXT_IS_GOOD(d))
+                    break; // no server now: the watch connects again by itself
+            } else {
+                const pa_stream_state_t d = pa_stream_get_state(akis_);
+                if (d == PA_STREAM_READY) {
+                    tamam = true;
+                    break;
+                }
+                if (!PA_STREAM_IS_GOOD(d))
+                    break;
             }
-            pa_threaded_mainloop_wait(dongu_);
+            if (son.hasExpired())
+                break;
+            pa_threaded_mainloop_wait(dongu);
         }
+        if (sinir)
+            api->time_free(sinir);
     }
-    if (!tamam)
-        hata_ = QString::fromUtf8(pa_strerror(pa_context_errno(baglam_)));
-    pa_threaded_mainloop_unlock(dongu_);
     if (!tamam) {
         kapat();
         return false;
@@ -151,25 +187,26 @@ bool PulseCikisi::ac(const QAudioFormat& format)
 
 void PulseCikisi::kapat()
 {
-    if (!dongu_)
-        return;
-    // The loop's thread ends before anything it may still call goes.
-    pa_threaded_mainloop_stop(dongu_);
     if (akis_) {
-        pa_stream_set_state_callback(akis_, nullptr, nullptr);
+        Kilit k(sunucu_.dongu());
+        if (soru_) {
+            if (pa_operation_get_state(soru_) == PA_OPERATION_RUNNING)
+                pa_operation_cancel(soru_); // its answer finds no one
+            pa_operation_unref(soru_);
+            soru_ = nullptr;
+        }
         pa_stream_set_underflow_callback(akis_, nullptr, nullptr);
-        pa_stream_disconnect(akis_);
-        pa_stream_unref(akis_);
+        const pa_stream_state_t d = pa_stream_get_state(akis_);
+        if (d == PA_STREAM_CREATING) {
+            pa_stream_set_state_callback(akis_, &birakilan, nullptr);
+        } else {
+            pa_stream_set_state_callback(akis_, nullptr, nullptr);
+            if (d == PA_STREAM_READY)
+                pa_stream_disconnect(akis_);
+            pa_stream_unref(akis_);
+        }
         akis_ = nullptr;
     }
-    if (baglam_) {
-        pa_context_set_state_callback(baglam_, nullptr, nullptr);
-        pa_context_disconnect(baglam_);
-        pa_context_unref(baglam_);
-        baglam_ = nullptr;
-    }
-    pa_threaded_mainloop_free(dongu_);
-    dongu_ = nullptr;
     format_ = {};
     soruldu_ = false;
 }
@@ -178,25 +215,20 @@ bool PulseCikisi::koptu() const
 {
     if (!akis_)
         return false;
-    pa_threaded_mainloop_lock(dongu_);
-    const bool iyi = pa_context_get_state(baglam_) == PA_CONTEXT_READY && pa_stream_get_state(akis_) == PA_STREAM_READY;
-    pa_threaded_mainloop_unlock(dongu_);
-    return !iyi;
+    // A connection that broke fails its streams at once.
+    Kilit k(sunucu_.dongu());
+    return pa_stream_get_state(akis_) != PA_STREAM_READY;
 }
 
 qint64 PulseCikisi::bos() const
 {
     if (!akis_)
         return -1;
-    pa_threaded_mainloop_lock(dongu_);
-    qint64 n = -1;
-    if (pa_stream_get_state(akis_) == PA_STREAM_READY) {
-        const size_t b = pa_stream_writable_size(akis_);
-        if (b != static_cast<size_t>(-1))
-            n = static_cast<qint64>(b);
-    }
-    pa_threaded_mainloop_unlock(dongu_);
-    return n;
+    Kilit k(sunucu_.dongu());
+    if (pa_stream_get_state(akis_) != PA_STREAM_READY)
+        return -1;
+    const size_t b = pa_stream_writable_size(akis_);
+    return b == static_cast<size_t>(-1) ? -1 : static_cast<qint64>(b);
 }
 
 bool PulseCikisi::yaz(const char* veri, qint64 n)
@@ -205,39 +237,34 @@ bool PulseCikisi::yaz(const char* veri, qint64 n)
         return false;
     if (n <= 0)
         return true;
-    pa_threaded_mainloop_lock(dongu_);
+    Kilit k(sunucu_.dongu());
     bitti_ = false;
-    const bool tamam = pa_stream_get_state(akis_) == PA_STREAM_READY
+    return pa_stream_get_state(akis_) == PA_STREAM_READY
         && pa_stream_write(akis_, veri, static_cast<size_t>(n), nullptr, 0, PA_SEEK_RELATIVE) >= 0;
-    pa_threaded_mainloop_unlock(dongu_);
-    return tamam;
 }
 
 void PulseCikisi::bosalt()
 {
     if (!akis_)
         return;
-    pa_threaded_mainloop_lock(dongu_);
+    Kilit k(sunucu_.dongu());
     if (pa_stream_get_state(akis_) == PA_STREAM_READY) {
         // Nothing waits for the answer: a server that died meanwhile only makes it fail.
         if (pa_operation* o = pa_stream_flush(akis_, nullptr, nullptr))
             pa_operation_unref(o);
     }
-    pa_threaded_mainloop_unlock(dongu_);
 }
 
 qint64 PulseCikisi::kuyruktaUs() const
 {
     if (!akis_)
         return -1;
-    pa_threaded_mainloop_lock(dongu_);
+    Kilit k(sunucu_.dongu());
     pa_usec_t us = 0;
     int eksi = 0;
-    qint64 sonuc = -1;
-    if (pa_stream_get_state(akis_) == PA_STREAM_READY && pa_stream_get_latency(akis_, &us, &eksi) >= 0)
-        sonuc = eksi ? 0 : static_cast<qint64>(us);
-    pa_threaded_mainloop_unlock(dongu_);
-    return sonuc;
+    if (pa_stream_get_state(akis_) != PA_STREAM_READY || pa_stream_get_latency(akis_, &us, &eksi) < 0)
+        return -1;
+    return eksi ? 0 : static_cast<qint64>(us);
 }
 
 } // namespace dorvale

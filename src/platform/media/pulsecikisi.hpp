@@ -1,33 +1,37 @@
 #pragma once
 
 #include <QAudioFormat>
-#include <QString>
 #include <QtGlobal>
 #include <atomic>
 
-struct pa_threaded_mainloop;
-struct pa_context;
+struct pa_operation;
 struct pa_stream;
 
 namespace dorvale {
 
-// One playback stream on the sound server, through the server's own client library, with a
-// connection of its own. Every call is safe whatever the server does meanwhile: a server that
-// died makes the calls fail (and `koptu()` true), never end the process, and a new `ac()`
-// connects afresh (to a restarted server too). Calls wait for the server only while it
-// answers: `ac()` while it connects, the others not at all. Used from one thread.
+class SesSunucusu;
+
+// One playback stream on the sound server, opened on the program's one connection to it
+// (SesSunucusu's): no connection of its own, between sounds or at a sound. Every call is safe
+// whatever the server does meanwhile: a server that died makes the calls fail (and `koptu()`
+// true), never end the process, and a new `ac()` opens the stream on the connection that
+// stands then (the server's watch connects to a restarted server by itself). Calls share the
+// connection's lock with its other users and hold it only for as long as a call to the client
+// library takes; `ac()` waits for the server's answer at most kAcmaBeklemeMs, with the lock
+// let go meanwhile. Used from one thread, never the connection's own; the server's watch
+// outlives it.
 //
 // The stream is held open between sounds without being paused: while nothing is written it
 // waits for samples, and the first ones written start it at once.
 class PulseCikisi {
 public:
-    PulseCikisi() = default;
+    explicit PulseCikisi(SesSunucusu& sunucu);
     ~PulseCikisi();
     PulseCikisi(const PulseCikisi&) = delete;
     PulseCikisi& operator=(const PulseCikisi&) = delete;
 
-    // Connects and opens a stream of `format` (16-bit samples). False when no server took it
-    // (`hata()` says why).
+    // Opens a stream of `format` (16-bit samples). False when the connection is not there or
+    // the server did not make the stream within kAcmaBeklemeMs.
     bool ac(const QAudioFormat& format);
     void kapat();
     bool acik() const { return akis_ != nullptr; }
@@ -50,19 +54,19 @@ public:
     void yokla();
     // The server answered the last question, or has had it for less than `ms`.
     bool yanitliyor(int ms) const;
-    QString hata() const { return hata_; }
+
+    // How long `ac()` waits at most for the server to make the stream: a stalled server costs
+    // the stream's thread no more, and the window's wait for that thread at its end is longer.
+    static constexpr int kAcmaBeklemeMs = 400;
 
 private:
-    static void baglamDurumu(pa_context* c, void* kendi);
-    static void akisDurumu(pa_stream* s, void* kendi);
     static void bosaldi(pa_stream* s, void* kendi);
     static void yanitGeldi(pa_stream* s, int basarili, void* kendi);
 
-    pa_threaded_mainloop* dongu_ = nullptr;
-    pa_context* baglam_ = nullptr;
+    SesSunucusu& sunucu_;
     pa_stream* akis_ = nullptr;
+    pa_operation* soru_ = nullptr; // the last timing question
     QAudioFormat format_;
-    QString hata_;
     std::atomic<bool> bitti_ { false };
     std::atomic<bool> soruldu_ { false }; // a question waits for its answer
     qint64 sorulduMs_ = 0; // since when (monotonic)

@@ -88,7 +88,7 @@ void QtMediaPlayer::yeniCikistaKur()
 QtMediaPlayer::QtMediaPlayer(SesSunucusu* sunucu, QObject* parent)
     : MediaPlayer(parent)
     , sunucu_(sunucu)
-    , pcm_(new PcmOynatici(this))
+    , pcm_(new PcmOynatici(sunucu, this))
     , onCozucu_(new OnCozucu(this))
     , resimli_(new ResimliHazirlik([this](const QString& yol) { return oynaticiYap(yol); }, this))
 {

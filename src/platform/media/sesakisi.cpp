@@ -1,5 +1,7 @@
 #include "sesakisi.hpp"
 
+#include "sessunucusu.hpp"
+
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QUrl>
@@ -54,8 +56,10 @@ qint64 mikrosaniye(const QAudioFormat& f, qint64 bayt)
 
 } // namespace
 
-SesAkisi::SesAkisi(QObject* parent)
+SesAkisi::SesAkisi(SesSunucusu& sunucu, QObject* parent)
     : QObject(parent)
+    , sunucu_(sunucu)
+    , cikis_(sunucu)
     , besleme_(this)
     , gozcu_(this)
 {
@@ -83,10 +87,7 @@ bool SesAkisi::cikisHazir(const QAudioFormat& format)
 {
     if (cikis_.acik() && (cikis_.format() != format || cikis_.koptu()))
         cikis_.kapat();
-    if (!cikis_.acik() && !cikis_.ac(format))
-        return false;
-    sunucuVardi_ = true;
-    return true;
+    return cikis_.acik() || cikis_.ac(format);
 }
 
 void SesAkisi::onAc(const QAudioFormat& format)
@@ -121,7 +122,7 @@ void SesAkisi::basarisizOl(quint64 oturum, double konum)
 {
     durdur();
     cikis_.kapat();
-    emit basarisiz(oturum, konum, sunucuVardi_);
+    emit basarisiz(oturum, konum, sunucu_.sunucuVar());
 }
 
 void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, quint64 oturum)
@@ -135,18 +136,18 @@ void SesAkisi::baslat(const Kaynak& k, double konum, float ses, bool dongu, quin
     }
     etkinlik_.start();
     const bool tutulan = cikis_.acik() && cikis_.format() == k.format && !cikis_.koptu();
-    // A stalled sound server holds this thread here, never the window's; meanwhile the sound
-    // is known not to be heard.
+    // A stalled sound server holds this thread here for a bounded moment, never the
+    // window's; meanwhile the sound is known not to be heard.
     cikisBekleniyor = !tutulan;
     if (!cikisHazir(k.format)) {
-        if (sunucuVardi_) {
-            // The server went away just now (a restart): the sound is tried again while it
+        if (sunucu_.sunucuVar()) {
+            // The server went away (a restart) or stalls: the sound is tried again while it
             // would be playing, and goes on from where it is by then.
             bekleyenBaslat(k, konum, ses, dongu, oturum);
             return;
         }
         cikisBekleniyor = false;
-        emit basarisiz(oturum, konum, sunucuVardi_);
+        emit basarisiz(oturum, konum, false);
         return;
     }
     if (!istenen(oturum)) {

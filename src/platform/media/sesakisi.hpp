@@ -16,14 +16,18 @@ class QAudioDecoder;
 
 namespace dorvale {
 
+class SesSunucusu;
+
 // The audio output stream of one player and its feeding, on a thread of its own (PcmOynatici
 // moves it there and calls it only through queued calls): a window busy with a long save or
 // reload cannot starve a sound that plays.
 //
-// The output is one stream on the sound server, opened ahead and held open between sounds; it
-// is never paused or resumed (a pause drops what is queued and writes nothing until the sound
-// goes on). A stream that broke (the sound server died or restarted) is opened again on the
-// new server while a sound is being prepared or plays, so the next sound finds it open.
+// The output is one stream on the sound server, on the program's one connection to it, opened
+// ahead and held open between sounds; it is never paused or resumed (a pause drops what is
+// queued and writes nothing until the sound goes on). A stream that broke (the sound server
+// died or restarted) is opened again on the new server while a sound is being prepared or
+// plays, so the next sound finds it open. Whether there is a server to wait for is the
+// connection's to tell (SesSunucusu), nobody else's.
 //
 // A sound starts from decoded samples held in memory (`bas`). When those are only the head
 // of a longer file, the rest is decoded from the file while it plays, a little ahead of what
@@ -32,7 +36,8 @@ namespace dorvale {
 class SesAkisi : public QObject {
     Q_OBJECT
 public:
-    explicit SesAkisi(QObject* parent = nullptr);
+    // `sunucu`: the connection the stream is opened on; it outlives this object.
+    explicit SesAkisi(SesSunucusu& sunucu, QObject* parent = nullptr);
     ~SesAkisi() override;
 
     struct Kaynak {
@@ -129,9 +134,9 @@ private:
     bool devamBitti_ = false;
     QAudioDecoder* cozucu_ = nullptr;
 
+    SesSunucusu& sunucu_;
     PulseCikisi cikis_;
     QAudioFormat tutulanFormat_; // the format the stream is held open in (invalid: none)
-    bool sunucuVardi_ = false; // a stream was opened once in this program
     bool caliyor_ = false; // a sound is on the stream (playing or paused)
     float ses_ = 1.0f;
     QByteArray olcekli_; // the samples of one write, at the sound's volume

@@ -174,6 +174,7 @@ void SesSunucusu::baglamDurumu(pa_context* c, void* kendi)
     auto* s = static_cast<SesSunucusu*>(kendi);
     if (c != s->baglam_)
         return;
+    pa_threaded_mainloop_signal(s->dongu_, 0); // a stream that waits for the connection looks again
     switch (pa_context_get_state(c)) {
     case PA_CONTEXT_READY:
         s->geldiMs_ = QDeadlineTimer::current().deadline();

@@ -74,6 +74,17 @@ public:
     // Moves every channel of the default output by `adim` of 65535 (one volume key: ±1311).
     void duzeyAdimla(int adim);
 
+    // There is a server to wait for: one answers, one stalls at start, or the one that
+    // answered went away and has not answered since. Any thread.
+    bool sunucuVar() const { return hazir() || yanitBekleniyor() || yakindaGitti(0); }
+    // For a stream of the program's own on this connection (the bells'): the client library's
+    // loop (nullptr where it could not start) and the connection as it stands now (another
+    // one once the server came back; nullptr while none could be made). Both are used only
+    // under the loop's lock, never on its thread; a wait lets the lock go
+    // (pa_threaded_mainloop_wait), and the connection's state changes wake it.
+    pa_threaded_mainloop* dongu() const { return dongu_; }
+    pa_context* baglam() const { return baglam_; }
+
     static constexpr int kKapanisBeklemeMs = 500;
 
 signals:
