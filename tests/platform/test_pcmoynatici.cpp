@@ -14,7 +14,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace dorvale;
@@ -211,4 +214,39 @@ TEST(GercekOynatici, DuranSunucudaAkisinAcilisiBaglantiyiTutmaz)
     EXPECT_FALSE(basladi.isEmpty()) << "the bell was not heard once the server answered";
     o.durdur();
     EXPECT_TRUE(pa.sinkSeviyesi(100));
+}
+
+// The program frees its connection right after its players. A player that goes while its
+// stream's thread is held (a busy machine at the session's end) leaves that connection only
+// once the thread is done with it, so the thread never closes its stream on a freed one.
+TEST(GercekOynatici, KapanistaTutulanIplikOduncBaglantiyiBitmedenBirakmaz)
+{
+    PulseSunucusu& pa = PulseSunucusu::ornek();
+    if (!pa.calisiyor() && !pa.yenidenBaslat())
+        GTEST_SKIP() << "no PulseAudio server could be started";
+    const QAudioFormat f = bicim();
+    auto* sunucu = new SesSunucusu;
+    ASSERT_TRUE(bekle([&] { return sunucu->hazir(); }, 5000));
+    auto* o = new PcmOynatici(sunucu);
+    QSignalSpy basladi(o, &PcmOynatici::basladi);
+    ASSERT_TRUE(o->baslat(ton(f, 3.0), f, 0, 1.0f, false));
+    ASSERT_TRUE(bekle([&] { return !basladi.isEmpty(); }, 3000));
+
+    // The stream's thread is held for longer than a player's own connection is waited for.
+    QSemaphore birak;
+    auto* tutucu = new QObject;
+    tutucu->moveToThread(o->akisIpligi());
+    QMetaObject::invokeMethod(tutucu, [&birak, tutucu] {
+        birak.acquire();
+        delete tutucu;
+    });
+    std::thread birakan([&birak] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(PcmOynatici::kKapanisBeklemeMs + 1000));
+        birak.release();
+    });
+    QPointer<QThread> iplik = o->akisIpligi();
+    delete o;
+    delete sunucu; // as the program's end does next
+    birakan.join();
+    EXPECT_TRUE(bekle([&] { return iplik.isNull(); }, 5000)) << "the stream's thread did not end";
 }

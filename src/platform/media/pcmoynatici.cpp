@@ -68,7 +68,10 @@ PcmOynatici::~PcmOynatici()
         delete a;
         t->quit();
     });
-    if (t->wait(kKapanisBeklemeMs)) {
+    // A connection lent by the program is freed right after its players go, so the thread must
+    // be done with it first: the window waits longer for it, as it does only at the program's
+    // end. One made for this player goes with the thread instead.
+    if (t->wait(kendiSunucusu_ ? kKapanisBeklemeMs : kOduncKapanisBeklemeMs)) {
         delete t;
         return;
     }

@@ -68,8 +68,10 @@ public:
     // The thread that feeds the output (to hold it as a stalled sound server would).
     QThread* akisIpligi() const { return iplik_; }
 
-    // How long the window waits at most for the stream's thread when this player goes.
+    // How long the window waits at most for the stream's thread when this player goes: on a
+    // connection of its own, and on one it was lent (which its lender frees after it).
     static constexpr int kKapanisBeklemeMs = 500;
+    static constexpr int kOduncKapanisBeklemeMs = 5000;
     // How long a start may go unanswered by the output's thread before the media player takes
     // it over (unless the thread told that it waits for its output).
     static constexpr int kCevapSuresiMs = 5000;
